@@ -1,0 +1,69 @@
+#ifndef QUOXEL_EXTENSION_QUOXEL_SYNC_H_
+#define QUOXEL_EXTENSION_QUOXEL_SYNC_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/platform.h"
+
+namespace quoxel {
+
+class ActionModel;
+
+// The extension's principal object: one per process, made by the host (a file-manager module,
+// the quoxel command) after it made the platform. Start-up, the watched folders, menus and the
+// toolbar button are in this library; the four menu commands are in the actions library.
+// Host callbacks may come from any thread.
+class QuoxelSync {
+ public:
+  // Logs the launch line, hands the enabled folders to the host and subscribes to
+  // FolderDidUpdate (without a session bus: one logged error, no live reload).
+  explicit QuoxelSync(Platform& platform);
+  ~QuoxelSync();
+  QuoxelSync(const QuoxelSync&) = delete;
+  QuoxelSync& operator=(const QuoxelSync&) = delete;
+
+  // Recomputes the watched set from the shared folder list and hands it to the host.
+  void reloadDirectoryURLs();
+
+  // Observation callbacks: accepted and ignored; no badge is ever set.
+  void beginObservingDirectoryAtURL(const Url& url);
+  void endObservingDirectoryAtURL(const Url& url);
+  void requestBadgeIdentifierForURL(const Url& url);
+
+  // The host's selection, or else its targeted folder; not filtered.
+  std::vector<Url> selectionURLs() const;
+  // The entries of selectionURLs() inside a watched folder, in the same order.
+  std::vector<Url> targetURLs() const;
+
+  // A new menu for the host's current selection and targeted folder.
+  std::unique_ptr<Menu> menuForMenuKind(MenuKind kind);
+  // Appends the action items (or the add-current-folder item when there are no targets), then
+  // the configuration item unless `hidesConfigItem`.
+  void fillMenu(Menu& menu, bool hidesConfigItem);
+  MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
+  MenuItem addFolderMenuItem() const;
+
+  std::string toolbarItemName() const;
+  std::string toolbarItemToolTip() const;
+  std::optional<Image> toolbarItemImage() const;
+
+  // Menu commands (actions library). Each returns at once; outcomes arrive on worker threads.
+  void openApplication(const MenuItem& sender);
+  void openScript(const MenuItem& sender);
+  void presentConfig(const MenuItem& sender);
+  void addFolder(const MenuItem& sender);
+
+  Platform& platform() const { return platform_; }
+
+ private:
+  Platform& platform_;
+  std::vector<std::unique_ptr<Subscription>> cancellable_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_EXTENSION_QUOXEL_SYNC_H_

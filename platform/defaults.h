@@ -1,0 +1,58 @@
+#ifndef QUOXEL_PLATFORM_DEFAULTS_H_
+#define QUOXEL_PLATFORM_DEFAULTS_H_
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/plist_value.h"
+#include "platform/status.h"
+
+namespace quoxel {
+
+// One defaults suite: a dictionary of property-list values shared between processes.
+// Thread-safe: every method may be called from any thread at the same time.
+class DefaultsSuite {
+ public:
+  DefaultsSuite() = default;
+  DefaultsSuite(const DefaultsSuite&) = delete;
+  DefaultsSuite& operator=(const DefaultsSuite&) = delete;
+  virtual ~DefaultsSuite() = default;
+
+  // The bytes stored under `key` when the value there is data; nullptr when the key is absent,
+  // holds another kind of value, or nothing can be read. Sees what another process wrote, at
+  // the next call. Never fails otherwise.
+  virtual SharedBytes dataForKey(std::string_view key) const = 0;
+
+  // The value stored under `key`, of any kind; nullopt when absent or nothing can be read.
+  virtual std::optional<PlistValue> objectForKey(std::string_view key) const = 0;
+
+  // Everything stored; empty when nothing can be read.
+  virtual PlistDictionary dictionaryRepresentation() const = 0;
+
+  // Stores `value` under `key`, replacing what was there; durable once Ok is returned. Fails,
+  // changing nothing, when the stored suite cannot be read back whole (a write never destroys
+  // values it could not read) or cannot be written.
+  virtual Status setObject(std::string_view key, PlistValue value) = 0;
+
+  // Removes `key`; Ok when it was absent. Fails as setObject does.
+  virtual Status removeObject(std::string_view key) = 0;
+};
+
+// The defaults system: opens suites by name.
+class Defaults {
+ public:
+  Defaults() = default;
+  Defaults(const Defaults&) = delete;
+  Defaults& operator=(const Defaults&) = delete;
+  virtual ~Defaults() = default;
+
+  // A new handle on the suite `suiteName`; nullptr when the name is refused (empty, or with a
+  // "/" or NUL in it). Each handle may be used on its own; handles on one suite see each other's
+  // writes. Thread-safe.
+  virtual std::unique_ptr<DefaultsSuite> initWithSuiteName(std::string_view suiteName) = 0;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_DEFAULTS_H_

@@ -1,0 +1,43 @@
+#include "platform/finder_sync_controller.h"
+
+namespace quoxel {
+
+std::optional<std::vector<Url>> FinderSyncController::selectedItemURLs() const {
+  std::lock_guard lock(mutex_);
+  return selectedItems_;
+}
+
+std::optional<Url> FinderSyncController::targetedURL() const {
+  std::lock_guard lock(mutex_);
+  return targeted_;
+}
+
+std::shared_ptr<const UrlSet> FinderSyncController::directoryURLs() const {
+  std::lock_guard lock(mutex_);
+  return directories_;
+}
+
+void FinderSyncController::setDirectoryURLs(UrlSet urls) {
+  auto snapshot = std::make_shared<const UrlSet>(std::move(urls));
+  std::shared_ptr<std::function<void(const UrlSet&)>> observer;
+  {
+    std::lock_guard lock(mutex_);
+    directories_ = snapshot;
+    observer = observer_;
+  }
+  if (observer && *observer) (*observer)(*snapshot);
+}
+
+void FinderSyncController::setSelection(std::optional<std::vector<Url>> selectedItems,
+                                        std::optional<Url> targeted) {
+  std::lock_guard lock(mutex_);
+  selectedItems_ = std::move(selectedItems);
+  targeted_ = std::move(targeted);
+}
+
+void FinderSyncController::setDirectoryObserver(std::function<void(const UrlSet&)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::make_shared<std::function<void(const UrlSet&)>>(std::move(observer));
+}
+
+}  // namespace quoxel

@@ -1,0 +1,34 @@
+#ifndef QUOXEL_PLATFORM_LINUX_LINUX_PLATFORM_H_
+#define QUOXEL_PLATFORM_LINUX_LINUX_PLATFORM_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace quoxel {
+
+struct LinuxPlatformOptions {
+  // The main bundle's folder; "" finds it from the running code (the nearest ".app"/".appex"
+  // folder above /proc/self/exe, or above this library for a module loaded by a file manager).
+  std::string bundlePath;
+  // Mirror every log line to standard error ("debug: TEXT" / "error: TEXT").
+  bool verbose = false;
+  // Where alerts and open panels go.
+  enum class Ui { kTerminal, kGtk } ui = Ui::kTerminal;
+  // With Ui::kTerminal: the folder that answers an open panel ("" asks on the terminal when
+  // standard input is one, else cancels).
+  std::string panelFolder;
+};
+
+// Owns the Linux implementation of every platform service.
+class LinuxPlatform {
+ public:
+  static std::unique_ptr<LinuxPlatform> create(const LinuxPlatformOptions& options);
+  virtual ~LinuxPlatform() = default;
+  virtual Platform& platform() = 0;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_LINUX_PLATFORM_H_

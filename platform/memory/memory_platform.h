@@ -1,0 +1,64 @@
+#ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_PLATFORM_H_
+#define QUOXEL_PLATFORM_MEMORY_MEMORY_PLATFORM_H_
+
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace quoxel {
+
+class MemoryDefaults;
+class MemoryExtensionManagement;
+class MemoryBundle;
+class MemoryImageService;
+class MemoryNotificationCenter;
+class MemoryLog;
+class MemoryWorkspace;
+class MemoryUserUnixTasks;
+class MemoryFileManager;
+class MemoryAlertPresenter;
+class MemoryOpenPanel;
+
+// Every service in memory, for tests: each concrete service is reachable to script its answers
+// and to read what the core did (log lines, alerts shown, URLs opened, tasks started...).
+class MemoryPlatform {
+ public:
+  MemoryPlatform();
+  ~MemoryPlatform();
+  MemoryPlatform(const MemoryPlatform&) = delete;
+  MemoryPlatform& operator=(const MemoryPlatform&) = delete;
+
+  Platform& platform() { return platform_; }
+
+  MemoryDefaults& defaults() { return *defaults_; }
+  FinderSyncController& finder() { return finder_; }
+  MemoryExtensionManagement& extensionManagement() { return *extensionManagement_; }
+  MemoryBundle& mainBundle() { return *mainBundle_; }
+  MemoryImageService& images() { return *images_; }
+  MemoryNotificationCenter& notifications() { return *notifications_; }
+  MemoryLog& log() { return *log_; }
+  MemoryWorkspace& workspace() { return *workspace_; }
+  MemoryUserUnixTasks& userTasks() { return *userTasks_; }
+  MemoryFileManager& files() { return *files_; }
+  MemoryAlertPresenter& alerts() { return *alerts_; }
+  MemoryOpenPanel& openPanel() { return *openPanel_; }
+
+ private:
+  std::unique_ptr<MemoryDefaults> defaults_;
+  FinderSyncController finder_;
+  std::unique_ptr<MemoryExtensionManagement> extensionManagement_;
+  std::unique_ptr<MemoryBundle> mainBundle_;
+  std::unique_ptr<MemoryImageService> images_;
+  std::unique_ptr<MemoryNotificationCenter> notifications_;
+  std::unique_ptr<MemoryLog> log_;
+  std::unique_ptr<MemoryWorkspace> workspace_;
+  std::unique_ptr<MemoryUserUnixTasks> userTasks_;
+  std::unique_ptr<MemoryFileManager> files_;
+  std::unique_ptr<MemoryAlertPresenter> alerts_;
+  std::unique_ptr<MemoryOpenPanel> openPanel_;
+  Platform platform_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_MEMORY_MEMORY_PLATFORM_H_

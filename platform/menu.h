@@ -1,0 +1,60 @@
+#ifndef QUOXEL_PLATFORM_MENU_H_
+#define QUOXEL_PLATFORM_MENU_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace quoxel {
+
+// The command an item sends to the extension object when chosen.
+enum class MenuCommand { kNone, kOpenApplication, kOpenScript, kPresentConfig, kAddFolder };
+
+class Menu;
+
+// A menu item as the host shows it: plain data, turned into a toolkit's items by front-ends.
+struct MenuItem {
+  MenuItem(std::string title, MenuCommand command, std::string keyEquivalent)
+      : title(std::move(title)), command(command), keyEquivalent(std::move(keyEquivalent)) {}
+
+  std::string title;
+  MenuCommand command = MenuCommand::kNone;
+  std::string keyEquivalent;  // "" for none
+  std::optional<Image> image;
+  std::int64_t tag = 0;
+  std::shared_ptr<Menu> submenu;  // null for none
+};
+
+// A menu: a title, the state-column flag and items in order.
+class Menu {
+ public:
+  Menu() = default;  // empty title, state column shown
+  explicit Menu(std::string title) : title_(std::move(title)) {}
+
+  const std::string& title() const { return title_; }
+  bool showsStateColumn() const { return showsStateColumn_; }
+  void setShowsStateColumn(bool shows) { showsStateColumn_ = shows; }
+  void addItem(MenuItem item) { items_.push_back(std::move(item)); }
+  const std::vector<MenuItem>& items() const { return items_; }
+
+ private:
+  std::string title_;
+  bool showsStateColumn_ = true;
+  std::vector<MenuItem> items_;
+};
+
+// The kinds of menu a host asks for.
+enum class MenuKind : unsigned {
+  kContextualMenuForItems = 0,
+  kContextualMenuForContainer = 1,
+  kContextualMenuForSidebar = 2,
+  kToolbarItemMenu = 3,
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_MENU_H_

@@ -1,0 +1,38 @@
+#ifndef QUOXEL_PLATFORM_PLATFORM_H_
+#define QUOXEL_PLATFORM_PLATFORM_H_
+
+#include "platform/alert.h"
+#include "platform/bundle.h"
+#include "platform/defaults.h"
+#include "platform/extension_management.h"
+#include "platform/file_manager.h"
+#include "platform/finder_sync_controller.h"
+#include "platform/image_service.h"
+#include "platform/log.h"
+#include "platform/notification_center.h"
+#include "platform/open_panel.h"
+#include "platform/user_unix_task.h"
+#include "platform/workspace.h"
+
+namespace quoxel {
+
+// Every operating-system service the core uses. The core receives a Platform& and reaches the
+// system only through it; whoever made the services owns them and outlives the core.
+struct Platform {
+  Defaults& defaults;
+  FinderSyncController& finder;
+  ExtensionManagement& extensionManagement;
+  Bundle& mainBundle;
+  ImageService& images;
+  DistributedNotificationCenter& notifications;
+  Log& log;
+  Workspace& workspace;
+  UserUnixTasks& userTasks;
+  FileManager& files;
+  AlertPresenter& alerts;
+  OpenPanel& openPanel;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_PLATFORM_H_

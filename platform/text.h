@@ -1,0 +1,42 @@
+#ifndef QUOXEL_PLATFORM_TEXT_H_
+#define QUOXEL_PLATFORM_TEXT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quoxel::text {
+
+// Unicode helpers over UTF-8 text that treat text as user-perceived characters (extended
+// grapheme clusters) compared by canonical equivalence. Invalid UTF-8 is handled like the
+// replacement character, never a crash.
+
+// True when `a` and `b` are canonically equivalent (NFD forms equal).
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// Case-sensitive prefix test on whole characters: "cafe" + U+0301 does not start with "cafe",
+// "e" + U+0301 matches a prefix "é" (U+00E9).
+bool hasPrefix(std::string_view text, std::string_view prefix);
+
+// Splits at "." characters, dropping empty pieces; a "." that forms one character with a
+// following combining mark is not a separator.
+std::vector<std::string> splitOnFullStops(std::string_view text);
+
+// Full Unicode lower-case mapping in the root locale ("İ" -> "i̇").
+std::string lowercased(std::string_view text);
+
+// A text prepared once for many prefix tests (canonical decomposition computed up front), so
+// that testing N texts against M prefixes costs N + M normalisations, not N x M.
+class CanonicalText {
+ public:
+  explicit CanonicalText(std::string_view utf8);
+  // Same answer as hasPrefix(text, prefix) for the texts the two objects were made from.
+  bool hasPrefix(const CanonicalText& prefix) const;
+
+ private:
+  std::u16string nfd_;
+};
+
+}  // namespace quoxel::text
+
+#endif  // QUOXEL_PLATFORM_TEXT_H_

@@ -1,0 +1,67 @@
+#ifndef QUOXEL_PLATFORM_WORKSPACE_H_
+#define QUOXEL_PLATFORM_WORKSPACE_H_
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/url.h"
+
+namespace quoxel {
+
+struct OpenConfiguration {
+  bool activates = true;
+  bool createsNewApplicationInstance = false;
+};
+
+// An application the workspace started or reached.
+class RunningApplication {
+ public:
+  RunningApplication() = default;
+  RunningApplication(const RunningApplication&) = delete;
+  RunningApplication& operator=(const RunningApplication&) = delete;
+  virtual ~RunningApplication() = default;
+
+  // Process id, or 0 when unknown.
+  virtual int processIdentifier() const = 0;
+  // Brings the application to the front; best effort. 2: ignoring other applications.
+  virtual bool activateWithOptions(unsigned options) = 0;
+};
+
+// Called exactly once, on a worker thread (never the caller's), with the application (or null)
+// and an error description (or nullopt). A description says what failed, for people.
+using OpenCompletion = std::function<void(std::shared_ptr<RunningApplication> application,
+                                          std::optional<std::string> errorDescription)>;
+
+// Opening URLs and applications. Thread-safe.
+class Workspace {
+ public:
+  Workspace() = default;
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+  virtual ~Workspace() = default;
+
+  // Hands `url` to the application registered for its scheme. False when none is registered or
+  // it cannot be started.
+  virtual bool openURL(const Url& url) = 0;
+
+  // Starts (or, without createsNewApplicationInstance, reaches) the application at
+  // `applicationURL` and delivers `urls` to it. `completion` may be empty.
+  virtual void openURLs(const std::vector<Url>& urls, const Url& applicationURL,
+                        const OpenConfiguration& configuration, OpenCompletion completion) = 0;
+
+  // Starts the application at `applicationURL`, or brings it up when it already runs and
+  // createsNewApplicationInstance is false. `completion` may be empty.
+  virtual void openApplicationAtURL(const Url& applicationURL,
+                                    const OpenConfiguration& configuration,
+                                    OpenCompletion completion) = 0;
+
+  // Blocks until every completion of a call made before has returned.
+  virtual void waitForPendingCompletions() = 0;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_WORKSPACE_H_

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Quoxel needs to build, test and run, only those missing.
+# Usage: scripts/install-deps.sh [build|test|demo]...   (default: build)
+set -euo pipefail
+
+build_packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config gettext
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
+  libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
+  libgtk-3-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
+)
+# Services and tools the tests start themselves.
+test_packages=(
+  dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils
+)
+demo_packages=()
+
+wanted=()
+for purpose in "${@:-build}"; do
+  case "$purpose" in
+    build) wanted+=("${build_packages[@]}") ;;
+    test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
+    demo) wanted+=("${build_packages[@]}" "${demo_packages[@]}") ;;
+    *) echo "install-deps: unknown purpose '$purpose'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

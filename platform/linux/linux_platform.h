@@ -14,11 +14,12 @@ struct LinuxPlatformOptions {
   std::string bundlePath;
   // Mirror every log line to standard error ("debug: TEXT" / "error: TEXT").
   bool verbose = false;
-  // Where alerts and open panels go.
-  enum class Ui { kTerminal, kGtk } ui = Ui::kTerminal;
-  // With Ui::kTerminal: the folder that answers an open panel ("" asks on the terminal when
-  // standard input is one, else cancels).
+  // The folder that answers an open panel; "" asks on the terminal when standard input is one,
+  // else through zenity or kdialog when a display exists, else cancels.
   std::string panelFolder;
+  // Set by hosts with a toolkit of their own (a file-manager module shows a dialog of its
+  // toolkit); not owned, must outlive the platform. Null: alerts go to standard error.
+  AlertPresenter* alerts = nullptr;
 };
 
 // Owns the Linux implementation of every platform service.

@@ -1,6 +1,8 @@
 #ifndef QUOXEL_PLATFORM_PLATFORM_H_
 #define QUOXEL_PLATFORM_PLATFORM_H_
 
+#include <memory>
+
 #include "platform/alert.h"
 #include "platform/bundle.h"
 #include "platform/defaults.h"
@@ -10,6 +12,7 @@
 #include "platform/image_service.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/once_values.h"
 #include "platform/open_panel.h"
 #include "platform/user_unix_task.h"
 #include "platform/workspace.h"
@@ -31,6 +34,9 @@ struct Platform {
   FileManager& files;
   AlertPresenter& alerts;
   OpenPanel& openPanel;
+  // What the core computes once for these services (the Application Scripts folder...); shared
+  // by copies of this struct, released with the last of them.
+  std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();
 };
 
 }  // namespace quoxel

@@ -39,6 +39,12 @@ class DefaultsSuite {
   virtual Status removeObject(std::string_view key) = 0;
 };
 
+// True when `suiteName` is a name every defaults system accepts: not empty, no "/" or NUL.
+inline bool isAcceptableSuiteName(std::string_view suiteName) {
+  return !suiteName.empty() &&
+         suiteName.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 // The defaults system: opens suites by name.
 class Defaults {
  public:

@@ -1,0 +1,83 @@
+#ifndef QUOXEL_MODEL_ACTION_MODEL_H_
+#define QUOXEL_MODEL_ACTION_MODEL_H_
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bytes.h"
+
+namespace simdjson::dom {
+class element;
+}  // namespace simdjson::dom
+
+namespace quoxel {
+
+class SharedSettings;
+
+// The kind of an action, stored as an integer.
+enum class ActionType : std::int64_t {
+  script = 0,       // runs `script` with `shell` on the targets
+  application = 1,  // opens the targets with the application at `applicationPath`
+};
+
+// script for 0, application for 1, nullopt for any other integer.
+std::optional<ActionType> actionTypeFromInteger(std::int64_t value);
+
+// One entry of the "actions" list: an application to open the targets with, or a script to
+// run on them.
+//
+// JSON form, one object: "actionType" (JSON integer 0 or 1), "uuid", "name", "shell", "script"
+// (strings), "isEnabled", "silent", "hidesOthers" (JSON booleans) are required; "icon" (strict
+// Base64) and "applicationPath" (string) may be missing or null for none. Keys match exactly,
+// other members are ignored, member order is free.
+class ActionModel {
+ public:
+  // A new action with a fresh uuid; note the argument order differs from the field order.
+  ActionModel(ActionType actionType, std::string name, std::string script, std::string shell);
+  // A new application action with a fresh uuid, named after the last component of
+  // `applicationPath` without its extension ("/Applications/My Tool.app" -> "My Tool",
+  // "Foo.bar.app" -> "Foo.bar", "a..b.app" -> "a.b", "Terminal" -> "").
+  explicit ActionModel(std::string applicationPath);
+
+  // Reads one record from a JSON object; nullopt when a required member is missing or null, a
+  // member has another JSON type, "actionType" is not the integer 0 or 1, or "icon" is not
+  // strict Base64. "uuid" is taken as it stands.
+  static std::optional<ActionModel> fromJSON(const simdjson::dom::element& json);
+
+  // The record as one JSON object, members in field order; absent fields are left out.
+  nlohmann::ordered_json toJSON() const;
+
+  ActionType actionType() const { return actionType_; }
+  // Canonical upper-case UUID text for a constructed record.
+  const std::string& uuid() const { return uuid_; }
+
+  // The menu image of the record (nsImage) is in model/action_icon.h.
+
+  friend bool operator==(const ActionModel&, const ActionModel&) = default;
+
+  std::string name;
+  std::optional<Bytes> icon;  // image file bytes
+  std::optional<std::string> applicationPath;
+  std::string shell;
+  std::string script;
+  bool isEnabled = true;
+  bool silent = false;  // stored and carried, never acted on
+  bool hidesOthers = false;
+
+ private:
+  ActionModel(ActionType actionType, std::string uuid);
+
+  ActionType actionType_;
+  std::string uuid_;
+};
+
+// The enabled records of the "actions" setting, in stored order. Menus and commands agree on
+// positions in this list. Reads the setting afresh; empty when nothing usable is stored.
+std::vector<ActionModel> allEnabledActions(SharedSettings& settings);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_MODEL_ACTION_MODEL_H_

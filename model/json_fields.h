@@ -1,0 +1,38 @@
+#ifndef QUOXEL_MODEL_JSON_FIELDS_H_
+#define QUOXEL_MODEL_JSON_FIELDS_H_
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/bytes.h"
+
+namespace quoxel::json {
+
+// Member readers for stored records. Keys match exactly. A required member that is missing,
+// null or of another JSON type gives nullopt; so does an optional member of another type.
+
+std::optional<std::string_view> requiredString(const simdjson::dom::object& object,
+                                               std::string_view key);
+std::optional<bool> requiredBoolean(const simdjson::dom::object& object, std::string_view key);
+// A JSON integer (never a number with a fraction or exponent, never a string).
+std::optional<std::int64_t> requiredInteger(const simdjson::dom::object& object,
+                                            std::string_view key);
+
+// The outer optional is empty when the member is malformed; the inner one is empty when the
+// member is missing or null.
+std::optional<std::optional<std::string_view>> optionalString(const simdjson::dom::object& object,
+                                                              std::string_view key);
+// As optionalString, and the text must be strict Base64.
+std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& object,
+                                                   std::string_view key);
+
+// The parser of the calling thread, reused between reads so that a large list does not
+// allocate its buffers anew each time.
+simdjson::dom::parser& threadParser();
+
+}  // namespace quoxel::json
+
+#endif  // QUOXEL_MODEL_JSON_FIELDS_H_

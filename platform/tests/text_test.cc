@@ -1,0 +1,113 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quoxel::text {
+namespace {
+
+// U+0301 COMBINING ACUTE ACCENT, U+00E9 LATIN SMALL LETTER E WITH ACUTE.
+constexpr const char* kAcute = "\xcc\x81";
+constexpr const char* kEAcute = "\xc3\xa9";
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out.append(part);
+  return out;
+}
+
+TEST(TextTest, HasPrefixOnWholeCanonicalCharacters) {
+  struct Case {
+    std::string text;
+    std::string prefix;
+    bool expected;
+  };
+  const Case cases[] = {
+      {cat({"cafe", kAcute}), "cafe", false},
+      {cat({"e", kAcute, "x"}), kEAcute, true},
+      {cat({kEAcute, "x"}), cat({"e", kAcute}), true},
+      {cat({kEAcute, "x"}), "e", false},
+      {"/users/a/doc/x", "/Users/a/Doc", false},
+      {"/Users/a/Documents/x", "/Users/a/Doc", true},
+      {"/Users/a/Doc/x", "/Users/a/Doc", true},
+      {"/Users/a/Doc", "/Users/a/Doc", true},
+      {"/Users/a/Do", "/Users/a/Doc", false},
+      {"/Users/a", "", true},
+      {"", "", true},
+      {"", "/", false},
+      {"/anything", "/", true},
+      // Hangul syllable built from jamo: a leading consonant alone is not a whole character.
+      {"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", "\xe1\x84\x92", false},
+      // The precomposed syllable decomposes to the same jamo.
+      {"\xed\x95\x9c/x", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", true},
+      // Family emoji joined by ZWJ: the first person alone is not a prefix.
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", "\xf0\x9f\x91\xa8", false},
+      {"\xf0\x9f\x91\xa8/\xf0\x9f\x91\xa9", "\xf0\x9f\x91\xa8", true},
+      // A flag is a pair of regional indicators.
+      {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", "\xf0\x9f\x87\xab", false},
+      // CR LF is one character.
+      {"a\r\nb", "a\r", false},
+      // Invalid UTF-8 reads as U+FFFD and does not crash.
+      {"\xff\xfe/x", "\xef\xbf\xbd", true},
+      {"/a\x80", "/a", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hasPrefix(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
+    EXPECT_EQ(CanonicalText(c.text).hasPrefix(CanonicalText(c.prefix)), c.expected)
+        << c.text << " / " << c.prefix;
+  }
+}
+
+TEST(TextTest, CanonicalEquality) {
+  EXPECT_TRUE(canonicallyEqual(kEAcute, cat({"e", kAcute})));
+  // Combining marks of different classes in either order are the same text.
+  EXPECT_TRUE(canonicallyEqual("a\xcc\x81\xcc\xa3", "a\xcc\xa3\xcc\x81"));
+  EXPECT_FALSE(canonicallyEqual("e", kEAcute));
+  EXPECT_FALSE(canonicallyEqual("A", "a"));
+  // Compatibility forms are not canonical ones: "ﬁ" is not "fi".
+  EXPECT_FALSE(canonicallyEqual("\xef\xac\x81", "fi"));
+}
+
+TEST(TextTest, SplitOnFullStops) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a..b.app", {"a", "b", "app"}},
+      {".app", {"app"}},
+      {"...", {}},
+      {"", {}},
+      {"Terminal", {"Terminal"}},
+      {"My Tool.app", {"My Tool", "app"}},
+      {cat({"a.", kAcute, "b.c"}), {cat({"a.", kAcute, "b"}), "c"}},
+      {cat({kEAcute, ".", "e", kAcute}), {kEAcute, cat({"e", kAcute})}},
+      {"\xe6\x97\xa5\xe6\x9c\xac.\xf0\x9f\x98\x80.",
+       {"\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80"}},
+      // A full stop followed by a zero-width joiner forms one character with it.
+      {"a.\xe2\x80\x8d"
+       "b",
+       {"a.\xe2\x80\x8d"
+        "b"}},
+      {"a\xff.b", {"a\xef\xbf\xbd", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitOnFullStops(c.text), c.pieces) << c.text;
+}
+
+TEST(TextTest, LowercasedUsesFullMapping) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Calculator", "calculator"},
+      {"APP STORE", "app store"},
+      {"\xc4\xb0", "i\xcc\x87"},                                 // İ -> i + combining dot above
+      {"\xce\xa3\xce\x91\xce\xa3", "\xcf\x83\xce\xb1\xcf\x82"},  // ΣΑΣ -> σας
+      {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9"},
+      {"", ""},
+      {"ok\xff", "ok\xef\xbf\xbd"},
+  };
+  for (const auto& [text, lower] : cases) EXPECT_EQ(lowercased(text), lower) << text;
+}
+
+}  // namespace
+}  // namespace quoxel::text

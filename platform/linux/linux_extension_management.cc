@@ -1,0 +1,183 @@
+#include "platform/linux/linux_extension_management.h"
+
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace quoxel {
+namespace {
+
+constexpr char kNautilusMessage[] =
+    "Nautilus has no extension settings: Quoxel is enabled when its module is installed "
+    "(quoxel extension status).";
+
+bool isExecutableFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool isOnPath(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return isExecutableFile(program);
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    if (!dir.empty() && isExecutableFile(std::string(dir) + "/" + program)) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// The module itself or a symbolic link that resolves to a regular file.
+bool isInstalled(const FileManagerHost& host) {
+  return std::any_of(host.extensionDirs.begin(), host.extensionDirs.end(),
+                     [&](const std::string& dir) {
+                       struct stat info;
+                       const std::string path = dir + "/" + host.moduleFileName;
+                       return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+                     });
+}
+
+bool disablesUs(std::string_view entry, const FileManagerHost& host) {
+  return entry == host.moduleFileName || entry.find("Quoxel") != std::string_view::npos;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  while (!text.empty()) {
+    const std::size_t at = text.find(separator);
+    if (at != 0) parts.emplace_back(text.substr(0, at));
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
+  }
+  return parts;
+}
+
+class LinuxExtensionManagement final : public ExtensionManagement {
+ public:
+  LinuxExtensionManagement(std::vector<FileManagerHost> hosts, std::string schemaDir,
+                           std::string keyFile)
+      : hosts_(std::move(hosts)), schemaDir_(std::move(schemaDir)), keyFile_(std::move(keyFile)) {}
+
+  std::vector<HostStatus> hostStatuses() const override {
+    std::vector<HostStatus> statuses;
+    for (const FileManagerHost& host : hosts_) {
+      if (!isOnPath(host.program)) continue;
+      HostStatus status;
+      status.host = host.name;
+      status.installed = isInstalled(host);
+      status.enabled = status.installed && !isDisabledInSettings(host);
+      statuses.push_back(std::move(status));
+    }
+    return statuses;
+  }
+
+  bool isExtensionEnabled() const override {
+    const std::vector<HostStatus> statuses = hostStatuses();
+    return std::any_of(statuses.begin(), statuses.end(),
+                       [](const HostStatus& status) { return status.enabled; });
+  }
+
+  Status showExtensionManagementInterface() override {
+    // No host offers a documented way to open its extension settings from outside: tell the
+    // user where they are.
+    std::string message;
+    for (const FileManagerHost& host : hosts_) {
+      if (!isOnPath(host.program) || host.settingsHint.empty()) continue;
+      if (!message.empty()) message += " ";
+      message += host.settingsHint;
+    }
+    if (message.empty()) {
+      message = "No supported file manager (Nautilus, Nemo or Caja) is installed.";
+    }
+    return Status::Error(message);
+  }
+
+ private:
+  bool isDisabledInSettings(const FileManagerHost& host) const {
+    if (host.disabledListSchema.empty()) return false;
+    GSettingsSchemaSource* source = nullptr;
+    if (schemaDir_.empty()) {
+      source = g_settings_schema_source_get_default();
+      if (source != nullptr) g_settings_schema_source_ref(source);
+    } else {
+      source =
+          g_settings_schema_source_new_from_directory(schemaDir_.c_str(), nullptr, FALSE, nullptr);
+    }
+    if (source == nullptr) return false;
+    // Without the schema installed, g_settings_new would abort the process.
+    GSettingsSchema* schema =
+        g_settings_schema_source_lookup(source, host.disabledListSchema.c_str(), TRUE);
+    g_settings_schema_source_unref(source);
+    if (schema == nullptr) return false;
+    bool disabled = false;
+    if (g_settings_schema_has_key(schema, "disabled-extensions")) {
+      GSettingsBackend* backend =
+          keyFile_.empty() ? nullptr
+                           : g_keyfile_settings_backend_new(keyFile_.c_str(), "/", nullptr);
+      GSettings* settings = g_settings_new_full(schema, backend, nullptr);
+      GVariant* value = g_settings_get_value(settings, "disabled-extensions");
+      if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY)) {
+        gsize count = 0;
+        const gchar** entries = g_variant_get_strv(value, &count);
+        for (gsize at = 0; at < count && !disabled; ++at) disabled = disablesUs(entries[at], host);
+        g_free(entries);
+      }
+      g_variant_unref(value);
+      g_object_unref(settings);
+      if (backend != nullptr) g_object_unref(backend);
+    }
+    g_settings_schema_unref(schema);
+    return disabled;
+  }
+
+  const std::vector<FileManagerHost> hosts_;
+  const std::string schemaDir_;
+  const std::string keyFile_;
+};
+
+}  // namespace
+
+std::vector<FileManagerHost> defaultFileManagerHosts() {
+  std::vector<std::string> cajaDirs;
+  if (const char* extra = std::getenv("CAJA_EXTENSION_DIRS")) cajaDirs = split(extra, ':');
+  cajaDirs.push_back(QUOXEL_CAJA_EXTENSION_DIR);
+  return {
+      {"nautilus",
+       "nautilus",
+       {QUOXEL_NAUTILUS_EXTENSION_DIR},
+       "libquoxel-nautilus.so",
+       "",
+       kNautilusMessage},
+      {"nemo",
+       "nemo",
+       {QUOXEL_NEMO_EXTENSION_DIR},
+       "libquoxel-nemo.so",
+       "org.nemo.plugins",
+       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo."},
+      {"caja", "caja", std::move(cajaDirs), "libquoxel-caja.so", "org.mate.caja.extensions",
+       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja."},
+  };
+}
+
+std::unique_ptr<ExtensionManagement> makeLinuxExtensionManagement() {
+  return makeLinuxExtensionManagement(defaultFileManagerHosts());
+}
+
+std::unique_ptr<ExtensionManagement> makeLinuxExtensionManagement(
+    std::vector<FileManagerHost> hosts, std::string schemaDir, std::string keyFile) {
+  return std::make_unique<LinuxExtensionManagement>(std::move(hosts), std::move(schemaDir),
+                                                    std::move(keyFile));
+}
+
+}  // namespace quoxel

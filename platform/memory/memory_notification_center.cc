@@ -1,0 +1,133 @@
+#include "platform/memory/memory_notification_center.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace quoxel {
+
+struct MemoryNotificationCenter::State {
+  struct Subscriber {
+    std::string name;
+    std::shared_ptr<std::function<void()>> handler;
+  };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool available = true;
+  bool stopping = false;
+  std::deque<std::string> queue;
+  std::vector<std::string> posted;
+  std::map<std::uint64_t, Subscriber> subscribers;
+  std::uint64_t nextId = 1;
+  // The subscriber whose handler runs now (0: none), and whether a notification is in delivery.
+  std::uint64_t delivering = 0;
+  bool busy = false;
+  std::thread::id deliveryThread;
+};
+
+class MemoryNotificationCenter::MemorySubscription final : public Subscription {
+ public:
+  MemorySubscription(std::shared_ptr<State> state, std::uint64_t id)
+      : state_(std::move(state)), id_(id) {}
+
+  ~MemorySubscription() override {
+    std::unique_lock lock(state_->mutex);
+    state_->subscribers.erase(id_);
+    // Inside its own handler the handler is the caller: waiting for it would never end.
+    if (std::this_thread::get_id() == state_->deliveryThread) return;
+    state_->changed.wait(lock, [&] { return state_->delivering != id_; });
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+  std::uint64_t id_;
+};
+
+MemoryNotificationCenter::MemoryNotificationCenter() : state_(std::make_shared<State>()) {
+  std::thread thread(deliverLoop, state_);
+  std::lock_guard lock(state_->mutex);
+  state_->deliveryThread = thread.get_id();
+  thread.detach();
+}
+
+MemoryNotificationCenter::~MemoryNotificationCenter() {
+  std::unique_lock lock(state_->mutex);
+  state_->stopping = true;
+  state_->changed.notify_all();
+  if (std::this_thread::get_id() == state_->deliveryThread) return;  // destroyed by a handler
+  // The loop clears deliveryThread as its last step under the lock.
+  state_->changed.wait(lock, [&] { return state_->deliveryThread == std::thread::id(); });
+}
+
+void MemoryNotificationCenter::deliverLoop(std::shared_ptr<State> state) {
+  std::unique_lock lock(state->mutex);
+  while (true) {
+    state->changed.wait(lock, [&] { return state->stopping || !state->queue.empty(); });
+    if (state->stopping) break;
+    const std::string name = std::move(state->queue.front());
+    state->queue.pop_front();
+    state->busy = true;
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, subscriber] : state->subscribers) {
+      if (subscriber.name == name) ids.push_back(id);
+    }
+    for (std::uint64_t id : ids) {
+      auto found = state->subscribers.find(id);
+      if (found == state->subscribers.end()) continue;  // ended by an earlier handler
+      std::shared_ptr<std::function<void()>> handler = found->second.handler;
+      state->delivering = id;
+      lock.unlock();
+      (*handler)();
+      lock.lock();
+      state->delivering = 0;
+      state->changed.notify_all();
+    }
+    state->busy = false;
+    state->changed.notify_all();
+  }
+  state->deliveryThread = std::thread::id();
+  state->changed.notify_all();
+}
+
+void MemoryNotificationCenter::setAvailable(bool available) {
+  std::lock_guard lock(state_->mutex);
+  state_->available = available;
+}
+
+std::vector<std::string> MemoryNotificationCenter::postedNames() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->posted;
+}
+
+void MemoryNotificationCenter::waitUntilDelivered() const {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait(
+      lock, [&] { return state_->stopping || (state_->queue.empty() && !state_->busy); });
+}
+
+Status MemoryNotificationCenter::post(std::string_view name) {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->available) return Status::Error("no notification bus is available");
+  state_->posted.emplace_back(name);
+  state_->queue.emplace_back(name);
+  state_->changed.notify_all();
+  return Status::Ok();
+}
+
+Result<std::unique_ptr<Subscription>> MemoryNotificationCenter::subscribe(
+    std::string_view name, std::function<void()> handler) {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->available) return Status::Error("no notification bus is available");
+  const std::uint64_t id = state_->nextId++;
+  state_->subscribers.emplace(
+      id, State::Subscriber{std::string(name),
+                            std::make_shared<std::function<void()>>(std::move(handler))});
+  return std::unique_ptr<Subscription>(std::make_unique<MemorySubscription>(state_, id));
+}
+
+}  // namespace quoxel

@@ -1,0 +1,16 @@
+#ifndef QUOXEL_ACTIONS_ERROR_ALERT_H_
+#define QUOXEL_ACTIONS_ERROR_ALERT_H_
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace quoxel {
+
+// Shows a warning whose headline is `message` (an error's description), with the localised
+// "Error" under it and one "Okay" button; returns when the user has dismissed it. Any thread.
+void showErrorAlert(Platform& platform, std::string_view message);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_ACTIONS_ERROR_ALERT_H_

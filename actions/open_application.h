@@ -1,0 +1,17 @@
+#ifndef QUOXEL_ACTIONS_OPEN_APPLICATION_H_
+#define QUOXEL_ACTIONS_OPEN_APPLICATION_H_
+
+#include <string_view>
+
+#include "extension/quoxel_sync.h"
+
+namespace quoxel {
+
+// Asks the runner to open the extension's current targets with the application at
+// `applicationPath`: "quoxelrunner://runApp?path=..&hidesOthers=true|false&item=.." (one "item"
+// per target, in order). A failed launch shows the error alert, then logs the error.
+void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_ACTIONS_OPEN_APPLICATION_H_

@@ -1,0 +1,69 @@
+#include "actions/run_script.h"
+
+#include <memory>
+#include <optional>
+
+#include "actions/application_scripts.h"
+#include "platform/bytes.h"
+
+namespace quoxel {
+namespace {
+
+constexpr std::uint32_t kScriptPermissions = 0755;
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+std::string joinedWithSpaces(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i > 0) joined.push_back(' ');
+    joined.append(paths[i]);
+  }
+  return joined;
+}
+
+}  // namespace
+
+bool isSingleFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.size() <= kMaxFileNameBytes &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+Url writeScriptFile(Platform& platform, std::string_view name, std::string_view script) {
+  std::string fileName = std::string(name) + ".sh";
+  Url file = platform.files.temporaryDirectory().appendingPathComponent(fileName);
+  // A "/" or NUL in an action's name must never steer the write out of the private folder.
+  bool written =
+      isSingleFileName(fileName) &&
+      platform.files.createFileAtPath(file.path(), bytesFromText(script), kScriptPermissions);
+  if (written) {
+    platform.log.log(LogLevel::kDebug, formatLogMessage("script copied to %@", {file.path()}));
+  } else {
+    platform.log.log(LogLevel::kDebug, "failed to copy script file");
+  }
+  return file;
+}
+
+void runScript(Platform& platform, const Url& scriptFile, const std::string& shell,
+               const std::vector<std::string>& targetPaths) {
+  std::optional<Url> runner = runnerScriptURL(platform);
+  if (!runner) {
+    platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {"the Application Scripts folder "
+                                                               "cannot be located"}));
+    return;
+  }
+  Result<std::unique_ptr<UserUnixTask>> task = platform.userTasks.initWithURL(*runner);
+  if (!task.ok()) {
+    platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {task.status().message()}));
+    return;
+  }
+  Log& log = platform.log;
+  task.value()->executeWithArguments({shell, scriptFile.path(), joinedWithSpaces(targetPaths)},
+                                     [&log](std::optional<std::string> errorDescription) {
+                                       if (errorDescription)
+                                         log.log(LogLevel::kDebug,
+                                                 formatLogMessage("%@", {*errorDescription}));
+                                       log.log(LogLevel::kDebug, "complete");
+                                     });
+}
+
+}  // namespace quoxel

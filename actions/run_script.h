@@ -1,0 +1,31 @@
+#ifndef QUOXEL_ACTIONS_RUN_SCRIPT_H_
+#define QUOXEL_ACTIONS_RUN_SCRIPT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/url.h"
+
+namespace quoxel {
+
+// Whether `name` can be used as one file name inside a folder: not empty, not "." or "..",
+// without "/" or NUL, and at most 255 bytes long.
+bool isSingleFileName(std::string_view name);
+
+// Writes `script` (UTF-8, byte for byte, mode 0755) to "<name>.sh" in the private temporary
+// folder and logs "script copied to %@" or "failed to copy script file". A name that is not a
+// single file name is never written (the write counts as failed). Returns the file's URL
+// either way.
+Url writeScriptFile(Platform& platform, std::string_view name, std::string_view script);
+
+// Starts the runner script with three arguments: `shell`, the script file's path, and
+// `targetPaths` joined by single spaces. Returns at once; logs "%@" with the error when the
+// runner cannot be started or fails, and "complete" when it has ended.
+void runScript(Platform& platform, const Url& scriptFile, const std::string& shell,
+               const std::vector<std::string>& targetPaths);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_ACTIONS_RUN_SCRIPT_H_

@@ -1,0 +1,40 @@
+#ifndef QUOXEL_ACTIONS_RUNNER_BRIDGE_H_
+#define QUOXEL_ACTIONS_RUNNER_BRIDGE_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/url.h"
+
+namespace quoxel {
+
+// The host bundle: the innermost ".app" folder above the main bundle that is not the runner's
+// (a piece starting with "QuoxelRunner"); the main bundle itself when there is none. Computed
+// afresh on every call; symlinks are not resolved.
+Url appRootURL(const Bundle& mainBundle);
+
+// "Contents/Applications/QuoxelRunner.app" inside appRootURL(). Not required to exist.
+Url runnerAppURL(const Bundle& mainBundle);
+
+// Runs on the workspace's worker thread with the description of a failed runner launch; the
+// error line is logged after it returns.
+using RunnerFailureStep = std::function<void(const std::string& errorDescription)>;
+
+// Sends `request` to the runner: to the runner bundle when something is at runnerAppURL() (a new
+// instance, activated; "Open runner succeed." or, after `failureStep`, "Failed to open runner:
+// %@" once the workspace answers), else to whatever handles the "quoxelrunner" scheme (no answer,
+// nothing logged). Returns at once.
+void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep = {});
+
+// Sends "quoxelrunner://addFolder", with the item "folder" = the folder's path when given.
+void requestAddFolder(Platform& platform, const std::optional<Url>& folder);
+
+// Opens the host application (appRootURL()) without starting a second instance. `completion`
+// may be empty.
+void openHostApplication(Platform& platform, OpenCompletion completion);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_ACTIONS_RUNNER_BRIDGE_H_

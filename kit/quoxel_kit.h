@@ -1,0 +1,71 @@
+#ifndef QUOXEL_KIT_QUOXEL_KIT_H_
+#define QUOXEL_KIT_QUOXEL_KIT_H_
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/status.h"
+#include "platform/url.h"
+#include "platform/workspace.h"
+
+namespace quoxel {
+
+// What the host application asks of the shared code: the runner script, the extension's state,
+// the application blacklist, and the host and runner applications. No instances; every member
+// takes the platform of the calling process and reports failure only by its result.
+class QuoxelKit {
+ public:
+  QuoxelKit() = delete;
+
+  // The text installed as "runner.sh": six lines, no final line feed. Run as
+  // `runner.sh PROGRAM ARGS...` it runs PROGRAM with ARGS, then overwrites /tmp/quoxel.log with
+  // PROGRAM's path and the ARGS joined by spaces.
+  static constexpr std::string_view runnerScript =
+      "#!/bin/sh\n"
+      "action=\"$1\"\n"
+      "shift 1\n"
+      "\"$action\" \"$@\"\n"
+      "echo \"$action\n"
+      "$@\" >/tmp/quoxel.log";
+
+  // The extension's Application Scripts folder and "runner.sh" in it, computed afresh from the
+  // caller's own folder (located once per platform); nullopt when the platform has no
+  // Application Scripts folder at all. Neither needs to exist.
+  static std::optional<Url> scriptsDirectory(Platform& platform);
+  static std::optional<Url> runnerURL(Platform& platform);
+
+  // Asks the user, through an open panel starting at scriptsDirectory(), for that folder or one
+  // above it (a plain text prefix of its path), creates the folder itself when missing (not its
+  // parents; "Failed to create script folder %@" with the error when that fails) and writes
+  // runnerScript there with mode 0755, replacing any file. `completion` runs exactly once, on
+  // the panel's thread, with true when the file was written.
+  static void installRunner(Platform& platform, std::function<void(bool)> completion);
+
+  // True when runner.sh exists with permission bits above 0700 taken as a number; a file with
+  // lower or unreadable permissions is removed ("failed to remove runner: %@ %@" when its
+  // attributes cannot be read or it cannot be removed). Caller's thread.
+  static bool checkRunnerScriptInstalled(Platform& platform);
+
+  // Whether the user has the extension enabled in a file manager.
+  static bool checkExtensionEnabled(Platform& platform);
+  // Opens the file managers' extension settings. Not awaited; the Status says why nothing could
+  // be opened (where the user enables the extension instead), for hosts that want to tell.
+  static Status showExtensionPreferences(Platform& platform);
+
+  // True when the name before the first "." of the path's last component is one of the system
+  // applications of the blacklist, ignoring case ("/Applications/Calculator.app", "Chess").
+  static bool isApplicationInBlacklist(std::string_view path);
+
+  // Opens the host application without starting a second instance; `completion` (may be empty)
+  // gets what the workspace reports, on its worker thread.
+  static void showMainApp(Platform& platform, OpenCompletion completion = {});
+
+  // Asks the runner to add `folder` to the watched folders (without one: to ask the user).
+  static void openFolderPanel(Platform& platform, const std::optional<Url>& folder);
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_KIT_QUOXEL_KIT_H_

@@ -1,0 +1,315 @@
+#include "platform/linux/plist_file_defaults.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/linux/plist_codec.h"
+#include "platform/linux/plist_guard.h"
+
+namespace quoxel {
+namespace {
+
+std::atomic<std::uint64_t> parseCount{0};
+
+std::string errorText(int error) { return std::strerror(error); }
+
+// Owns a file descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, reporting the error a deferred write may surface only here.
+  int closeNow() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+// What stat tells about a file's content: equal stamps mean the parsed content still holds.
+// The change time is included so that rewriting bytes in place and restoring the modification
+// time is still noticed.
+struct FileStamp {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  std::int64_t modifiedSeconds;
+  long modifiedNanos;  // NOLINT: the type of timespec::tv_nsec
+  std::int64_t changedSeconds;
+  long changedNanos;  // NOLINT
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const struct stat& info) {
+  return FileStamp{info.st_dev,         info.st_ino,          info.st_size,
+                   info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+                   info.st_ctim.tv_nsec};
+}
+
+// One reading of the settings file.
+struct Loaded {
+  std::optional<FileStamp> stamp;  // of the bytes read; none when not opened
+  Result<PlistDictionary> values;  // empty for a missing file
+};
+
+Result<std::string> readOpenFile(int fd, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      // The file may have grown since fstat: look for more, within the cap.
+      if (bytes.size() > kMaxPlistFileBytes) return Status::Error("larger than the size limit");
+      bytes.resize(bytes.size() + 4096);
+    }
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Status::Error(errorText(errno));
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+Loaded loadFile(const std::string& path) {
+  // Non-blocking so that a FIFO planted at the path cannot hang us.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return Loaded{std::nullopt, PlistDictionary{}};
+    return Loaded{std::nullopt, Status::Error("cannot open " + path + ": " + errorText(errno))};
+  }
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) {
+    return Loaded{std::nullopt, Status::Error("cannot stat " + path + ": " + errorText(errno))};
+  }
+  const FileStamp stamp = stampOf(info);
+  if (!S_ISREG(info.st_mode)) return Loaded{stamp, Status::Error(path + " is not a file")};
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxPlistFileBytes) {
+    return Loaded{stamp, Status::Error(path + " is larger than " +
+                                       std::to_string(kMaxPlistFileBytes >> 20) + " MiB")};
+  }
+  Result<std::string> bytes = readOpenFile(fd.get(), static_cast<std::size_t>(info.st_size));
+  if (!bytes.ok()) {
+    return Loaded{stamp, Status::Error("cannot read " + path + ": " + bytes.status().message())};
+  }
+  ++parseCount;
+  Result<PlistDictionary> values = decodePlistDictionary(bytes.value());
+  if (!values.ok()) {
+    return Loaded{stamp, Status::Error("cannot read " + path + ": " + values.status().message())};
+  }
+  return Loaded{stamp, std::move(values)};
+}
+
+Status makeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return Status::Ok();
+  return Status::Error("cannot create " + path + ": " + errorText(errno));
+}
+
+Status writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return Status::Error(errorText(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return Status::Ok();
+}
+
+// The file of one suite, shared by every handle on it: caches the last parse.
+class SuiteFile {
+ public:
+  SuiteFile(std::string folder, const std::string& name)
+      : folder_(std::move(folder)),
+        path_(folder_ + "/" + name + ".plist"),
+        lockPath_(folder_ + "/." + name + ".plist.lock"),
+        tempPath_(folder_ + "/." + name + ".plist.new") {}
+
+  // The stored values as of now; empty when the file is missing or cannot be read.
+  std::shared_ptr<const PlistDictionary> read() {
+    static const auto* const kEmpty =
+        new std::shared_ptr<const PlistDictionary>(std::make_shared<const PlistDictionary>());
+    struct stat info;
+    if (::stat(path_.c_str(), &info) != 0) return *kEmpty;
+    std::lock_guard lock(mutex_);
+    if (cachedStamp_ == stampOf(info)) return cached_;
+    Loaded loaded = loadFile(path_);
+    cachedStamp_ = loaded.stamp;
+    cached_ = loaded.values.ok()
+                  ? std::make_shared<const PlistDictionary>(std::move(loaded.values).value())
+                  : *kEmpty;
+    return cached_;
+  }
+
+  // Applies `change` to the values stored now, under the suite's lock, and stores the result.
+  Status update(const std::function<void(PlistDictionary&)>& change) {
+    const std::size_t parent = folder_.rfind('/');
+    if (Status status = makeFolder(folder_.substr(0, parent)); !status.ok()) return status;
+    if (Status status = makeFolder(folder_); !status.ok()) return status;
+    Fd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0) return Status::Error("cannot open " + lockPath_ + ": " + errorText(errno));
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+      if (errno != EINTR)
+        return Status::Error("cannot lock " + lockPath_ + ": " + errorText(errno));
+    }
+    Loaded current = loadFile(path_);
+    if (!current.values.ok()) {
+      return Status::Error(current.values.status().message() +
+                           "; it is left unchanged rather than overwritten");
+    }
+    change(current.values.value());
+    Result<std::string> encoded = encodeBinaryPlist(current.values.value());
+    if (!encoded.ok()) {
+      return Status::Error("cannot store in " + path_ + ": " + encoded.status().message());
+    }
+    return replaceFile(encoded.value());
+  }
+
+ private:
+  // Called with the suite's lock held, so the temporary file is ours to reuse.
+  Status replaceFile(std::string_view bytes) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(tempPath_.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      // Left by a writer killed before its rename.
+      ::unlink(tempPath_.c_str());
+      fd = ::open(tempPath_.c_str(), kFlags, 0600);
+    }
+    if (fd < 0) return Status::Error("cannot create " + tempPath_ + ": " + errorText(errno));
+    Fd temp(fd);
+    Status status = writeAll(temp.get(), bytes);
+    if (status.ok() &&
+        (::fchmod(temp.get(), 0600) != 0 || ::fsync(temp.get()) != 0 || temp.closeNow() != 0)) {
+      status = Status::Error(errorText(errno));
+    }
+    if (status.ok() && ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+      status = Status::Error(errorText(errno));
+    }
+    if (!status.ok()) {
+      ::unlink(tempPath_.c_str());
+      return Status::Error("cannot write " + path_ + ": " + status.message());
+    }
+    // Make the rename itself durable.
+    Fd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
+      return Status::Error("cannot sync " + folder_ + ": " + errorText(errno));
+    }
+    return Status::Ok();
+  }
+
+  const std::string folder_;
+  const std::string path_;
+  const std::string lockPath_;
+  const std::string tempPath_;
+  std::mutex mutex_;
+  std::optional<FileStamp> cachedStamp_;
+  std::shared_ptr<const PlistDictionary> cached_;
+};
+
+class PlistFileSuite final : public DefaultsSuite {
+ public:
+  explicit PlistFileSuite(std::shared_ptr<SuiteFile> file) : file_(std::move(file)) {}
+
+  SharedBytes dataForKey(std::string_view key) const override {
+    const std::shared_ptr<const PlistDictionary> values = file_->read();
+    auto found = values->find(key);
+    if (found == values->end()) return nullptr;
+    const PlistData* data = found->second.get<PlistData>();
+    return data ? data->bytes : nullptr;
+  }
+
+  std::optional<PlistValue> objectForKey(std::string_view key) const override {
+    const std::shared_ptr<const PlistDictionary> values = file_->read();
+    auto found = values->find(key);
+    if (found == values->end()) return std::nullopt;
+    return found->second;
+  }
+
+  PlistDictionary dictionaryRepresentation() const override { return *file_->read(); }
+
+  Status setObject(std::string_view key, PlistValue value) override {
+    return file_->update([&](PlistDictionary& values) {
+      values.insert_or_assign(std::string(key), std::move(value));
+    });
+  }
+
+  Status removeObject(std::string_view key) override {
+    return file_->update([&](PlistDictionary& values) {
+      auto found = values.find(key);
+      if (found != values.end()) values.erase(found);
+    });
+  }
+
+ private:
+  std::shared_ptr<SuiteFile> file_;
+};
+
+class PlistFileDefaults final : public Defaults {
+ public:
+  explicit PlistFileDefaults(std::string configHome) : folder_(configHome + "/quoxel") {
+    usable_ = configHome.starts_with('/');
+  }
+
+  std::unique_ptr<DefaultsSuite> initWithSuiteName(std::string_view suiteName) override {
+    if (!usable_ || !isAcceptableSuiteName(suiteName)) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto found = files_.find(suiteName);
+    if (found == files_.end()) {
+      auto file = std::make_shared<SuiteFile>(folder_, std::string(suiteName));
+      found = files_.emplace(std::string(suiteName), std::move(file)).first;
+    }
+    return std::make_unique<PlistFileSuite>(found->second);
+  }
+
+ private:
+  const std::string folder_;
+  bool usable_ = false;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<SuiteFile>, std::less<>> files_;
+};
+
+}  // namespace
+
+std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome) {
+  while (configHome.size() > 1 && configHome.back() == '/') configHome.pop_back();
+  return std::make_unique<PlistFileDefaults>(std::move(configHome));
+}
+
+std::string defaultConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return std::string(found->pw_dir) + "/.config";
+  }
+  return "";
+}
+
+std::uint64_t plistFileParseCount() { return parseCount; }
+
+}  // namespace quoxel

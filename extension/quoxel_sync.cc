@@ -1,0 +1,42 @@
+#include "extension/quoxel_sync.h"
+
+#include <string>
+#include <utility>
+
+#include "model/folder_model.h"
+#include "model/shared_setting.h"
+
+namespace quoxel {
+
+QuoxelSync::QuoxelSync(Platform& platform) : platform_(platform) {
+  platform_.log.nslog(
+      formatLogMessage("FinderSync() launched from %@", {platform_.mainBundle.bundlePath()}));
+  reloadDirectoryURLs();
+  Result<std::unique_ptr<Subscription>> subscription =
+      platform_.notifications.subscribe(kFolderDidUpdate, [this] { reloadDirectoryURLs(); });
+  if (subscription.ok()) {
+    cancellable_.push_back(std::move(subscription).value());
+  } else {
+    // Menus keep working on the folders read at start; only live reload is lost.
+    platform_.log.log(LogLevel::kError,
+                      "watched folders will not follow changes until restart: cannot subscribe "
+                      "to FolderDidUpdate: " +
+                          subscription.status().message());
+  }
+}
+
+QuoxelSync::~QuoxelSync() = default;
+
+void QuoxelSync::reloadDirectoryURLs() {
+  UrlSet urls;
+  for (const std::string& path : enabledPaths(SharedSettings::of(platform_))) {
+    urls.insert(Url::fileURLWithPath(path));
+  }
+  platform_.finder.setDirectoryURLs(std::move(urls));
+}
+
+void QuoxelSync::beginObservingDirectoryAtURL(const Url&) {}
+void QuoxelSync::endObservingDirectoryAtURL(const Url&) {}
+void QuoxelSync::requestBadgeIdentifierForURL(const Url&) {}
+
+}  // namespace quoxel

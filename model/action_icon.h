@@ -1,0 +1,30 @@
+#ifndef QUOXEL_MODEL_ACTION_ICON_H_
+#define QUOXEL_MODEL_ACTION_ICON_H_
+
+#include "model/action_model.h"
+#include "platform/bundle.h"
+#include "platform/image.h"
+#include "platform/image_service.h"
+#include "platform/platform.h"
+
+namespace quoxel {
+
+// The menu image of `action`, by the first rule that applies:
+//   1. `icon` bytes that decode: the decoded image, at its own size (whatever the kind and path);
+//   2. a non-empty `applicationPath`: the desktop's icon for that file (for either kind);
+//   3. the bundle's named image "AppIcon" for an application, "TerminalIcon" for a script, or,
+//      when the bundle lacks it, a small image drawn here.
+// Icon bytes that do not decode are treated as no icon. Never fails; computed on every call.
+Image nsImage(const ActionModel& action, const Platform& platform);
+// The same, decoding and looking up icons through `images` and named images through `bundle`
+// (a caller may pass an ImageService that remembers decoded bytes).
+Image nsImage(const ActionModel& action, const ImageService& images, const Bundle& bundle);
+
+// `image` redrawn into a fresh 8-bit RGBA bitmap of `width` x `height` pixels (truncated toward
+// zero) whose size in points is `width` x `height` as passed. The source itself when no bitmap
+// can be made (a size under one pixel, or too large). `width` and `height` must be finite.
+Image resized(const Image& image, double width, double height, const ImageService& images);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_MODEL_ACTION_ICON_H_

@@ -2,6 +2,7 @@
 #define QUOXEL_PLATFORM_LINUX_LINUX_IMAGE_SERVICE_H_
 
 #include <memory>
+#include <string>
 
 #include "platform/image_service.h"
 
@@ -12,6 +13,8 @@ namespace quoxel {
 // interface settings when they exist, else Adwaita, and the folders are read from HOME,
 // XDG_DATA_HOME and XDG_DATA_DIRS as the service is made.
 std::unique_ptr<ImageService> makeLinuxImageService();
+// The same with the icon theme `iconThemeName` instead of the user's.
+std::unique_ptr<ImageService> makeLinuxImageService(std::string iconThemeName);
 
 }  // namespace quoxel
 

@@ -1,0 +1,171 @@
+#include "platform/linux/icon_theme.h"
+
+#include <gio/gio.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace quoxel {
+namespace {
+
+// Themes that inherit in circles or very deep are cut off here.
+constexpr std::size_t kMaxThemes = 16;
+
+bool isFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::vector<std::string> splitPaths(const std::string& list) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = std::min(list.find(':', start), list.size());
+    if (colon > start) parts.push_back(list.substr(start, colon - start));
+    start = colon + 1;
+  }
+  return parts;
+}
+
+// A theme or icon name is one path segment.
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+}  // namespace
+
+IconTheme::IconTheme(std::vector<std::string> baseDirs, std::vector<std::string> pixmapDirs,
+                     std::string themeName)
+    : baseDirs_(std::move(baseDirs)),
+      pixmapDirs_(std::move(pixmapDirs)),
+      themeName_(std::move(themeName)) {}
+
+std::vector<std::string> IconTheme::defaultBaseDirs() {
+  const std::string home = environment("HOME");
+  std::string dataHome = environment("XDG_DATA_HOME");
+  if (dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
+  std::string dataDirs = environment("XDG_DATA_DIRS");
+  if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
+  std::vector<std::string> dirs;
+  if (!home.empty()) dirs.push_back(home + "/.icons");
+  if (!dataHome.empty()) dirs.push_back(dataHome + "/icons");
+  for (const std::string& dir : splitPaths(dataDirs)) dirs.push_back(dir + "/icons");
+  return dirs;
+}
+
+std::string IconTheme::userThemeName() {
+  std::string theme = "Adwaita";
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  // Without the schema installed, g_settings_new would abort the process.
+  GSettingsSchema* schema = source == nullptr ? nullptr
+                                              : g_settings_schema_source_lookup(
+                                                    source, "org.gnome.desktop.interface", TRUE);
+  if (schema != nullptr && g_settings_schema_has_key(schema, "icon-theme")) {
+    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    gchar* name = g_settings_get_string(settings, "icon-theme");
+    if (name != nullptr && isPlainName(name)) theme = name;
+    g_free(name);
+    g_object_unref(settings);
+  }
+  if (schema != nullptr) g_settings_schema_unref(schema);
+  return theme;
+}
+
+void IconTheme::addTheme(const std::string& name, std::vector<std::string>& visited) const {
+  if (!isPlainName(name) || visited.size() >= kMaxThemes ||
+      std::find(visited.begin(), visited.end(), name) != visited.end()) {
+    return;
+  }
+  visited.push_back(name);
+  GKeyFile* index = g_key_file_new();
+  g_key_file_set_list_separator(index, ',');
+  bool found = false;
+  for (const std::string& base : baseDirs_) {
+    if (g_key_file_load_from_file(index, (base + "/" + name + "/index.theme").c_str(),
+                                  G_KEY_FILE_NONE, nullptr)) {
+      found = true;
+      break;
+    }
+  }
+  std::vector<std::string> parents;
+  if (found) {
+    std::vector<Folder> folders;
+    gchar** directories =
+        g_key_file_get_string_list(index, "Icon Theme", "Directories", nullptr, nullptr);
+    for (gchar** directory = directories; directory != nullptr && *directory != nullptr;
+         ++directory) {
+      // Folders for high-density screens hold the same icons at a multiple of their size.
+      const int scale = g_key_file_get_integer(index, *directory, "Scale", nullptr);
+      if (scale > 1) continue;
+      const int size = g_key_file_get_integer(index, *directory, "Size", nullptr);
+      for (const std::string& base : baseDirs_) {
+        const std::string path = base + "/" + name + "/" + *directory;
+        if (isFolder(path)) folders.push_back({path, size});
+      }
+    }
+    g_strfreev(directories);
+    themes_.push_back(std::move(folders));
+    gchar** inherits =
+        g_key_file_get_string_list(index, "Icon Theme", "Inherits", nullptr, nullptr);
+    for (gchar** parent = inherits; parent != nullptr && *parent != nullptr; ++parent) {
+      parents.emplace_back(*parent);
+    }
+    g_strfreev(inherits);
+  }
+  g_key_file_free(index);
+  for (const std::string& parent : parents) {
+    if (parent != "hicolor") addTheme(parent, visited);
+  }
+}
+
+void IconTheme::loadThemes() const {
+  std::vector<std::string> visited;
+  if (themeName_ != "hicolor") addTheme(themeName_, visited);
+  addTheme("hicolor", visited);
+}
+
+std::string IconTheme::lookup(std::string_view name, int size) const {
+  if (!isPlainName(name)) return "";
+  std::call_once(loaded_, [this] { loadThemes(); });
+  const std::string fileName(name);
+  for (const std::vector<Folder>& folders : themes_) {
+    const Folder* bigPng = nullptr;    // the smallest of at least `size`
+    const Folder* smallPng = nullptr;  // the largest below `size`
+    const Folder* svg = nullptr;
+    for (const Folder& folder : folders) {
+      if (isFile(folder.path + "/" + fileName + ".png")) {
+        if (folder.size >= size) {
+          if (bigPng == nullptr || folder.size < bigPng->size) bigPng = &folder;
+        } else if (smallPng == nullptr || folder.size > smallPng->size) {
+          smallPng = &folder;
+        }
+      }
+      if (svg == nullptr && isFile(folder.path + "/" + fileName + ".svg")) svg = &folder;
+    }
+    if (bigPng != nullptr) return bigPng->path + "/" + fileName + ".png";
+    if (svg != nullptr) return svg->path + "/" + fileName + ".svg";
+    if (smallPng != nullptr) return smallPng->path + "/" + fileName + ".png";
+  }
+  for (const std::string& dir : pixmapDirs_) {
+    for (const char* extension : {".png", ".svg"}) {
+      const std::string path = dir + "/" + fileName + extension;
+      if (isFile(path)) return path;
+    }
+  }
+  return "";
+}
+
+}  // namespace quoxel

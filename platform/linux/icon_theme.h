@@ -1,0 +1,51 @@
+#ifndef QUOXEL_PLATFORM_LINUX_ICON_THEME_H_
+#define QUOXEL_PLATFORM_LINUX_ICON_THEME_H_
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quoxel {
+
+// Finds icon files by name in XDG icon themes, without GTK. Thread-safe; the themes' index
+// files are read once, at the first lookup.
+class IconTheme {
+ public:
+  // `baseDirs`: the folders that hold themes, in order of precedence; `pixmapDirs`: folders of
+  // unthemed icons, searched after every theme; `themeName`: the user's theme, searched first,
+  // then its parents (index.theme "Inherits"), then "hicolor".
+  IconTheme(std::vector<std::string> baseDirs, std::vector<std::string> pixmapDirs,
+            std::string themeName);
+
+  // The file of the icon `name` for about `size` pixels, from the first theme that has it: its
+  // smallest PNG of at least `size` pixels, else an SVG, else its largest PNG. "" when no theme
+  // and no pixmap folder has the icon.
+  std::string lookup(std::string_view name, int size) const;
+
+  // $HOME/.icons, $XDG_DATA_HOME/icons (~/.local/share/icons) and each $XDG_DATA_DIRS/icons
+  // (/usr/local/share:/usr/share).
+  static std::vector<std::string> defaultBaseDirs();
+  // The theme of the GNOME interface settings when their schema is installed, else "Adwaita".
+  static std::string userThemeName();
+
+ private:
+  struct Folder {
+    std::string path;
+    int size = 0;  // nominal pixels
+  };
+
+  void loadThemes() const;
+  void addTheme(const std::string& name, std::vector<std::string>& visited) const;
+
+  const std::vector<std::string> baseDirs_;
+  const std::vector<std::string> pixmapDirs_;
+  const std::string themeName_;
+  mutable std::once_flag loaded_;
+  // The existing icon folders of every theme in the chain, theme by theme.
+  mutable std::vector<std::vector<Folder>> themes_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_ICON_THEME_H_

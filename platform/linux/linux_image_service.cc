@@ -1,0 +1,320 @@
+#include "platform/linux/linux_image_service.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/bounded_read.h"
+#include "platform/linux/icon_theme.h"
+
+namespace quoxel {
+namespace {
+
+// Bitmaps beyond these are refused: no icon needs them, and a hostile image file could
+// otherwise make the decoder allocate gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 26;
+constexpr std::size_t kMaxIconFileBytes = 16 * 1024 * 1024;
+constexpr int kIconSize = 32;
+
+bool isAcceptableSize(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         width * height <= kMaxPixels;
+}
+
+bool isValid(const Image& image) {
+  return isAcceptableSize(image.pixelWidth, image.pixelHeight) && image.rgba &&
+         image.rgba->size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
+}
+
+// A PNG whose chunk sequence does not reach IEND was cut short (gdk-pixbuf would hand out the
+// rows it got). Bytes that are not PNG pass.
+bool isCompletePngOrOther(const Bytes& bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                               (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    if (length > bytes.size() - at - 12) return false;
+    at += 12 + length;
+  }
+  return false;
+}
+
+struct LoadProgress {
+  int width = 0;
+  int height = 0;
+  bool refused = false;
+  std::vector<bool> rowsDone;
+};
+
+void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+  auto* progress = static_cast<LoadProgress*>(data);
+  if (!isAcceptableSize(width, height)) {
+    progress->refused = true;
+    // A zero size makes the loader give up before it allocates the bitmap.
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+    return;
+  }
+  progress->width = width;
+  progress->height = height;
+  progress->rowsDone.assign(static_cast<std::size_t>(height), false);
+}
+
+void onAreaUpdated(GdkPixbufLoader*, int, int y, int, int height, gpointer data) {
+  auto* progress = static_cast<LoadProgress*>(data);
+  for (int row = std::max(y, 0); row < y + height && row < progress->height; ++row) {
+    progress->rowsDone[static_cast<std::size_t>(row)] = true;
+  }
+}
+
+// An Image of the pixbuf's pixels: straight RGBA, 8 bits, rows packed.
+std::optional<Image> imageFromPixbuf(GdkPixbuf* pixbuf) {
+  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
+      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
+    return std::nullopt;
+  }
+  GdkPixbuf* rgba = gdk_pixbuf_get_has_alpha(pixbuf) ? GDK_PIXBUF(g_object_ref(pixbuf))
+                                                     : gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
+  if (rgba == nullptr) return std::nullopt;
+  const int width = gdk_pixbuf_get_width(rgba);
+  const int height = gdk_pixbuf_get_height(rgba);
+  std::optional<Image> image;
+  if (isAcceptableSize(width, height) && gdk_pixbuf_get_n_channels(rgba) == 4) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    auto pixels = std::make_shared<Bytes>(rowBytes * height);
+    const guint8* source = gdk_pixbuf_read_pixels(rgba);
+    const std::size_t stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(rgba));
+    for (int row = 0; row < height; ++row) {
+      std::memcpy(pixels->data() + row * rowBytes, source + row * stride, rowBytes);
+    }
+    image.emplace();
+    image->pixelWidth = width;
+    image->pixelHeight = height;
+    image->rgba = std::move(pixels);
+    image->size = {static_cast<double>(width), static_cast<double>(height)};
+  }
+  g_object_unref(rgba);
+  return image;
+}
+
+// A pixbuf that reads `image`'s pixels in place; `image` must outlive it.
+GdkPixbuf* pixbufViewing(const Image& image) {
+  return gdk_pixbuf_new_from_data(image.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth,
+                                  image.pixelHeight, image.pixelWidth * 4, nullptr, nullptr);
+}
+
+// A plain page with a folded corner, for when no icon file exists at all.
+Image builtInDocumentIcon() {
+  constexpr int kSize = 32;
+  auto pixels = std::make_shared<Bytes>(kSize * kSize * 4, 0);
+  constexpr int kLeft = 6, kRight = 25, kTop = 2, kBottom = 29, kFold = 7;
+  for (int y = kTop; y <= kBottom; ++y) {
+    for (int x = kLeft; x <= kRight; ++x) {
+      const int intoCorner = (x - (kRight - kFold)) - (y - kTop);
+      if (intoCorner > 0) continue;  // cut off by the fold
+      const bool edge = x == kLeft || x == kRight || y == kTop || y == kBottom || intoCorner == 0 ||
+                        (x == kRight - kFold && y <= kTop + kFold) ||
+                        (y == kTop + kFold && x >= kRight - kFold);
+      const std::uint8_t shade = edge ? 0x70 : 0xf4;
+      std::uint8_t* pixel = pixels->data() + (y * kSize + x) * 4;
+      pixel[0] = pixel[1] = pixel[2] = shade;
+      pixel[3] = 0xff;
+    }
+  }
+  Image image;
+  image.pixelWidth = image.pixelHeight = kSize;
+  image.rgba = std::move(pixels);
+  image.size = {kSize, kSize};
+  return image;
+}
+
+std::string withoutImageExtension(std::string name) {
+  for (const char* extension : {".png", ".svg", ".xpm"}) {
+    const std::size_t length = std::strlen(extension);
+    if (name.size() > length && name.compare(name.size() - length, length, extension) == 0) {
+      name.resize(name.size() - length);
+      break;
+    }
+  }
+  return name;
+}
+
+// The Icon of a desktop entry: an absolute path or a themed name; "" when there is none.
+std::string desktopEntryIcon(const std::string& path) {
+  GKeyFile* entry = g_key_file_new();
+  std::string icon;
+  if (g_key_file_load_from_file(entry, path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+    gchar* value = g_key_file_get_locale_string(entry, G_KEY_FILE_DESKTOP_GROUP,
+                                                G_KEY_FILE_DESKTOP_KEY_ICON, nullptr, nullptr);
+    if (value != nullptr) icon = value;
+    g_free(value);
+  }
+  g_key_file_free(entry);
+  return icon;
+}
+
+// The icon GIO gives the file, or its content type guessed from the name when it is missing.
+GIcon* gioIconFor(const std::string& path) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE,
+                                      nullptr, nullptr);
+  g_object_unref(file);
+  GIcon* icon = nullptr;
+  if (info != nullptr) {
+    icon = g_file_info_get_icon(info);
+    if (icon != nullptr) g_object_ref(icon);
+    g_object_unref(info);
+  }
+  if (icon == nullptr) {
+    gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
+    icon = g_content_type_get_icon(type);
+    g_free(type);
+  }
+  return icon;
+}
+
+class LinuxImageService final : public ImageService {
+ public:
+  explicit LinuxImageService(std::string themeName)
+      : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
+
+  std::optional<Image> imageWithData(const Bytes& bytes) const override {
+    if (bytes.empty() || !isCompletePngOrOther(bytes)) return std::nullopt;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    LoadProgress progress;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);
+    g_signal_connect(loader, "area-updated", G_CALLBACK(onAreaUpdated), &progress);
+    const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
+    // Close even after a failed write: the loader must not be finalised open.
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    std::optional<Image> image;
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (written && closed && !progress.refused && pixbuf != nullptr && isWhole(loader, progress)) {
+      image = imageFromPixbuf(pixbuf);
+    }
+    g_object_unref(loader);
+    return image;
+  }
+
+  Image iconForFile(std::string_view path) const override {
+    const std::string file(path);
+    if (file.size() > 8 && file.ends_with(".desktop")) {
+      const std::string icon = desktopEntryIcon(file);
+      if (std::optional<Image> image = icon.starts_with("/")
+                                           ? imageFromFile(icon)
+                                           : themedImage(withoutImageExtension(icon))) {
+        return *image;
+      }
+    }
+    GIcon* icon = gioIconFor(file);
+    std::optional<Image> image = imageFromIcon(icon);
+    if (icon != nullptr) g_object_unref(icon);
+    if (image) return *image;
+    for (const char* generic : {"text-x-generic", "application-x-generic", "unknown"}) {
+      if (std::optional<Image> fallback = themedImage(generic)) return *fallback;
+    }
+    return builtInDocumentIcon();
+  }
+
+  std::optional<Image> drawScaled(const Image& source, int pixelWidth,
+                                  int pixelHeight) const override {
+    if (!isValid(source) || !isAcceptableSize(pixelWidth, pixelHeight)) return std::nullopt;
+    GdkPixbuf* from = pixbufViewing(source);
+    GdkPixbuf* to = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, pixelWidth, pixelHeight);
+    std::optional<Image> result;
+    if (from != nullptr && to != nullptr) {
+      // gdk_pixbuf_scale replaces the destination pixels, alpha included: a copy, not a blend.
+      gdk_pixbuf_scale(from, to, 0, 0, pixelWidth, pixelHeight, 0, 0,
+                       static_cast<double>(pixelWidth) / source.pixelWidth,
+                       static_cast<double>(pixelHeight) / source.pixelHeight, GDK_INTERP_BILINEAR);
+      result = imageFromPixbuf(to);
+    }
+    if (from != nullptr) g_object_unref(from);
+    if (to != nullptr) g_object_unref(to);
+    return result;
+  }
+
+  Result<Bytes> encodePng(const Image& image) const override {
+    if (!isValid(image)) return Status::Error("cannot encode an image without valid pixels");
+    GdkPixbuf* pixbuf = pixbufViewing(image);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    GError* error = nullptr;
+    const bool saved =
+        gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr) != FALSE;
+    g_object_unref(pixbuf);
+    if (!saved) {
+      Status failure = Status::Error(std::string("cannot encode PNG: ") +
+                                     (error != nullptr ? error->message : "unknown error"));
+      if (error != nullptr) g_error_free(error);
+      return failure;
+    }
+    Bytes bytes(reinterpret_cast<std::uint8_t*>(buffer),
+                reinterpret_cast<std::uint8_t*>(buffer) + size);
+    g_free(buffer);
+    return bytes;
+  }
+
+ private:
+  // Every row arrived (GIF frames may cover less than the canvas: only their frame counts).
+  static bool isWhole(GdkPixbufLoader* loader, const LoadProgress& progress) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    gchar* name = format != nullptr ? gdk_pixbuf_format_get_name(format) : nullptr;
+    const bool animated = name != nullptr && std::string_view(name) == "gif";
+    g_free(name);
+    if (animated) return true;
+    return std::all_of(progress.rowsDone.begin(), progress.rowsDone.end(),
+                       [](bool done) { return done; });
+  }
+
+  std::optional<Image> imageFromFile(const std::string& path) const {
+    const std::optional<Bytes> bytes = readWholeFile(path, kMaxIconFileBytes);
+    if (!bytes) return std::nullopt;
+    std::optional<Image> image = imageWithData(*bytes);
+    if (image) image->file = path;
+    return image;
+  }
+
+  std::optional<Image> themedImage(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    const std::string path = theme_.lookup(name, kIconSize);
+    return path.empty() ? std::nullopt : imageFromFile(path);
+  }
+
+  std::optional<Image> imageFromIcon(GIcon* icon) const {
+    if (icon != nullptr && G_IS_THEMED_ICON(icon)) {
+      for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon));
+           name != nullptr && *name != nullptr; ++name) {
+        if (std::optional<Image> image = themedImage(*name)) return image;
+      }
+    } else if (icon != nullptr && G_IS_FILE_ICON(icon)) {
+      gchar* path = g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)));
+      std::optional<Image> image = path != nullptr ? imageFromFile(path) : std::nullopt;
+      g_free(path);
+      return image;
+    }
+    return std::nullopt;
+  }
+
+  IconTheme theme_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageService> makeLinuxImageService() {
+  return makeLinuxImageService(IconTheme::userThemeName());
+}
+
+std::unique_ptr<ImageService> makeLinuxImageService(std::string iconThemeName) {
+  return std::make_unique<LinuxImageService>(std::move(iconThemeName));
+}
+
+}  // namespace quoxel

@@ -1,0 +1,25 @@
+#ifndef QUOXEL_PLATFORM_LINUX_LINUX_USER_UNIX_TASKS_H_
+#define QUOXEL_PLATFORM_LINUX_LINUX_USER_UNIX_TASKS_H_
+
+#include <memory>
+
+#include "platform/file_manager.h"
+#include "platform/user_unix_task.h"
+
+namespace quoxel {
+
+// User script tasks for the scripts of `files`' Application Scripts folder (the first URL of
+// URLsForDirectory(kApplicationScripts, kUser)). A script must be a regular, executable file
+// owned by the user, directly inside that folder; neither the folder nor the file may be a
+// symlink. The check runs when the task is made and again just before the script starts.
+// A script runs through posix_spawn with the argument vector (argv[0] = its path), standard input
+// from /dev/null, our standard output and error (so a command-line user sees what it prints) and
+// no other descriptor; a waiter thread delivers the completion: nullopt for exit status 0, else
+// the status, the signal or why it could not start. When the host ignores SIGCHLD the exit status
+// is lost and the end of the script counts as a success.
+// `files` must outlive the object, and the object every task it made.
+std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileManager& files);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_LINUX_USER_UNIX_TASKS_H_

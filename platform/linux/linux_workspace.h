@@ -1,0 +1,28 @@
+#ifndef QUOXEL_PLATFORM_LINUX_LINUX_WORKSPACE_H_
+#define QUOXEL_PLATFORM_LINUX_LINUX_WORKSPACE_H_
+
+#include <memory>
+
+#include "platform/workspace.h"
+
+namespace quoxel {
+
+// The workspace of the desktop session:
+// - openURL: the GIO default handler of "x-scheme-handler/<scheme>" (XDG mimeapps.list); false
+//   when there is none or its program is missing (checked first: GIO reports a launch as done
+//   before the program's exec has failed).
+// - openURLs / openApplicationAtURL: the application at the URL is an executable file, a "*.app"
+//   bundle (Contents/MacOS/<CFBundleExecutable>), an AppDir (its AppRun) or a ".desktop" file
+//   (launched through GIO). Programs get the URLs' texts as arguments, standard input from
+//   /dev/null, no descriptor of ours, and a session of their own so they outlive us. On Linux
+//   URLs reach an application only through a new process, so openURLs always starts one;
+//   openApplicationAtURL without createsNewApplicationInstance delivers a process of the user that
+//   already runs the program instead of starting another.
+// The work and the completion run on a worker thread. A RunningApplication cannot raise its
+// windows (there is no portable way on Linux; a new program comes to the front by itself):
+// activateWithOptions does nothing and returns false.
+std::unique_ptr<Workspace> makeLinuxWorkspace();
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_LINUX_WORKSPACE_H_

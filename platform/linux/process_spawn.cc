@@ -1,0 +1,101 @@
+#include "platform/linux/process_spawn.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace quoxel {
+
+namespace {
+
+// Frees the spawn attributes and file actions however spawnProcess leaves.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  posix_spawn_file_actions_t* actions() { return &actions_; }
+  posix_spawnattr_t* attributes() { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+std::string errorText(int error) { return strerror(error); }
+
+}  // namespace
+
+Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const SpawnOptions& options) {
+  SpawnSetup setup;
+  posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (options.standardOutput >= 0) {
+    posix_spawn_file_actions_adddup2(setup.actions(), options.standardOutput, STDOUT_FILENO);
+  }
+  // Hosts such as file managers hold many descriptors; none of them is the program's business.
+  posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1);
+  // The child starts with default signal handling and an empty mask, whatever the host set.
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (options.newSession) flags |= POSIX_SPAWN_SETSID;
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(setup.attributes(), &none);
+  posix_spawnattr_setsigdefault(setup.attributes(), &all);
+  posix_spawnattr_setflags(setup.attributes(), flags);
+
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  int error =
+      posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+  if (error != 0) return Status::Error("cannot run " + program + ": " + errorText(error));
+  return pid;
+}
+
+std::optional<std::string> waitForExit(pid_t pid, const std::string& what) {
+  int status = 0;
+  pid_t ended;
+  do {
+    ended = waitpid(pid, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  if (ended < 0) {
+    // ECHILD: SIGCHLD is ignored and the kernel reaped the child once it ended.
+    return std::nullopt;
+  }
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return std::nullopt;
+    return what + " exited with status " + std::to_string(WEXITSTATUS(status));
+  }
+  if (WIFSIGNALED(status)) {
+    return what + " was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ")";
+  }
+  return what + " ended in an unknown way";
+}
+
+void reapInBackground(pid_t pid) {
+  std::thread([pid] { waitForExit(pid, "the program"); }).detach();
+}
+
+}  // namespace quoxel

@@ -1,0 +1,40 @@
+#ifndef QUOXEL_PLATFORM_LINUX_PROCESS_SPAWN_H_
+#define QUOXEL_PLATFORM_LINUX_PROCESS_SPAWN_H_
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace quoxel {
+
+struct SpawnOptions {
+  // Starts the program in a session of its own, so it outlives us and our terminal.
+  bool newSession = false;
+  // Descriptor that becomes the program's standard output; -1 keeps ours.
+  int standardOutput = -1;
+};
+
+// Starts `program` (a path, not searched in PATH) with the argument vector `arguments`
+// (arguments[0] included), standard input from /dev/null, our standard output and error unless
+// `options` says otherwise, and no other descriptor of ours. Returns the process id, or an error
+// "cannot run PROGRAM: REASON" when the program could not be started (glibc reports a failed
+// exec here, not later).
+Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const SpawnOptions& options = {});
+
+// Waits for the process `pid` (a child of ours) to end. nullopt when it exited with status 0,
+// else what went wrong: "the script exited with status 3", "the script was killed by signal 9".
+// `what` names the process in the description ("the script"). When the host ignores SIGCHLD the
+// kernel reaps children itself and the status is lost: the end is then reported as a success.
+std::optional<std::string> waitForExit(pid_t pid, const std::string& what);
+
+// Reaps `pid` on a detached thread so a program that ends while we run leaves no zombie.
+void reapInBackground(pid_t pid);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_PROCESS_SPAWN_H_

@@ -1,0 +1,216 @@
+#include "platform/memory/memory_file_manager.h"
+
+namespace quoxel {
+
+namespace {
+
+constexpr std::uint32_t kDefaultFilePermissions = 0644;
+constexpr std::uint32_t kDefaultFolderPermissions = 0755;
+constexpr std::uint32_t kScriptsFolderPermissions = 0700;
+
+// The folder holding `path` ("/" for "/x"); "" for "/" itself.
+std::string parentOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (path == "/" || slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isAtOrUnder(const std::string& path, const std::string& folder) {
+  if (path == folder) return true;
+  std::string prefix = folder == "/" ? folder : folder + "/";
+  return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+Url folderURL(const std::string& path) {
+  return Url::fileURLWithPath(path == "/" ? path : path + "/");
+}
+
+}  // namespace
+
+MemoryFileManager::MemoryFileManager() {
+  items_["/"] = Item{};
+  addFolders(std::string(kTemporaryDirectory), kScriptsFolderPermissions);
+}
+
+void MemoryFileManager::addFile(std::string_view path, const Bytes& contents,
+                                std::uint32_t permissions) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string text(path);
+  addFolders(parentOf(text), kDefaultFolderPermissions);
+  items_[text] = Item{Kind::kFile, permissions, contents, ""};
+}
+
+void MemoryFileManager::addDirectory(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  addFolders(std::string(path), kDefaultFolderPermissions);
+}
+
+void MemoryFileManager::addSymlink(std::string_view path, std::string_view target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string text(path);
+  addFolders(parentOf(text), kDefaultFolderPermissions);
+  items_[text] = Item{Kind::kSymlink, 0777, {}, std::string(target)};
+}
+
+std::optional<Bytes> MemoryFileManager::contentsAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto item = items_.find(path);
+  if (item == items_.end() || item->second.kind != Kind::kFile) return std::nullopt;
+  return item->second.contents;
+}
+
+std::optional<std::string> MemoryFileManager::symlinkTargetAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto item = items_.find(path);
+  if (item == items_.end() || item->second.kind != Kind::kSymlink) return std::nullopt;
+  return item->second.target;
+}
+
+void MemoryFileManager::setApplicationScriptsPath(std::optional<std::string> path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  applicationScripts_ = std::move(path);
+}
+
+void MemoryFileManager::failOperation(Operation operation, std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_.emplace(operation, std::string(path));
+}
+
+void MemoryFileManager::allowOperation(Operation operation, std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_.erase({operation, std::string(path)});
+}
+
+Url MemoryFileManager::temporaryDirectory() { return folderURL(std::string(kTemporaryDirectory)); }
+
+bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return items_.count(path) > 0;
+}
+
+bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
+                                         std::optional<std::uint32_t> posixPermissions) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string text(path);
+  if (text.empty() || text.front() != '/' || text.back() == '/') return false;
+  if (fails(Operation::kCreate, text) || !isFolder(parentOf(text)) || isFolder(text)) {
+    return false;
+  }
+  // A symlink at the path is replaced, as a rename over it would.
+  items_[text] =
+      Item{Kind::kFile, posixPermissions.value_or(kDefaultFilePermissions) & 07777, contents, ""};
+  return true;
+}
+
+Status MemoryFileManager::createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
+                                               std::optional<std::uint32_t> posixPermissions) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string path = url.path();
+  if (path.empty() || path.front() != '/') {
+    return Status::Error("cannot create " + url.absoluteString() + ": not a file path");
+  }
+  if (items_.count(path) > 0) {
+    if (isFolder(path) && withIntermediateDirectories) return Status::Ok();
+    return Status::Error("cannot create " + path + ": File exists");
+  }
+  if (fails(Operation::kCreate, path)) {
+    return Status::Error("cannot create " + path + ": Permission denied");
+  }
+  std::string parent = parentOf(path);
+  if (withIntermediateDirectories) {
+    Status parents = makeFolders(parent, kDefaultFolderPermissions);
+    if (!parents.ok()) return parents;
+  } else if (!isFolder(parent)) {
+    return Status::Error(
+        "cannot create " + path + ": " +
+        (items_.count(parent) > 0 ? "Not a directory" : "No such file or directory"));
+  }
+  items_[path] =
+      Item{Kind::kFolder, posixPermissions.value_or(kDefaultFolderPermissions) & 07777, {}, ""};
+  return Status::Ok();
+}
+
+Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string text(path);
+  if (fails(Operation::kRead, text)) {
+    return Status::Error("cannot read the attributes of " + text + ": Permission denied");
+  }
+  auto item = items_.find(text);
+  if (item == items_.end()) {
+    return Status::Error("cannot read the attributes of " + text + ": No such file or directory");
+  }
+  FileAttributes attributes;
+  attributes.posixPermissions = item->second.permissions;
+  attributes.isDirectory = item->second.kind == Kind::kFolder;
+  attributes.isSymbolicLink = item->second.kind == Kind::kSymlink;
+  return attributes;
+}
+
+Status MemoryFileManager::removeItemAtURL(const Url& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string path = url.path();
+  if (path.empty() || path == "/") {
+    return Status::Error("cannot remove " + url.absoluteString() + ": not a removable path");
+  }
+  if (items_.count(path) == 0) {
+    return Status::Error("cannot remove " + path + ": No such file or directory");
+  }
+  for (const auto& failure : failures_) {
+    if (failure.first == Operation::kRemove && isAtOrUnder(failure.second, path)) {
+      return Status::Error("cannot remove " + path + ": Permission denied");
+    }
+  }
+  items_.erase(path);
+  // A folder's contents sort right after "<folder>/".
+  for (auto item = items_.lower_bound(path + "/");
+       item != items_.end() && isAtOrUnder(item->first, path);) {
+    item = items_.erase(item);
+  }
+  return Status::Ok();
+}
+
+Result<Url> MemoryFileManager::URLForDirectory(SearchPathDirectory, SearchPathDomain, bool create) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!applicationScripts_) return Status::Error("there is no Application Scripts folder");
+  if (create) {
+    Status made = makeFolders(*applicationScripts_, kScriptsFolderPermissions);
+    if (!made.ok()) return made;
+  }
+  return folderURL(*applicationScripts_);
+}
+
+std::vector<Url> MemoryFileManager::URLsForDirectory(SearchPathDirectory, SearchPathDomain) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!applicationScripts_) return {};
+  return {folderURL(*applicationScripts_)};
+}
+
+bool MemoryFileManager::fails(Operation operation, const std::string& path) const {
+  return failures_.count({operation, path}) > 0;
+}
+
+bool MemoryFileManager::isFolder(const std::string& path) const {
+  auto item = items_.find(path);
+  return item != items_.end() && item->second.kind == Kind::kFolder;
+}
+
+void MemoryFileManager::addFolders(const std::string& path, std::uint32_t permissions) {
+  if (path.empty() || isFolder(path)) return;
+  addFolders(parentOf(path), permissions);
+  items_[path] = Item{Kind::kFolder, permissions, {}, ""};
+}
+
+Status MemoryFileManager::makeFolders(const std::string& path, std::uint32_t permissions) {
+  if (path.empty() || isFolder(path)) return Status::Ok();
+  Status parent = makeFolders(parentOf(path), permissions);
+  if (!parent.ok()) return parent;
+  if (items_.count(path) > 0) return Status::Error("cannot create " + path + ": Not a directory");
+  if (fails(Operation::kCreate, path)) {
+    return Status::Error("cannot create " + path + ": Permission denied");
+  }
+  items_[path] = Item{Kind::kFolder, permissions, {}, ""};
+  return Status::Ok();
+}
+
+}  // namespace quoxel

@@ -1,0 +1,39 @@
+#include "platform/memory/memory_platform.h"
+
+#include "platform/memory/memory_alert_presenter.h"
+#include "platform/memory/memory_bundle.h"
+#include "platform/memory/memory_defaults.h"
+#include "platform/memory/memory_extension_management.h"
+#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_image_service.h"
+#include "platform/memory/memory_log.h"
+#include "platform/memory/memory_notification_center.h"
+#include "platform/memory/memory_open_panel.h"
+#include "platform/memory/memory_user_unix_tasks.h"
+#include "platform/memory/memory_workspace.h"
+
+namespace quoxel {
+
+MemoryPlatform::MemoryPlatform()
+    : defaults_(std::make_unique<MemoryDefaults>()),
+      extensionManagement_(std::make_unique<MemoryExtensionManagement>()),
+      mainBundle_(std::make_unique<MemoryBundle>()),
+      images_(std::make_unique<MemoryImageService>()),
+      notifications_(std::make_unique<MemoryNotificationCenter>()),
+      log_(std::make_unique<MemoryLog>()),
+      workspace_(std::make_unique<MemoryWorkspace>()),
+      userTasks_(std::make_unique<MemoryUserUnixTasks>()),
+      files_(std::make_unique<MemoryFileManager>()),
+      alerts_(std::make_unique<MemoryAlertPresenter>()),
+      openPanel_(std::make_unique<MemoryOpenPanel>()),
+      platform_{*defaults_,      finder_,    *extensionManagement_, *mainBundle_, *images_,
+                *notifications_, *log_,      *workspace_,           *userTasks_,  *files_,
+                *alerts_,        *openPanel_} {}
+
+MemoryPlatform::~MemoryPlatform() {
+  // Completions may still be on their way to services that are about to go.
+  workspace_->waitForPendingCompletions();
+  userTasks_->waitForPendingCompletions();
+}
+
+}  // namespace quoxel

@@ -1,0 +1,53 @@
+#ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
+#define QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/user_unix_task.h"
+#include "platform/worker_threads.h"
+
+namespace quoxel {
+
+// User script tasks that run nothing: they record what would have run and end as scripted, on a
+// worker thread. Thread-safe; must outlive the tasks it made.
+class MemoryUserUnixTasks final : public UserUnixTasks {
+ public:
+  struct Run {
+    Url scriptURL;
+    std::vector<std::string> arguments;
+  };
+
+  // When set, initWithURL refuses a URL that is not directly inside this folder.
+  void setScriptsFolder(std::optional<Url> folder);
+  // initWithURL fails with this description while it is set.
+  void setInitError(std::optional<std::string> errorDescription);
+  // Tasks started while this is set end with this description.
+  void setCompletionError(std::optional<std::string> errorDescription);
+
+  // Every URL given to initWithURL, refused ones included, in order.
+  std::vector<Url> initURLs() const;
+  // Every task started, in order.
+  std::vector<Run> runs() const;
+
+  Result<std::unique_ptr<UserUnixTask>> initWithURL(const Url& scriptURL) override;
+  void waitForPendingCompletions() override;
+
+ private:
+  class Task;
+  void execute(const Url& scriptURL, std::vector<std::string> arguments, TaskCompletion completion);
+
+  mutable std::mutex mutex_;
+  std::optional<Url> scriptsFolder_;
+  std::optional<std::string> initError_;
+  std::optional<std::string> completionError_;
+  std::vector<Url> initURLs_;
+  std::vector<Run> runs_;
+  WorkerThreads workers_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_

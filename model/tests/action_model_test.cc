@@ -1,0 +1,211 @@
+#include "model/action_model.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "platform/memory/memory_defaults.h"
+
+namespace quoxel {
+namespace {
+
+// A complete record whose members can be replaced or removed by key.
+std::string actionJSON(const std::map<std::string, std::string>& changes = {}) {
+  std::vector<std::pair<std::string, std::string>> members = {
+      {"actionType", "1"},
+      {"uuid", R"("UUID-1")"},
+      {"name", R"("Preview")"},
+      {"icon", "null"},
+      {"applicationPath", R"("/Applications/Preview.app")"},
+      {"shell", R"("")"},
+      {"script", R"("")"},
+      {"isEnabled", "true"},
+      {"silent", "false"},
+      {"hidesOthers", "false"}};
+  std::string text = "{";
+  for (auto& [key, value] : members) {
+    auto change = changes.find(key);
+    if (change != changes.end() && change->second.empty()) continue;  // removed
+    if (text.size() > 1) text += ",";
+    text += "\"" + key + "\":" + (change != changes.end() ? change->second : value);
+  }
+  return text + "}";
+}
+
+TEST(ActionModelTest, ReadsRecordsByTheStoredRules) {
+  struct Case {
+    const char* label;
+    std::map<std::string, std::string> changes;  // "" removes the member
+    bool reads;
+  };
+  const Case cases[] = {
+      {"complete", {}, true},
+      {"script type", {{"actionType", "0"}}, true},
+      {"icon and path missing", {{"icon", ""}, {"applicationPath", ""}}, true},
+      {"path null", {{"applicationPath", "null"}}, true},
+      {"icon Base64", {{"icon", R"("iVBORw==")"}}, true},
+      {"empty strings", {{"name", R"("")"}, {"uuid", R"("")"}}, true},
+      {"extra member", {{"extra", "[1,2]"}}, true},
+      {"actionType 2", {{"actionType", "2"}}, false},
+      {"actionType -1", {{"actionType", "-1"}}, false},
+      {"actionType string", {{"actionType", R"("1")"}}, false},
+      {"actionType 1.0", {{"actionType", "1.0"}}, false},
+      {"actionType 1e0", {{"actionType", "1e0"}}, false},
+      {"actionType true", {{"actionType", "true"}}, false},
+      {"actionType huge", {{"actionType", "18446744073709551615"}}, false},
+      {"actionType missing", {{"actionType", ""}}, false},
+      {"icon not Base64", {{"icon", R"("not base64")"}}, false},
+      {"icon a number", {{"icon", "3"}}, false},
+      {"path a number", {{"applicationPath", "3"}}, false},
+      {"silent missing", {{"silent", ""}}, false},
+      {"hidesOthers missing", {{"hidesOthers", ""}}, false},
+      {"isEnabled missing", {{"isEnabled", ""}}, false},
+      {"isEnabled number", {{"isEnabled", "1"}}, false},
+      {"name missing", {{"name", ""}}, false},
+      {"name null", {{"name", "null"}}, false},
+      {"uuid a number", {{"uuid", "7"}}, false},
+      {"shell missing", {{"shell", ""}}, false},
+      {"script null", {{"script", "null"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(decodeActionList("[" + actionJSON(c.changes) + "]").has_value(), c.reads)
+        << actionJSON(c.changes);
+  }
+}
+
+TEST(ActionModelTest, ReadKeepsEveryField) {
+  auto list = decodeActionList("[" +
+                               actionJSON({{"actionType", "0"},
+                                           {"icon", R"("AAH/")"},
+                                           {"applicationPath", "null"},
+                                           {"shell", R"("/bin/zsh")"},
+                                           {"script", R"("echo \"$@\"")"},
+                                           {"isEnabled", "false"},
+                                           {"silent", "true"},
+                                           {"hidesOthers", "true"}}) +
+                               "]");
+  ASSERT_TRUE(list);
+  const ActionModel& action = list->at(0);
+  EXPECT_EQ(action.actionType(), ActionType::script);
+  EXPECT_EQ(action.uuid(), "UUID-1");
+  EXPECT_EQ(action.name, "Preview");
+  EXPECT_EQ(action.icon, (Bytes{0x00, 0x01, 0xff}));
+  EXPECT_FALSE(action.applicationPath);
+  EXPECT_EQ(action.shell, "/bin/zsh");
+  EXPECT_EQ(action.script, "echo \"$@\"");
+  EXPECT_FALSE(action.isEnabled);
+  EXPECT_TRUE(action.silent);
+  EXPECT_TRUE(action.hidesOthers);
+}
+
+TEST(ActionModelTest, ActionTypeFromInteger) {
+  EXPECT_EQ(actionTypeFromInteger(0), ActionType::script);
+  EXPECT_EQ(actionTypeFromInteger(1), ActionType::application);
+  EXPECT_EQ(actionTypeFromInteger(2), std::nullopt);
+  EXPECT_EQ(actionTypeFromInteger(-1), std::nullopt);
+}
+
+TEST(ActionModelTest, ApplicationConstructorDerivesTheName) {
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/Applications/My Tool.app", "My Tool"},
+      {"/Users/name/Apps/Foo.bar.app/", "Foo.bar"},
+      {"a..b.app", "a.b"},
+      {".app", ""},
+      {"Terminal", ""},
+      {"/opt/...", ""},
+      {"/", ""},
+      // A full stop carrying a combining mark is one character, not a separator.
+      {"/x/a.\u0301b.app", "a.\u0301b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ActionModel action{std::string(c.path)};
+    EXPECT_EQ(action.name, c.name);
+    EXPECT_EQ(action.applicationPath, c.path);
+  }
+  ActionModel tool(std::string("/Applications/My Tool.app"));
+  EXPECT_EQ(tool.actionType(), ActionType::application);
+  EXPECT_EQ(tool.shell, "");
+  EXPECT_EQ(tool.script, "");
+  EXPECT_FALSE(tool.icon);
+  EXPECT_TRUE(tool.isEnabled);
+  EXPECT_FALSE(tool.silent);
+  EXPECT_FALSE(tool.hidesOthers);
+}
+
+TEST(ActionModelTest, ScriptConstructorTakesNameScriptShellAndFreshUuids) {
+  ActionModel a(ActionType::script, "Count", "wc -l", "/bin/bash");
+  ActionModel b(ActionType::script, "Count", "wc -l", "/bin/bash");
+  EXPECT_EQ(a.name, "Count");
+  EXPECT_EQ(a.script, "wc -l");
+  EXPECT_EQ(a.shell, "/bin/bash");
+  EXPECT_FALSE(a.applicationPath);
+  EXPECT_TRUE(a.isEnabled);
+  const std::regex canonical("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+  EXPECT_TRUE(std::regex_match(a.uuid(), canonical)) << a.uuid();
+  EXPECT_TRUE(std::regex_match(b.uuid(), canonical)) << b.uuid();
+  EXPECT_NE(a.uuid(), b.uuid());
+}
+
+std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) keys.push_back(key);
+  return keys;
+}
+
+TEST(ActionModelTest, WritesMembersInFieldOrderAndLeavesOutAbsentFields) {
+  ActionModel action(ActionType::script, "Count", "wc -l", "/bin/bash");
+  nlohmann::ordered_json json = action.toJSON();
+  EXPECT_EQ(keysOf(json), (std::vector<std::string>{"actionType", "uuid", "name", "shell", "script",
+                                                    "isEnabled", "silent", "hidesOthers"}));
+  EXPECT_EQ(json["actionType"], 0);
+
+  action.icon = Bytes{0x89, 'P', 'N', 'G'};
+  action.applicationPath = "/usr/bin/x";
+  EXPECT_EQ(keysOf(action.toJSON()),
+            (std::vector<std::string>{"actionType", "uuid", "name", "icon", "applicationPath",
+                                      "shell", "script", "isEnabled", "silent", "hidesOthers"}));
+  EXPECT_EQ(decodeActionList(encodeActionList({action})), std::vector<ActionModel>{action});
+}
+
+TEST(ActionModelTest, AllEnabledActionsKeepsEnabledInStoredOrder) {
+  auto named = [](const char* name, const char* enabled) {
+    return actionJSON({{"name", std::string("\"") + name + "\""}, {"isEnabled", enabled}});
+  };
+  struct Case {
+    const char* label;
+    std::string stored;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"all disabled", "[" + named("a", "false") + "," + named("b", "false") + "]", {}},
+      {"second disabled",
+       "[" + named("a", "true") + "," + named("b", "false") + "," + named("c", "true") + "]",
+       {"a", "c"}},
+      {"one bad record",
+       "[" + named("a", "true") + "," + actionJSON({{"actionType", "2"}}) + "]",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MemoryDefaults defaults;
+    ASSERT_TRUE(defaults.initWithSuiteName(kSharedSuiteName)
+                    ->setObject("actions", PlistValue(bytesFromText(c.stored)))
+                    .ok());
+    SharedSettings settings(defaults);
+    std::vector<std::string> names;
+    for (const ActionModel& action : allEnabledActions(settings)) names.push_back(action.name);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+}  // namespace
+}  // namespace quoxel

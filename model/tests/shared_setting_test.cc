@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/memory/memory_defaults.h"
+#include "platform/memory/memory_platform.h"
 
 namespace quoxel {
 namespace {
@@ -165,6 +166,21 @@ TEST(SharedSettingsConcurrencyTest, RacingFirstUsesMakeEachSettingOnce) {
   EXPECT_EQ(defaults.names.size(), 4u);
   for (const std::string& name : defaults.names) EXPECT_EQ(name, kSharedSuiteName);
   for (const void* setting : seen) EXPECT_EQ(setting, seen[0]);
+}
+
+TEST(SharedSettingsOfPlatformTest, OneSetPerPlatform) {
+  MemoryPlatform first;
+  auto second = std::make_unique<MemoryPlatform>();
+  SharedSettings& settings = SharedSettings::of(first.platform());
+  EXPECT_EQ(&SharedSettings::of(first.platform()), &settings);
+  EXPECT_NE(&SharedSettings::of(second->platform()), &settings);
+  // Each reads its own platform's suite.
+  ASSERT_TRUE(second->defaults()
+                  .initWithSuiteName(kSharedSuiteName)
+                  ->setObject("showQuoxel", PlistValue(false))
+                  .ok());
+  EXPECT_FALSE(SharedSettings::of(second->platform()).showQuoxel().value());
+  EXPECT_TRUE(settings.showQuoxel().value());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "actions/tests/command_fixture.h"
+
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "platform/memory/memory_defaults.h"
+#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_user_unix_tasks.h"
+#include "platform/memory/memory_workspace.h"
+
+namespace quoxel {
+
+CommandTest::CommandTest() {
+  memory_.log().clear();
+  sync_ = std::make_unique<QuoxelSync>(memory_.platform());
+  memory_.log().clear();
+}
+
+void CommandTest::storeActions(const std::vector<ActionModel>& actions) {
+  std::unique_ptr<DefaultsSuite> suite = memory_.defaults().initWithSuiteName(kSharedSuiteName);
+  ASSERT_TRUE(suite);
+  ASSERT_TRUE(
+      suite->setObject("actions", PlistValue(bytesFromText(encodeActionList(actions)))).ok());
+}
+
+void CommandTest::setHost(const std::vector<std::string>& watched,
+                          std::optional<std::vector<std::string>> selected,
+                          std::optional<std::string> targeted) {
+  UrlSet folders;
+  for (const std::string& path : watched) folders.insert(Url::fileURLWithPath(path));
+  memory_.finder().setDirectoryURLs(std::move(folders));
+  std::optional<std::vector<Url>> items;
+  if (selected) {
+    items.emplace();
+    for (const std::string& path : *selected) items->push_back(Url::fileURLWithPath(path));
+  }
+  std::optional<Url> folder;
+  if (targeted) folder = Url::fileURLWithPath(*targeted);
+  memory_.finder().setSelection(std::move(items), std::move(folder));
+}
+
+void CommandTest::addRunnerBundle() { memory_.files().addDirectory(kRunnerPath); }
+
+void CommandTest::settle() {
+  memory_.workspace().waitForPendingCompletions();
+  memory_.userTasks().waitForPendingCompletions();
+}
+
+std::vector<MemoryLog::Line> CommandTest::logLines() { return memory_.log().lines(); }
+
+ActionModel CommandTest::appAction(std::string path, bool hidesOthers, bool enabled) {
+  ActionModel action(std::move(path));
+  action.hidesOthers = hidesOthers;
+  action.isEnabled = enabled;
+  return action;
+}
+
+ActionModel CommandTest::scriptAction(std::string name, std::string script, std::string shell,
+                                      bool enabled) {
+  ActionModel action(ActionType::script, std::move(name), std::move(script), std::move(shell));
+  action.isEnabled = enabled;
+  return action;
+}
+
+MenuItem CommandTest::itemWithTag(MenuCommand command, std::int64_t tag) {
+  MenuItem item("item", command, "");
+  item.tag = tag;
+  return item;
+}
+
+}  // namespace quoxel

@@ -1,0 +1,49 @@
+#ifndef QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_
+#define QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extension/quoxel_sync.h"
+#include "model/action_model.h"
+#include "platform/memory/memory_log.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/url.h"
+
+namespace quoxel {
+
+// An extension over the memory platform, with helpers to store actions, set what the host has
+// selected and read what the commands logged.
+class CommandTest : public ::testing::Test {
+ protected:
+  static constexpr std::string_view kRunnerPath =
+      "/opt/Quoxel.app/Contents/Applications/QuoxelRunner.app";
+
+  CommandTest();
+
+  void storeActions(const std::vector<ActionModel>& actions);
+  // Watches `folders` and sets the host's selection and targeted folder (paths).
+  void setHost(const std::vector<std::string>& watched,
+               std::optional<std::vector<std::string>> selected,
+               std::optional<std::string> targeted = std::nullopt);
+  void addRunnerBundle();
+  // Waits for every workspace and task completion.
+  void settle();
+  std::vector<MemoryLog::Line> logLines();
+
+  static ActionModel appAction(std::string path, bool hidesOthers = false, bool enabled = true);
+  static ActionModel scriptAction(std::string name, std::string script, std::string shell,
+                                  bool enabled = true);
+  static MenuItem itemWithTag(MenuCommand command, std::int64_t tag);
+
+  MemoryPlatform memory_;
+  std::unique_ptr<QuoxelSync> sync_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_

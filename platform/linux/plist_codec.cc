@@ -23,6 +23,7 @@ using Node = std::unique_ptr<void, NodeFree>;
 Result<PlistValue> fromNode(plist_t node, int depth);
 
 Result<PlistValue> fromArray(plist_t node, int depth) {
+  if (depth > kMaxPlistNesting) return Status::Error("values nest too deep");
   PlistArray array;
   array.reserve(plist_array_get_size(node));
   plist_array_iter iter = nullptr;
@@ -42,6 +43,7 @@ Result<PlistValue> fromArray(plist_t node, int depth) {
 }
 
 Result<PlistDictionary> fromDict(plist_t node, int depth) {
+  if (depth > kMaxPlistNesting) return Status::Error("values nest too deep");
   PlistDictionary dictionary;
   plist_dict_iter iter = nullptr;
   plist_dict_new_iter(node, &iter);
@@ -77,7 +79,6 @@ PlistDate dateOf(plist_t node) {
 }
 
 Result<PlistValue> fromNode(plist_t node, int depth) {
-  if (depth > kMaxPlistNesting) return Status::Error("nesting too deep");
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       std::uint8_t value = 0;
@@ -156,6 +157,7 @@ Result<Node> toDateNode(PlistDate date) {
 }
 
 Result<Node> toDictNode(const PlistDictionary& dictionary, int depth) {
+  if (depth > kMaxPlistNesting) return Status::Error("values nest too deep");
   Node node(plist_new_dict());
   for (const auto& [key, item] : dictionary) {
     if (Status status = checkText(key); !status.ok()) return status;
@@ -167,7 +169,6 @@ Result<Node> toDictNode(const PlistDictionary& dictionary, int depth) {
 }
 
 Result<Node> toNode(const PlistValue& value, int depth) {
-  if (depth > kMaxPlistNesting) return Status::Error("values nest too deep");
   if (const bool* v = value.get<bool>()) return Node(plist_new_bool(*v));
   if (const std::int64_t* v = value.get<std::int64_t>()) {
     return Node(plist_new_uint(static_cast<std::uint64_t>(*v)));
@@ -184,6 +185,7 @@ Result<Node> toNode(const PlistValue& value, int depth) {
     return Node(plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   if (const PlistArray* v = value.get<PlistArray>()) {
+    if (depth > kMaxPlistNesting) return Status::Error("values nest too deep");
     Node node(plist_new_array());
     for (const PlistValue& item : *v) {
       Result<Node> child = toNode(item, depth + 1);

@@ -75,7 +75,7 @@ Status checkXml(std::string_view xml) {
     }
     if (++elements > kMaxPlistNodes) return Status::Error("too many values");
     if ((name == "dict" || name == "array") && !empty && ++depth > kMaxPlistNesting) {
-      return Status::Error("values nest too deep");
+      return Status::Error("nested deeper than the limit");
     }
     if (name == "integer" && !empty && !integerTextFits(xml.substr(at, xml.find('<', at) - at))) {
       return Status::Error("an integer does not fit in 64 bits");
@@ -94,7 +94,8 @@ std::uint64_t readBigEndian(std::string_view bytes, std::size_t at, std::size_t 
   return value;
 }
 
-bool isFieldSize(std::uint64_t size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+// The format allows any width up to 8 bytes; libplist writes 3-byte offsets for mid-sized files.
+bool isFieldSize(std::uint64_t size) { return size >= 1 && size <= 8; }
 
 // One object of the table: where its references start and how many it has (0 for scalars).
 struct ObjectShape {
@@ -149,7 +150,7 @@ class BinaryChecker {
       if (!shape.ok()) return shape.status();
       // Every frame below is a container.
       if (shape.value().container && static_cast<int>(path.size()) >= kMaxPlistNesting) {
-        return Status::Error("values nest too deep");
+        return Status::Error("nested deeper than the limit");
       }
       nodes[object] = kOnPath;
       path.push_back(Frame{object, shape.value()});

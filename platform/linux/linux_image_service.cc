@@ -32,20 +32,33 @@ bool isValid(const Image& image) {
          image.rgba->size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
 }
 
-// A PNG whose chunk sequence does not reach IEND was cut short (gdk-pixbuf would hand out the
-// rows it got). Bytes that are not PNG pass.
-bool isCompletePngOrOther(const Bytes& bytes) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
-  std::size_t at = 8;
-  while (at + 12 <= bytes.size()) {
-    const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
-                               (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
-    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
-    if (length > bytes.size() - at - 12) return false;
-    at += 12 + length;
+// gdk-pixbuf hands out what it got of a cut-short PNG or JPEG (a JPEG's missing rows are made
+// up grey), so these two are checked for their end marker. Other bytes pass.
+bool reachesItsEnd(const Bytes& bytes) {
+  static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+    // Walk the chunks up to IEND.
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+      const std::size_t length = (std::size_t{bytes[at]} << 24) |
+                                 (std::size_t{bytes[at + 1]} << 16) |
+                                 (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+      if (length > bytes.size() - at - 12) return false;
+      at += 12 + length;
+    }
+    return false;
   }
-  return false;
+  if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) {
+    // Inside scan data a 0xff byte is always followed by 0x00 or a restart marker, so an EOI
+    // marker after the first start of scan is the real end.
+    static constexpr std::uint8_t kStartOfScan[] = {0xff, 0xda};
+    static constexpr std::uint8_t kEndOfImage[] = {0xff, 0xd9};
+    auto scan = std::search(bytes.begin(), bytes.end(), kStartOfScan, kStartOfScan + 2);
+    return scan != bytes.end() &&
+           std::search(scan, bytes.end(), kEndOfImage, kEndOfImage + 2) != bytes.end();
+  }
+  return true;
 }
 
 struct LoadProgress {
@@ -187,7 +200,7 @@ class LinuxImageService final : public ImageService {
       : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
 
   std::optional<Image> imageWithData(const Bytes& bytes) const override {
-    if (bytes.empty() || !isCompletePngOrOther(bytes)) return std::nullopt;
+    if (bytes.empty() || !reachesItsEnd(bytes)) return std::nullopt;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     LoadProgress progress;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);

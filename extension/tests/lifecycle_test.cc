@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "extension/quoxel_sync.h"
+#include "extension/tests/suite_writer.h"
+#include "platform/memory/memory_bundle.h"
+#include "platform/memory/memory_log.h"
+#include "platform/memory/memory_notification_center.h"
+#include "platform/memory/memory_platform.h"
+
+namespace quoxel {
+namespace {
+
+// Every watched set the extension hands to the host, in order.
+class WatchedSets {
+ public:
+  explicit WatchedSets(FinderSyncController& finder) {
+    finder.setDirectoryObserver([this](const UrlSet& urls) {
+      std::set<std::string> paths;
+      for (const Url& url : urls) paths.insert(url.absoluteString());
+      std::lock_guard lock(mutex_);
+      sets_.push_back(paths);
+    });
+  }
+  std::vector<std::set<std::string>> sets() const {
+    std::lock_guard lock(mutex_);
+    return sets_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::set<std::string>> sets_;
+};
+
+using Sets = std::vector<std::set<std::string>>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() : writer_(memory_.platform().defaults), watched_(memory_.finder()) {}
+
+  void post(const char* name) {
+    ASSERT_TRUE(memory_.notifications().post(name).ok());
+    memory_.notifications().waitUntilDelivered();
+  }
+
+  MemoryPlatform memory_;
+  testing::SuiteWriter writer_;
+  WatchedSets watched_;
+};
+
+TEST_F(LifecycleTest, LaunchLineIsTheOnlyOutput) {
+  memory_.mainBundle().setBundlePath("/opt/My Quoxel.app/Contents/PlugIns/QuoxelSync.appex");
+  QuoxelSync sync(memory_.platform());
+  EXPECT_EQ(
+      memory_.log().nslogLines(),
+      (std::vector<std::string>{
+          "FinderSync() launched from /opt/My Quoxel.app/Contents/PlugIns/QuoxelSync.appex"}));
+  EXPECT_TRUE(memory_.log().lines().empty());
+}
+
+TEST_F(LifecycleTest, HandsOverEnabledFoldersAtStartAndOnEveryFolderDidUpdate) {
+  writer_.folders({{"/a", true}, {"/b", false}, {"/a", true}, {"/does/not/exist", true}});
+  QuoxelSync sync(memory_.platform());
+  const std::set<std::string> atStart{"file:///a", "file:///does/not/exist"};
+  EXPECT_EQ(watched_.sets(), Sets{atStart});
+
+  writer_.folders({{"/a", true}, {"/b", true}});
+  post("FolderDidUpdate");
+  EXPECT_EQ(watched_.sets(), (Sets{atStart, {"file:///a", "file:///b"}}));
+
+  // Action changes need no reload; the next menu reads the actions anyway.
+  post("ActionDidUpdate");
+  EXPECT_EQ(watched_.sets().size(), 2u);
+
+  // Unchanged or empty lists are handed over all the same.
+  post("FolderDidUpdate");
+  writer_.folders({});
+  post("FolderDidUpdate");
+  EXPECT_EQ(watched_.sets(),
+            (Sets{atStart, {"file:///a", "file:///b"}, {"file:///a", "file:///b"}, {}}));
+}
+
+TEST_F(LifecycleTest, NoFoldersGivesTheEmptySet) {
+  QuoxelSync sync(memory_.platform());
+  post("FolderDidUpdate");
+  EXPECT_EQ(watched_.sets(), (Sets{{}, {}}));
+}
+
+TEST_F(LifecycleTest, DestructionEndsTheSubscription) {
+  { QuoxelSync sync(memory_.platform()); }
+  writer_.folders({{"/a", true}});
+  post("FolderDidUpdate");
+  EXPECT_EQ(watched_.sets(), Sets{{}});
+}
+
+TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
+  writer_.folders({{"/w", true}});
+  memory_.notifications().setAvailable(false);
+  QuoxelSync sync(memory_.platform());
+  const std::vector<MemoryLog::Line> lines = memory_.log().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::kError);
+  EXPECT_NE(lines[0].message.find("FolderDidUpdate"), std::string::npos) << lines[0].message;
+  EXPECT_EQ(memory_.log().nslogLines().size(), 1u);
+  EXPECT_EQ(watched_.sets(), Sets{{"file:///w"}});
+
+  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt);
+  EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems)->items().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quoxel

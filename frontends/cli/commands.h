@@ -1,0 +1,19 @@
+#ifndef QUOXEL_FRONTENDS_CLI_COMMANDS_H_
+#define QUOXEL_FRONTENDS_CLI_COMMANDS_H_
+
+#include "frontends/cli/cli_context.h"
+
+namespace quoxel::cli {
+
+// The subcommands; each returns the exit code. Errors are one line on stderr.
+
+// Host side (host_commands.cc): editing the shared settings as the host application does.
+int settingsCommand(CliContext& context);
+int foldersCommand(CliContext& context);
+int actionsCommand(CliContext& context);
+int defaultsCommand(CliContext& context);
+int notifyCommand(CliContext& context);
+
+}  // namespace quoxel::cli
+
+#endif  // QUOXEL_FRONTENDS_CLI_COMMANDS_H_

@@ -1,0 +1,450 @@
+// The host side of the command: reading and editing the shared settings as the host
+// application does, and posting the change notifications.
+#include <simdjson.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "frontends/cli/commands.h"
+#include "model/json_list_store.h"
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "platform/base64.h"
+
+namespace quoxel::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr auto kReplaceInvalid = Json::error_handler_t::replace;
+
+void printJSON(const Json& json) {
+  std::cout << json.dump(-1, ' ', false, kReplaceInvalid) << "\n";
+}
+
+// Prints rows as columns separated by two spaces; the last column is not padded.
+void printTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      line += row[i];
+      if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
+    }
+    std::cout << line << "\n";
+  }
+}
+
+// Text that goes into the stored JSON must be Unicode, or it would be changed on the way.
+bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
+
+std::optional<DefaultsSuite*> openSuite(CliContext& context,
+                                        std::unique_ptr<DefaultsSuite>& holder) {
+  holder = context.platform().defaults.initWithSuiteName(kSharedSuiteName);
+  if (!holder) {
+    fail("cannot open the settings suite " + std::string(kSharedSuiteName), kExitNo);
+    return std::nullopt;
+  }
+  return holder.get();
+}
+
+// Posts `name` once a change is on disk; without a session bus the change stands and only a
+// warning says that running extensions were not told.
+void announce(CliContext& context, std::string_view name) {
+  Status posted = context.platform().notifications.post(name);
+  if (!posted.ok()) {
+    warn("the change is saved, but " + std::string(name) +
+         " could not be posted: " + posted.message());
+  }
+}
+
+// Reads a list strictly, lets `edit` change it, writes it back and announces the change.
+// `edit` returns an exit code; the list is written only for kExitSuccess.
+template <typename Record>
+int editList(CliContext& context, Result<std::vector<Record>> (*read)(const DefaultsSuite&),
+             Status (*write)(DefaultsSuite&, const std::vector<Record>&),
+             std::string_view notification, const std::function<int(std::vector<Record>&)>& edit) {
+  std::unique_ptr<DefaultsSuite> holder;
+  auto suite = openSuite(context, holder);
+  if (!suite) return kExitNo;
+  Result<std::vector<Record>> records = read(**suite);
+  if (!records.ok())
+    return fail("refusing to change the settings: " + records.status().message(), kExitNo);
+  int outcome = edit(records.value());
+  if (outcome != kExitSuccess) return outcome;
+  Status written = write(**suite, records.value());
+  if (!written.ok()) return fail("cannot save the settings: " + written.message(), kExitNo);
+  announce(context, notification);
+  return kExitSuccess;
+}
+
+// ---- settings
+
+Json recordsJSON(const auto& records) {
+  Json array = Json::array();
+  for (const auto& record : records) array.push_back(record.toJSON());
+  return array;
+}
+
+}  // namespace
+
+int settingsCommand(CliContext& context) {
+  auto args = context.parse({"json"}, {});
+  if (!args) return kExitUsage;
+  if (!args->positional.empty()) return fail("settings takes no arguments", kExitUsage);
+  SharedSettings& settings = SharedSettings::of(context.platform());
+  Json json;
+  json["showQuoxel"] = settings.showQuoxel().value();
+  json["collapseContextMenu"] = settings.collapseContextMenu().value();
+  json["folders"] = recordsJSON(settings.folders().value());
+  json["actions"] = recordsJSON(settings.actions().value());
+  if (args->has("json")) {
+    printJSON(json);
+  } else {
+    std::cout << "showQuoxel: " << json["showQuoxel"] << "\n"
+              << "collapseContextMenu: " << json["collapseContextMenu"] << "\n"
+              << "folders: " << json["folders"].size() << "\n"
+              << "actions: " << json["actions"].size() << "\n";
+  }
+  return kExitSuccess;
+}
+
+// ---- folders
+
+namespace {
+
+int listFolders(CliContext& context, const ParsedArguments& args) {
+  std::vector<FolderModel> folders = SharedSettings::of(context.platform()).folders().value();
+  if (args.has("json")) {
+    printJSON(recordsJSON(folders));
+    return kExitSuccess;
+  }
+  std::vector<std::vector<std::string>> rows = {{"ENABLED", "PATH"}};
+  for (const FolderModel& folder : folders) {
+    rows.push_back({folder.isEnabled ? "yes" : "no", folder.folder.path()});
+  }
+  printTable(rows);
+  return kExitSuccess;
+}
+
+int printEnabledPaths(CliContext& context, const ParsedArguments& args) {
+  std::vector<std::string> paths = enabledPaths(SharedSettings::of(context.platform()));
+  if (args.has("json")) {
+    printJSON(Json(paths));
+  } else {
+    for (const std::string& path : paths) std::cout << path << "\n";
+  }
+  return kExitSuccess;
+}
+
+int editFolders(CliContext& context, const std::function<int(std::vector<FolderModel>&)>& edit) {
+  return editList<FolderModel>(context, readFolderListForEdit, writeFolderList, kFolderDidUpdate,
+                               edit);
+}
+
+int addFolder(CliContext& context, const std::string& path, bool isEnabled) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) return fail(path + " is not a folder", kExitNo);
+  if (!isUtf8(path)) return fail("the path is not valid UTF-8: " + path, kExitUsage);
+  return editFolders(context, [&](std::vector<FolderModel>& folders) {
+    for (const FolderModel& folder : folders) {
+      if (folder.folder.path() == path) return fail(path + " is already in the list", kExitNo);
+    }
+    // A folder's URL ends with a slash.
+    folders.emplace_back(Url::fileURLWithPath(path == "/" ? path : path + "/"), isEnabled);
+    return kExitSuccess;
+  });
+}
+
+// Applies `change` to every record for `path`; none is an error.
+int changeFolders(CliContext& context, const std::string& path,
+                  const std::function<void(std::vector<FolderModel>&, std::size_t)>& change) {
+  return editFolders(context, [&](std::vector<FolderModel>& folders) {
+    bool found = false;
+    for (std::size_t i = folders.size(); i-- > 0;) {
+      if (folders[i].folder.path() == path) {
+        change(folders, i);
+        found = true;
+      }
+    }
+    return found ? kExitSuccess : fail(path + " is not in the folder list", kExitNo);
+  });
+}
+
+}  // namespace
+
+int foldersCommand(CliContext& context) {
+  auto args = context.parse({"json", "disabled"}, {});
+  if (!args) return kExitUsage;
+  const std::vector<std::string>& words = args->positional;
+  const std::string verb = words.empty() ? "list" : words[0];
+  if (verb == "list" && words.size() <= 1) return listFolders(context, *args);
+  if (verb == "enabled-paths" && words.size() == 1) return printEnabledPaths(context, *args);
+  if (words.size() != 2) return fail("usage: see quoxel --help", kExitUsage);
+  const std::string path = absolutePath(words[1]);
+  if (verb == "add") return addFolder(context, path, !args->has("disabled"));
+  if (verb == "remove") {
+    return changeFolders(context, path, [](std::vector<FolderModel>& folders, std::size_t i) {
+      folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(i));
+    });
+  }
+  if (verb == "enable" || verb == "disable") {
+    bool isEnabled = verb == "enable";
+    return changeFolders(context, path,
+                         [isEnabled](std::vector<FolderModel>& folders, std::size_t i) {
+                           folders[i].isEnabled = isEnabled;
+                         });
+  }
+  return fail("unknown folders command " + verb, kExitUsage);
+}
+
+// ---- actions
+
+namespace {
+
+int listActions(const ParsedArguments& args, const std::vector<ActionModel>& actions) {
+  if (args.has("json")) {
+    printJSON(recordsJSON(actions));
+    return kExitSuccess;
+  }
+  std::vector<std::vector<std::string>> rows = {{"ENABLED", "TYPE", "UUID", "NAME", "RUNS"}};
+  for (const ActionModel& action : actions) {
+    bool isApplication = action.actionType() == ActionType::application;
+    rows.push_back({action.isEnabled ? "yes" : "no", isApplication ? "application" : "script",
+                    action.uuid(), action.name,
+                    isApplication ? action.applicationPath.value_or("") : action.shell});
+  }
+  printTable(rows);
+  return kExitSuccess;
+}
+
+int editActions(CliContext& context, const std::function<int(std::vector<ActionModel>&)>& edit) {
+  return editList<ActionModel>(context, readActionListForEdit, writeActionList, kActionDidUpdate,
+                               edit);
+}
+
+// Sets the icon from --icon FILE when given; false (with the error printed) when unreadable.
+bool takeIcon(const ParsedArguments& args, ActionModel& action) {
+  std::optional<std::string> file = args.value("icon");
+  if (!file) return true;
+  std::string error;
+  std::optional<std::string> bytes = readWholeFile(*file, &error);
+  if (!bytes) {
+    fail(error, kExitNo);
+    return false;
+  }
+  action.icon = bytesFromText(*bytes);
+  return true;
+}
+
+int addAction(CliContext& context, const ParsedArguments& args, ActionModel action) {
+  if (!isUtf8(action.name) || !isUtf8(action.shell) || !isUtf8(action.script) ||
+      !isUtf8(action.applicationPath.value_or(""))) {
+    return fail("names, paths, shells and scripts must be valid UTF-8", kExitUsage);
+  }
+  if (!takeIcon(args, action)) return kExitNo;
+  int outcome = editActions(context, [&](std::vector<ActionModel>& actions) {
+    actions.push_back(action);
+    return kExitSuccess;
+  });
+  if (outcome == kExitSuccess) std::cout << action.uuid() << "\n";
+  return outcome;
+}
+
+int addApplicationAction(CliContext& context, const ParsedArguments& args) {
+  if (args.positional.size() != 2) return fail("usage: actions add-app APP_PATH", kExitUsage);
+  ActionModel action(absolutePath(args.positional[1]));
+  if (auto name = args.value("name")) action.name = *name;
+  action.hidesOthers = args.has("hides-others");
+  return addAction(context, args, std::move(action));
+}
+
+int addScriptAction(CliContext& context, const ParsedArguments& args) {
+  std::optional<std::string> shell = args.value("shell");
+  std::optional<std::string> script = args.value("script");
+  std::optional<std::string> scriptFile = args.value("script-file");
+  if (args.positional.size() != 2 || !shell || script.has_value() == scriptFile.has_value()) {
+    return fail("usage: actions add-script NAME --shell SHELL (--script TEXT | --script-file F)",
+                kExitUsage);
+  }
+  if (scriptFile) {
+    std::string error;
+    script = readWholeFile(*scriptFile, &error);
+    if (!script) return fail(error, kExitNo);
+  }
+  return addAction(context, args,
+                   ActionModel(ActionType::script, args.positional[1], *script, *shell));
+}
+
+int changeAction(CliContext& context, const std::string& uuid,
+                 const std::function<void(std::vector<ActionModel>&, std::size_t)>& change) {
+  return editActions(context, [&](std::vector<ActionModel>& actions) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i].uuid() == uuid) {
+        change(actions, i);
+        return kExitSuccess;
+      }
+    }
+    return fail("no action has the uuid " + uuid, kExitNo);
+  });
+}
+
+}  // namespace
+
+int actionsCommand(CliContext& context) {
+  auto args =
+      context.parse({"json", "hides-others"}, {"name", "icon", "shell", "script", "script-file"});
+  if (!args) return kExitUsage;
+  const std::vector<std::string>& words = args->positional;
+  const std::string verb = words.empty() ? "list" : words[0];
+  if (verb == "list" && words.size() <= 1) {
+    return listActions(*args, SharedSettings::of(context.platform()).actions().value());
+  }
+  if (verb == "enabled" && words.size() == 1) {
+    return listActions(*args, allEnabledActions(SharedSettings::of(context.platform())));
+  }
+  if (verb == "add-app") return addApplicationAction(context, *args);
+  if (verb == "add-script") return addScriptAction(context, *args);
+  if (words.size() != 2) return fail("usage: see quoxel --help", kExitUsage);
+  if (verb == "remove") {
+    return changeAction(context, words[1], [](std::vector<ActionModel>& actions, std::size_t i) {
+      actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+    });
+  }
+  if (verb == "enable" || verb == "disable") {
+    bool isEnabled = verb == "enable";
+    return changeAction(context, words[1],
+                        [isEnabled](std::vector<ActionModel>& actions, std::size_t i) {
+                          actions[i].isEnabled = isEnabled;
+                        });
+  }
+  return fail("unknown actions command " + verb, kExitUsage);
+}
+
+// ---- defaults
+
+namespace {
+
+// A stored value as readable text: data that is UTF-8 shows as its text (the lists are JSON),
+// other data as Base64.
+Json describe(const PlistValue& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, PlistData>) {
+          std::string_view text = textView(*v.bytes);
+          return isUtf8(text) ? Json{{"data", text}} : Json{{"base64", base64Encode(*v.bytes)}};
+        } else if constexpr (std::is_same_v<T, PlistDate>) {
+          return Json{{"date", v.secondsSinceReferenceDate}};
+        } else if constexpr (std::is_same_v<T, PlistArray>) {
+          Json array = Json::array();
+          for (const PlistValue& element : v) array.push_back(describe(element));
+          return array;
+        } else if constexpr (std::is_same_v<T, PlistDictionary>) {
+          Json object = Json::object();
+          for (const auto& [key, element] : v) object[key] = describe(element);
+          return object;
+        } else {
+          return Json(v);
+        }
+      },
+      value.storage());
+}
+
+// The notification that announces a change of `key`, if any.
+std::optional<std::string_view> notificationFor(std::string_view key) {
+  if (key == "folders") return kFolderDidUpdate;
+  if (key == "actions") return kActionDidUpdate;
+  return std::nullopt;
+}
+
+int readDefaults(DefaultsSuite& suite, const std::vector<std::string>& words) {
+  if (words.size() == 1) {
+    Json all = Json::object();
+    for (const auto& [key, value] : suite.dictionaryRepresentation()) all[key] = describe(value);
+    std::cout << all.dump(2, ' ', false, kReplaceInvalid) << "\n";
+    return kExitSuccess;
+  }
+  std::optional<PlistValue> value = suite.objectForKey(words[1]);
+  if (!value) return fail("no value is stored under " + words[1], kExitNo);
+  printJSON(describe(*value));
+  return kExitSuccess;
+}
+
+// The value that `defaults write` was given, or nullopt after printing why not.
+std::optional<PlistValue> valueToWrite(const ParsedArguments& args) {
+  int given = 0;
+  for (const char* name : {"bool", "json", "data-file", "string"}) given += args.has(name);
+  if (given != 1) {
+    fail("defaults write needs one of --bool, --json, --data-file, --string", kExitUsage);
+    return std::nullopt;
+  }
+  if (auto text = args.value("bool")) {
+    if (*text == "true" || *text == "false") return PlistValue(*text == "true");
+    fail("--bool takes true or false", kExitUsage);
+    return std::nullopt;
+  }
+  if (auto json = args.value("json")) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element ignored;
+    if (parser.parse(json->data(), json->size()).get(ignored) != simdjson::SUCCESS) {
+      fail("--json takes a valid JSON text", kExitUsage);
+      return std::nullopt;
+    }
+    return PlistValue(bytesFromText(*json));
+  }
+  if (auto file = args.value("data-file")) {
+    std::string error;
+    std::optional<std::string> bytes = readWholeFile(*file, &error);
+    if (!bytes) {
+      fail(error, kExitNo);
+      return std::nullopt;
+    }
+    return PlistValue(bytesFromText(*bytes));
+  }
+  return PlistValue(*args.value("string"));
+}
+
+}  // namespace
+
+int defaultsCommand(CliContext& context) {
+  auto args = context.parse({}, {"bool", "json", "data-file", "string"});
+  if (!args) return kExitUsage;
+  const std::vector<std::string>& words = args->positional;
+  const std::string verb = words.empty() ? "" : words[0];
+  const bool readsAll = verb == "read" && words.size() == 1;
+  if (!readsAll && (words.size() != 2 || (verb != "read" && verb != "write" && verb != "delete"))) {
+    return fail("usage: defaults read [KEY] | write KEY VALUE-OPTION | delete KEY", kExitUsage);
+  }
+  std::optional<PlistValue> value;
+  if (verb == "write" && !(value = valueToWrite(*args))) return kExitUsage;
+  std::unique_ptr<DefaultsSuite> holder;
+  auto suite = openSuite(context, holder);
+  if (!suite) return kExitNo;
+  if (verb == "read") return readDefaults(**suite, words);
+  Status changed = verb == "write" ? (*suite)->setObject(words[1], std::move(*value))
+                                   : (*suite)->removeObject(words[1]);
+  if (!changed.ok()) return fail("cannot save the settings: " + changed.message(), kExitNo);
+  if (auto notification = notificationFor(words[1])) announce(context, *notification);
+  return kExitSuccess;
+}
+
+// ---- notify
+
+int notifyCommand(CliContext& context) {
+  auto args = context.parse({}, {});
+  if (!args) return kExitUsage;
+  if (args->positional.size() != 1) return fail("usage: notify NAME", kExitUsage);
+  Status posted = context.platform().notifications.post(args->positional[0]);
+  if (!posted.ok())
+    return fail("cannot post " + args->positional[0] + ": " + posted.message(), kExitNo);
+  return kExitSuccess;
+}
+
+}  // namespace quoxel::cli

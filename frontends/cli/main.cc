@@ -1,0 +1,67 @@
+// The quoxel command: global options, then one subcommand from the table below.
+#include <iostream>
+#include <string_view>
+
+#include "frontends/cli/commands.h"
+
+namespace {
+
+using quoxel::cli::CliContext;
+
+struct Command {
+  std::string_view name;
+  int (*run)(CliContext&);
+  std::string_view usage;
+};
+
+constexpr Command kCommands[] = {
+    {"settings", quoxel::cli::settingsCommand, "settings [--json]"},
+    {"folders", quoxel::cli::foldersCommand,
+     "folders list [--json] | add PATH [--disabled] | remove PATH | enable PATH | disable PATH | "
+     "enabled-paths [--json]"},
+    {"actions", quoxel::cli::actionsCommand,
+     "actions list [--json] | add-app APP_PATH [--name N] [--hides-others] [--icon FILE] | "
+     "add-script NAME --shell SHELL (--script TEXT | --script-file F) [--icon FILE] | "
+     "enable UUID | disable UUID | remove UUID | enabled [--json]"},
+    {"defaults", quoxel::cli::defaultsCommand,
+     "defaults read [KEY] | write KEY (--bool true|false | --json TEXT | --data-file F | "
+     "--string S) | delete KEY"},
+    {"notify", quoxel::cli::notifyCommand, "notify NAME"},
+};
+
+int printUsage(std::ostream& out) {
+  out << "usage: quoxel [--verbose] [--bundle DIR] COMMAND ...\n";
+  for (const Command& command : kCommands) out << "  quoxel " << command.usage << "\n";
+  return quoxel::cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quoxel::cli::GlobalOptions options;
+  int next = 1;
+  for (; next < argc; ++next) {
+    std::string_view word = argv[next];
+    if (word == "--verbose") {
+      options.verbose = true;
+    } else if (word == "--bundle") {
+      if (next + 1 == argc) return quoxel::cli::fail("option --bundle needs a value", 2);
+      options.bundlePath = quoxel::cli::absolutePath(argv[++next]);
+    } else if (word == "--help" || word == "-h") {
+      printUsage(std::cout);
+      return quoxel::cli::kExitSuccess;
+    } else {
+      break;
+    }
+  }
+  if (next == argc) return printUsage(std::cerr);
+  std::string_view name = argv[next];
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      CliContext context(options, std::vector<std::string>(argv + next + 1, argv + argc));
+      return command.run(context);
+    }
+  }
+  std::cerr << "quoxel: unknown command " << name << "\n";
+  return printUsage(std::cerr);
+}

@@ -1,0 +1,23 @@
+#ifndef QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_
+#define QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_
+
+#include <string>
+#include <vector>
+
+namespace quoxel {
+
+struct ProcessResult {
+  int exitCode = -1;  // -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the built quoxel program with `args` in `workingDirectory`, with an environment made
+// only of `environment` ("NAME=value") and PATH, and waits for it.
+ProcessResult runQuoxel(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment,
+                        const std::string& workingDirectory);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_

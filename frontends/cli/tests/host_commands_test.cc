@@ -1,0 +1,201 @@
+// The host side of the quoxel command, run as a real process in a throwaway home without a
+// session bus.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "frontends/cli/tests/cli_process.h"
+#include "model/json_lists.h"
+#include "model/tests/temp_folder.h"
+
+namespace quoxel {
+namespace {
+
+using nlohmann::json;
+
+class HostCommandsTest : public ::testing::Test {
+ protected:
+  ProcessResult quoxel(const std::vector<std::string>& args) {
+    return runQuoxel(args,
+                     {"HOME=" + home(), "XDG_CONFIG_HOME=" + home() + "/config",
+                      "XDG_DATA_HOME=" + home() + "/data",
+                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home() + "/no-bus"},
+                     home());
+  }
+  // Runs a command that must succeed and returns its standard output.
+  std::string ok(const std::vector<std::string>& args) {
+    ProcessResult result = quoxel(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result.out;
+  }
+  json settings() { return json::parse(ok({"settings", "--json"})); }
+  std::string home() const { return folder_.path().string(); }
+  std::filesystem::path settingsFile() const {
+    return folder_.path() / "config/quoxel/K7XQ2WMT4R.quoxel.plist";
+  }
+  std::string makeFolder(const std::string& name) {
+    std::filesystem::create_directories(folder_.path() / name);
+    return (folder_.path() / name).string();
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(HostCommandsTest, EmptySettingsReadAsDefaults) {
+  EXPECT_EQ(settings(), json::parse(R"({"showQuoxel":true,"collapseContextMenu":false,)"
+                                    R"("folders":[],"actions":[]})"));
+}
+
+TEST_F(HostCommandsTest, FolderRoundTrips) {
+  const std::string work = makeFolder("My Work");
+  const std::string other = makeFolder("other");
+  // A relative path is taken against the working directory (the home here).
+  ProcessResult added = quoxel({"folders", "add", "My Work"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  // No session bus: the write stands, with a warning.
+  EXPECT_NE(added.err.find("warning"), std::string::npos) << added.err;
+  ok({"folders", "add", other + "/", "--disabled"});
+  EXPECT_EQ(quoxel({"folders", "add", work}).exitCode, 1);  // already there
+
+  json folders = settings()["folders"];
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders[0]["folder"], "file://" + home() + "/My%20Work/");
+  EXPECT_EQ(folders[0]["isEnabled"], true);
+  EXPECT_EQ(folders[1]["isEnabled"], false);
+  EXPECT_EQ(ok({"folders", "enabled-paths"}), work + "\n");
+
+  ok({"folders", "enable", other});
+  ok({"folders", "disable", work});
+  EXPECT_EQ(ok({"folders", "enabled-paths"}), other + "\n");
+  EXPECT_NE(ok({"folders", "list"}).find(work), std::string::npos);
+
+  ok({"folders", "remove", work});
+  EXPECT_EQ(quoxel({"folders", "remove", work}).exitCode, 1);
+  EXPECT_EQ(json::parse(ok({"folders", "enabled-paths", "--json"})), json::array({other}));
+}
+
+TEST_F(HostCommandsTest, ActionRoundTrips) {
+  std::filesystem::path icon = folder_.path() / "icon.png";
+  writeFile(icon, std::string("\x89PNG\r\n\x1a\n", 8));
+  std::string app = ok({"actions", "add-app", "/opt/My Tool.app", "--hides-others"});
+  std::string script = ok({"actions", "add-script", "Count", "--shell", "/bin/sh", "--script",
+                           "wc -l \"$@\"", "--icon", icon.string()});
+  std::string named = ok({"actions", "add-app", "tools/x.app", "--name", "Renamed"});
+  for (std::string* uuid : {&app, &script, &named}) {
+    ASSERT_EQ(uuid->size(), 37u) << *uuid;  // 36 characters and a newline
+    uuid->pop_back();
+  }
+
+  json actions = settings()["actions"];
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0], json::parse(R"({"actionType":1,"uuid":")" + app +
+                                    R"(","name":"My Tool","applicationPath":"/opt/My Tool.app",)"
+                                    R"("shell":"","script":"","isEnabled":true,"silent":false,)"
+                                    R"("hidesOthers":true})"));
+  EXPECT_EQ(actions[1]["script"], "wc -l \"$@\"");
+  EXPECT_EQ(actions[1]["icon"], "iVBORw0KGgo=");
+  EXPECT_EQ(actions[1]["actionType"], 0);
+  EXPECT_EQ(actions[2]["name"], "Renamed");
+  EXPECT_EQ(actions[2]["applicationPath"], home() + "/tools/x.app");
+
+  ok({"actions", "disable", script});
+  json enabled = json::parse(ok({"actions", "enabled", "--json"}));
+  ASSERT_EQ(enabled.size(), 2u);
+  EXPECT_EQ(enabled[0]["uuid"], app);
+  EXPECT_EQ(enabled[1]["uuid"], named);
+
+  ok({"actions", "remove", app});
+  EXPECT_EQ(quoxel({"actions", "enable", app}).exitCode, 1);
+  ok({"actions", "enable", script});
+  std::string table = ok({"actions", "list"});
+  EXPECT_EQ(table.find(app), std::string::npos);
+  EXPECT_NE(table.find(script), std::string::npos);
+}
+
+TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
+  const std::string work = makeFolder("work");
+  struct Case {
+    const char* label;
+    std::vector<std::string> store;  // how the unreadable value is stored
+    std::vector<std::string> edit;
+  };
+  const Case cases[] = {
+      {"folders not JSON",
+       {"defaults", "write", "folders", "--string", "[]"},
+       {"folders", "add", work}},
+      {"folders with a bad record",
+       {"defaults", "write", "folders", "--json", R"([{"folder":"file:///a/","isEnabled":1}])"},
+       {"folders", "add", work}},
+      {"actions with a bad record",
+       {"defaults", "write", "actions", "--json", R"([{"actionType":2}])"},
+       {"actions", "add-app", "/opt/x.app"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ok(c.store);
+    std::string before = readFile(settingsFile());
+    ProcessResult refused = quoxel(c.edit);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("quoxel: refusing"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile(settingsFile()), before);
+  }
+
+  // A settings file that cannot be read at all is not replaced either.
+  writeFile(settingsFile(), "bplist00 garbage");
+  ProcessResult refused = quoxel({"folders", "add", work});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(readFile(settingsFile()), "bplist00 garbage");
+}
+
+TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {
+  ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
+  ok({"defaults", "write", "showQuoxel", "--json", "false"});
+  EXPECT_EQ(settings()["collapseContextMenu"], true);
+  EXPECT_EQ(settings()["showQuoxel"], false);
+  EXPECT_EQ(json::parse(ok({"defaults", "read", "showQuoxel"})),
+            json::parse(R"({"data":"false"})"));
+  EXPECT_EQ(ok({"defaults", "read", "collapseContextMenu"}), "true\n");
+
+  std::filesystem::path binary = folder_.path() / "blob";
+  writeFile(binary, std::string("\xff\x00\x01", 3));
+  ok({"defaults", "write", "blob", "--data-file", binary.string()});
+  EXPECT_EQ(json::parse(ok({"defaults", "read"}))["blob"], json::parse(R"({"base64":"/wAB"})"));
+
+  ok({"defaults", "delete", "showQuoxel"});
+  EXPECT_EQ(settings()["showQuoxel"], true);
+  EXPECT_EQ(quoxel({"defaults", "read", "showQuoxel"}).exitCode, 1);
+}
+
+TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"no-such-command"},
+      {"folders", "add"},
+      {"folders", "frobnicate", "x"},
+      {"folders", "list", "--no-such-option"},
+      {"actions", "add-script", "N", "--shell", "/bin/sh"},
+      {"actions", "add-script", "N", "--shell", "/bin/sh", "--script", "a", "--script-file", "f"},
+      {"actions", "add-app", "/opt/\xff.app"},
+      {"defaults", "write", "k"},
+      {"defaults", "write", "k", "--bool", "yes"},
+      {"defaults", "write", "k", "--json", "{"},
+      {"notify"},
+      {"--bundle"},
+  };
+  for (const auto& args : cases) {
+    ProcessResult result = quoxel(args);
+    EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(result.err.rfind("quoxel: ", 0) == 0 || result.err.rfind("usage: ", 0) == 0, true)
+        << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(HostCommandsTest, NotifyWithoutSessionBusFails) {
+  ProcessResult result = quoxel({"notify", "FolderDidUpdate"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("quoxel: cannot post FolderDidUpdate", 0), 0u) << result.err;
+}
+
+}  // namespace
+}  // namespace quoxel

@@ -1,0 +1,237 @@
+// The extension on the Linux platform: the real settings file, a private D-Bus session bus,
+// notifications posted by another process, and the bundle laid out in the build tree.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "extension/quoxel_sync.h"
+#include "extension/tests/suite_writer.h"
+#include "model/action_icon.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/memory/memory_log.h"
+
+namespace quoxel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kBuiltBundle[] = QUOXEL_BINARY_DIR "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
+
+// A private home for one test: HOME and the XDG folders point into a fresh temporary folder.
+class TempHome {
+ public:
+  TempHome() {
+    std::string pattern = (fs::temp_directory_path() / "quoxel-ext-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    for (const char* sub : {"home", "config", "data", "run"}) fs::create_directories(root_ / sub);
+    chmod((root_ / "run").c_str(), 0700);
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    unsetenv("DISPLAY");  // no autolaunched bus
+    // Keeps GSettings off the user's dconf, whose session-bus connection ends the process with
+    // SIGTERM once the test's private bus stops.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+  }
+  ~TempHome() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+// A session bus of the test's own, listening in `folder`; stopped by its pid.
+class PrivateBus {
+ public:
+  explicit PrivateBus(const fs::path& folder) {
+    const std::string command =
+        "dbus-daemon --session --fork --print-address=1 --print-pid=1 "
+        "--address=unix:dir=" +
+        folder.string();
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return;
+    char line[1024];
+    if (fgets(line, sizeof line, out) != nullptr) address_ = trimmed(line);
+    if (fgets(line, sizeof line, out) != nullptr) pid_ = std::atoi(line);
+    pclose(out);
+  }
+  ~PrivateBus() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  bool running() const { return pid_ > 0 && !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  static std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+  std::string address_;
+  int pid_ = 0;
+};
+
+// The watched sets handed to the host, with a bounded wait for one that matches.
+class WatchedSets {
+ public:
+  explicit WatchedSets(FinderSyncController& finder) {
+    finder.setDirectoryObserver([this](const UrlSet& urls) {
+      std::set<std::string> paths;
+      for (const Url& url : urls) paths.insert(url.path());
+      std::lock_guard lock(mutex_);
+      sets_.push_back(std::move(paths));
+      changed_.notify_all();
+    });
+  }
+  bool waitFor(const std::set<std::string>& expected) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20),
+                             [&] { return !sets_.empty() && sets_.back() == expected; });
+  }
+  std::vector<std::set<std::string>> sets() const {
+    std::lock_guard lock(mutex_);
+    return sets_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::set<std::string>> sets_;
+};
+
+// The Linux platform running as the extension bundle of the build tree.
+std::unique_ptr<LinuxPlatform> makeLinuxPlatform() {
+  LinuxPlatformOptions options;
+  options.bundlePath = kBuiltBundle;
+  return LinuxPlatform::create(options);
+}
+
+// The Linux platform's services with the log kept in memory, to read what was logged.
+Platform withMemoryLog(const Platform& base, Log& log) {
+  return Platform{
+      base.defaults,      base.finder,   base.extensionManagement, base.mainBundle, base.images,
+      base.notifications, log,           base.workspace,           base.userTasks,  base.files,
+      base.alerts,        base.openPanel};
+}
+
+TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {
+  TempHome home;
+  PrivateBus bus(home.root() / "run");
+  ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  const std::string work = (home.root() / "home/Work").string();
+  const std::string photos = (home.root() / "home/Photos").string();
+
+  std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
+  MemoryLog log;
+  Platform platform = withMemoryLog(services->platform(), log);
+  testing::SuiteWriter writer(platform.defaults);
+  writer.folders({{work, true}, {photos, false}});
+  ASSERT_TRUE(fs::exists(home.root() / "config/quoxel/K7XQ2WMT4R.quoxel.plist"));
+
+  WatchedSets watched(platform.finder);
+  {
+    QuoxelSync sync(platform);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].message;
+    ASSERT_EQ(watched.sets(), (std::vector<std::set<std::string>>{{work}}));
+
+    writer.folders({{work, false}, {photos, true}});
+    ASSERT_EQ(
+        std::system("dbus-send --session --type=signal /org/quoxel/DistributedNotificationCenter "
+                    "org.quoxel.DistributedNotificationCenter.Posted string:FolderDidUpdate"),
+        0);
+    EXPECT_TRUE(watched.waitFor({photos})) << "no reload after FolderDidUpdate";
+
+    // The menu follows the new set: an item in the old folder is no longer a target.
+    platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
+    EXPECT_TRUE(sync.targetURLs().empty());
+  }
+}
+
+TEST(LinuxExtensionTest, WithoutASessionBusStartsLogsOneErrorAndServesMenus) {
+  TempHome home;
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home.root() / "run/no-bus").string()).c_str(),
+         1);
+  std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
+  MemoryLog log;
+  Platform platform = withMemoryLog(services->platform(), log);
+  testing::SuiteWriter writer(platform.defaults);
+  const std::string work = (home.root() / "home/Work").string();
+  writer.folders({{work, true}});
+  writer.actions({testing::scriptAction("Echo")});
+
+  QuoxelSync sync(platform);
+  EXPECT_EQ(log.nslogLines(),
+            (std::vector<std::string>{std::string("FinderSync() launched from ") + kBuiltBundle}));
+  const std::vector<MemoryLog::Line> lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::kError);
+
+  platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  ASSERT_EQ(menu->items().size(), 2u);
+  EXPECT_EQ(menu->items()[0].title, "Echo");
+}
+
+TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
+  TempHome home;
+  struct Row {
+    const char* language;
+    const char* addFolder;
+  };
+  const Row rows[] = {{"en", "Add Current Folder"},
+                      {"de", "Aktuellen Ordner hinzufügen"},
+                      {"fr", "Ajouter le dossier actuel"},
+                      {"es", "Añadir la carpeta actual"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    setenv("LANGUAGE", row.language, 1);
+    setenv("LANG", "C.UTF-8", 1);
+    std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
+    MemoryLog log;
+    Platform platform = withMemoryLog(services->platform(), log);
+    QuoxelSync sync(platform);
+    EXPECT_EQ(sync.addFolderMenuItem().title, row.addFolder);
+  }
+  unsetenv("LANGUAGE");
+
+  std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
+  MemoryLog log;
+  Platform platform = withMemoryLog(services->platform(), log);
+  QuoxelSync sync(platform);
+  const std::optional<Image> toolbar = sync.toolbarItemImage();
+  ASSERT_TRUE(toolbar);
+  EXPECT_EQ(toolbar->name, "QuoxelIcon");
+  EXPECT_TRUE(toolbar->isTemplate);
+  EXPECT_EQ(toolbar->pixelWidth, 16);
+
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  ASSERT_EQ(menu->items().size(), 2u);
+  ASSERT_TRUE(menu->items()[0].image);
+  EXPECT_EQ(menu->items()[0].image->name, "AddFolderIcon");
+  ASSERT_TRUE(menu->items()[1].image);
+  EXPECT_EQ(menu->items()[1].image->name, "MenuIcon");
+
+  for (ActionType type : {ActionType::application, ActionType::script}) {
+    const Image image = nsImage(ActionModel(type, "x", "", "/bin/sh"), platform);
+    EXPECT_EQ(image.name, type == ActionType::application ? "AppIcon" : "TerminalIcon");
+    EXPECT_EQ(image.pixelWidth, 16);
+  }
+}
+
+}  // namespace
+}  // namespace quoxel

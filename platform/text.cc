@@ -3,8 +3,10 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstring>
 #include <memory>
 
 namespace quoxel::text {
@@ -22,11 +24,22 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
+const icu::Normalizer2* nfdNormalizer() {
+  static const icu::Normalizer2* normalizer = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
+    return U_SUCCESS(status) ? instance : nullptr;
+  }();
+  return normalizer;
+}
+
 std::u16string nfd(std::string_view utf8) {
   icu::UnicodeString text = fromUtf8(utf8);
+  const icu::Normalizer2* normalizer = nfdNormalizer();
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFDInstance(status);
-  if (U_SUCCESS(status)) {
+  // Most texts (plain paths) are already in NFD: check before building a normalised copy.
+  if (normalizer != nullptr && normalizer->spanQuickCheckYes(text, status) < text.length() &&
+      U_SUCCESS(status)) {
     icu::UnicodeString normalized = normalizer->normalize(text, status);
     if (U_SUCCESS(status)) text = std::move(normalized);
   }
@@ -45,19 +58,31 @@ icu::BreakIterator* characterIterator() {
   return iterator.get();
 }
 
-bool isPrintableAscii(char16_t c) { return c >= 0x20 && c < 0x7F; }
+bool isPrintableAscii(UChar32 c) { return c >= 0x20 && c < 0x7F; }
+
+std::int32_t graphemeClass(UChar32 c) {
+  return u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
 
 // Whether `offset` falls between two user-perceived characters of `text`.
 bool isCharacterBoundary(const std::u16string& text, std::size_t offset) {
   if (offset == 0 || offset >= text.size()) return true;
-  // No rule joins two printable ASCII characters; that covers most paths without ICU.
-  if (isPrintableAscii(text[offset - 1]) && isPrintableAscii(text[offset])) return true;
+  icu::UnicodeString alias(false, text.data(), static_cast<std::int32_t>(text.size()));
+  auto at = static_cast<std::int32_t>(offset);
+  if (U16_IS_TRAIL(alias.charAt(at)) && U16_IS_LEAD(alias.charAt(at - 1))) return false;
+  UChar32 before = alias.char32At(at - 1);
+  UChar32 after = alias.char32At(at);
+  // Next to printable ASCII only a few rules can join two characters, and they hinge on the
+  // other side's break class alone: no rule engine for the common case of a path.
+  if (isPrintableAscii(after)) return graphemeClass(before) != U_GCB_PREPEND;
+  if (isPrintableAscii(before)) {
+    std::int32_t cls = graphemeClass(after);
+    return cls != U_GCB_EXTEND && cls != U_GCB_ZWJ && cls != U_GCB_SPACING_MARK;
+  }
   icu::BreakIterator* iterator = characterIterator();
   if (iterator == nullptr) return false;
-  // A read-only alias: no copy of the text for one query.
-  icu::UnicodeString alias(false, text.data(), static_cast<std::int32_t>(text.size()));
   iterator->setText(alias);
-  return iterator->isBoundary(static_cast<std::int32_t>(offset));
+  return iterator->isBoundary(at);
 }
 
 }  // namespace
@@ -100,7 +125,8 @@ CanonicalText::CanonicalText(std::string_view utf8) : nfd_(nfd(utf8)) {}
 bool CanonicalText::hasPrefix(const CanonicalText& prefix) const {
   const std::u16string& head = prefix.nfd_;
   if (head.size() > nfd_.size()) return false;
-  if (std::u16string_view(nfd_).substr(0, head.size()) != head) return false;
+  // Equality only, so a byte comparison serves and is much faster than char16_t traits.
+  if (std::memcmp(nfd_.data(), head.data(), head.size() * sizeof(char16_t)) != 0) return false;
   return isCharacterBoundary(nfd_, head.size());
 }
 

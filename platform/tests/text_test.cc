@@ -47,6 +47,15 @@ TEST(TextTest, HasPrefixOnWholeCanonicalCharacters) {
       {"\xf0\x9f\x91\xa8/\xf0\x9f\x91\xa9", "\xf0\x9f\x91\xa8", true},
       // A flag is a pair of regional indicators.
       {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", "\xf0\x9f\x87\xab", false},
+      // Prepend (U+0600 ARABIC NUMBER SIGN) joins the following digit; a spacing mark
+      // (U+093E) and a zero-width joiner join the letter before them.
+      {"\xd8\x80"
+       "1",
+       "\xd8\x80", false},
+      {"a\xe0\xa4\xbe", "a", false},
+      {"a\xe2\x80\x8d", "a", false},
+      {"\xe0\xa4\x95\xe0\xa4\xbe/", "\xe0\xa4\x95", false},
+      {"\xe0\xa4\x95\xe0\xa4\xbe/", "\xe0\xa4\x95\xe0\xa4\xbe", true},
       // CR LF is one character.
       {"a\r\nb", "a\r", false},
       // Invalid UTF-8 reads as U+FFFD and does not crash.

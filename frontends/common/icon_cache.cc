@@ -1,0 +1,65 @@
+#include "frontends/common/icon_cache.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+namespace quoxel {
+namespace {
+
+// Hashes the size and the pixels rather than the PNG, so a known image costs no encoding.
+std::string imageDigest(const Image& image) {
+  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+  const std::string size =
+      std::to_string(image.pixelWidth) + "x" + std::to_string(image.pixelHeight);
+  g_checksum_update(checksum, reinterpret_cast<const guchar*>(size.data()),
+                    static_cast<gssize>(size.size()));
+  if (image.rgba) {
+    g_checksum_update(checksum, reinterpret_cast<const guchar*>(image.rgba->data()),
+                      static_cast<gssize>(image.rgba->size()));
+  }
+  std::string digest = g_checksum_get_string(checksum);
+  g_checksum_free(checksum);
+  return digest;
+}
+
+}  // namespace
+
+IconCache::IconCache(ImageService& images, Log& log, std::string folder)
+    : images_(images), log_(log), folder_(std::move(folder)) {}
+
+std::string IconCache::fileFor(const Image& image) {
+  if (!image.file.empty() && g_path_is_absolute(image.file.c_str())) return image.file;
+  if (!image.rgba || image.pixelWidth <= 0 || image.pixelHeight <= 0) return "";
+  const std::string path = folder_ + "/" + imageDigest(image) + ".png";
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (known_.count(path)) return path;
+  if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) {
+    known_.insert(path);
+    return path;
+  }
+  Result<Bytes> png = images_.encodePng(image);
+  if (!png.ok()) {
+    log_.log(LogLevel::kError,
+             formatLogMessage("cannot encode menu icon: %@", {png.status().message()}));
+    return "";
+  }
+  GError* error = nullptr;
+  const Bytes& bytes = png.value();
+  // g_file_set_contents writes a temporary file and renames it: a reader never sees half a PNG.
+  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0 ||
+      !g_file_set_contents(path.c_str(), reinterpret_cast<const gchar*>(bytes.data()),
+                           static_cast<gssize>(bytes.size()), &error)) {
+    log_.log(LogLevel::kError,
+             formatLogMessage("cannot write menu icon %@: %@",
+                              {path, error ? error->message : "cannot create the folder"}));
+    g_clear_error(&error);
+    return "";
+  }
+  known_.insert(path);
+  return path;
+}
+
+std::string userIconCacheFolder() { return std::string(g_get_user_cache_dir()) + "/quoxel/icons"; }
+
+}  // namespace quoxel

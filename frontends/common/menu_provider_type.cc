@@ -1,0 +1,53 @@
+#include "frontends/common/menu_provider_type.h"
+
+namespace quoxel {
+namespace {
+
+constexpr char kActivationKey[] = "quoxel-activation";
+
+MenuProviderSpec spec_;
+
+void initInstance(GTypeInstance* instance, gpointer) {
+  if (QuoxelCore* core = providerCore()) {
+    core->watchProvider(G_OBJECT(instance), spec_.emitItemsUpdated);
+  }
+}
+
+void deleteActivation(gpointer data) {
+  delete static_cast<std::shared_ptr<const Activation>*>(data);
+}
+
+}  // namespace
+
+GType registerMenuProviderType(GTypeModule* module, const MenuProviderSpec& spec) {
+  spec_ = spec;
+  const GTypeInfo info = {
+      sizeof(GObjectClass), nullptr, nullptr,      nullptr, nullptr, nullptr,
+      sizeof(GObject),      0,       initInstance, nullptr,
+  };
+  GType type =
+      g_type_module_register_type(module, G_TYPE_OBJECT, spec.typeName, &info, GTypeFlags(0));
+  const GInterfaceInfo menuProvider = {spec.initInterface, nullptr, nullptr};
+  g_type_module_add_interface(module, type, spec.menuProviderInterface, &menuProvider);
+  return type;
+}
+
+QuoxelCore* providerCore() {
+  if (spec_.alerts == nullptr) return nullptr;
+  return QuoxelCore::shared(*spec_.alerts);
+}
+
+void attachActivation(GObject* item, std::shared_ptr<const Activation> activation) {
+  g_object_set_data_full(item, kActivationKey,
+                         new std::shared_ptr<const Activation>(std::move(activation)),
+                         deleteActivation);
+}
+
+void activateItem(GObject* item) {
+  auto* activation =
+      static_cast<std::shared_ptr<const Activation>*>(g_object_get_data(item, kActivationKey));
+  if (activation == nullptr || !*activation) return;
+  if (QuoxelCore* core = providerCore()) core->activate(**activation);
+}
+
+}  // namespace quoxel

@@ -1,0 +1,38 @@
+#ifndef QUOXEL_FRONTENDS_COMMON_MENU_PROVIDER_TYPE_H_
+#define QUOXEL_FRONTENDS_COMMON_MENU_PROVIDER_TYPE_H_
+
+#include <glib-object.h>
+
+#include <memory>
+
+#include "frontends/common/menu_tree.h"
+#include "frontends/common/quoxel_core.h"
+
+namespace quoxel {
+
+// What a module tells the shared provider code about its file manager.
+struct MenuProviderSpec {
+  const char* typeName;              // the GType name of the module's provider
+  GType menuProviderInterface;       // the file manager's menu provider interface
+  GInterfaceInitFunc initInterface;  // fills in the interface's vfuncs
+  QuoxelCore::EmitItemsUpdated emitItemsUpdated;
+  AlertPresenter* alerts;  // the toolkit's alert presenter; lives as long as the process
+};
+
+// Registers the module's provider type with `module` (a plain GObject subclass implementing the
+// menu provider interface) and returns it. One per module, called from the module's initialize
+// function. Each provider instance starts the core and is refreshed when the watched set changes.
+GType registerMenuProviderType(GTypeModule* module, const MenuProviderSpec& spec);
+
+// The core of the module's process; null when it cannot be made (logged). Main thread.
+QuoxelCore* providerCore();
+
+// Keeps `activation` on the toolkit item `item` (released with it).
+void attachActivation(GObject* item, std::shared_ptr<const Activation> activation);
+
+// Delivers the command stored on `item` by attachActivation; nothing when none is stored.
+void activateItem(GObject* item);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_FRONTENDS_COMMON_MENU_PROVIDER_TYPE_H_

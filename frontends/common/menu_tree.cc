@@ -1,0 +1,91 @@
+#include "frontends/common/menu_tree.h"
+
+#include <cctype>
+
+namespace quoxel {
+namespace {
+
+std::string_view placeName(MenuPlace place) {
+  switch (place) {
+    case MenuPlace::kFile:
+      return "file";
+    case MenuPlace::kBackground:
+      return "background";
+    case MenuPlace::kToolbar:
+      return "toolbar";
+  }
+  return "file";
+}
+
+std::string_view commandName(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kNone:
+      return "none";
+    case MenuCommand::kOpenApplication:
+      return "openApplication";
+    case MenuCommand::kOpenScript:
+      return "openScript";
+    case MenuCommand::kPresentConfig:
+      return "presentConfig";
+    case MenuCommand::kAddFolder:
+      return "addFolder";
+  }
+  return "none";
+}
+
+struct TreeBuilder {
+  std::string_view place;
+  std::shared_ptr<const MenuContext> context;
+  const IconResolver& icons;
+
+  std::vector<FrontendItem> build(const Menu& menu, const std::string& parentPath) const {
+    std::vector<FrontendItem> items;
+    items.reserve(menu.items().size());
+    for (std::size_t index = 0; index < menu.items().size(); ++index) {
+      const MenuItem& source = menu.items()[index];
+      std::string path =
+          parentPath.empty() ? std::to_string(index) : parentPath + "." + std::to_string(index);
+      FrontendItem item;
+      item.name = "Quoxel::" + std::string(place) + "::" + path +
+                  "::" + std::string(commandName(source.command)) +
+                  "::" + std::to_string(source.tag);
+      item.label = mnemonicLabel(source.title, source.keyEquivalent);
+      item.tip = source.title.empty() ? std::string("Quoxel") : source.title;
+      if (source.image && icons) item.icon = icons(*source.image);
+      if (source.command != MenuCommand::kNone) {
+        item.activation = std::make_shared<const Activation>(Activation{context, source});
+      }
+      if (source.submenu) item.children = build(*source.submenu, path);
+      items.push_back(std::move(item));
+    }
+    return items;
+  }
+};
+
+}  // namespace
+
+std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
+                                        std::shared_ptr<const MenuContext> context,
+                                        const IconResolver& icons) {
+  return TreeBuilder{placeName(place), std::move(context), icons}.build(menu, "");
+}
+
+std::string escapeMnemonics(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    escaped += c;
+    if (c == '_') escaped += '_';
+  }
+  return escaped;
+}
+
+std::string mnemonicLabel(std::string_view title, std::string_view keyEquivalent) {
+  std::string label = escapeMnemonics(title);
+  if (keyEquivalent.size() == 1 && std::isalnum(static_cast<unsigned char>(keyEquivalent[0]))) {
+    return "_" + std::string(keyEquivalent) + " " + label;
+  }
+  return label;
+}
+
+}  // namespace quoxel

@@ -1,0 +1,63 @@
+#ifndef QUOXEL_FRONTENDS_COMMON_MENU_TREE_H_
+#define QUOXEL_FRONTENDS_COMMON_MENU_TREE_H_
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/menu.h"
+#include "platform/url.h"
+
+namespace quoxel {
+
+// Which of a file manager's menus an item tree is built for. Nautilus keeps the items of all its
+// menus in one action map, so each menu gets names of its own.
+enum class MenuPlace { kFile, kBackground, kToolbar };
+
+// The selection and targeted folder a menu was built for.
+struct MenuContext {
+  std::optional<std::vector<Url>> selection;
+  std::optional<Url> targeted;
+};
+
+// What choosing an item needs, kept on the item itself: file managers may activate an item
+// object long after they asked for it, with another selection current by then.
+struct Activation {
+  std::shared_ptr<const MenuContext> context;  // shared by the items of one menu
+  MenuItem item;
+};
+
+// One item of a file manager's menu, in a form every toolkit adapter can turn into its own.
+struct FrontendItem {
+  std::string name;   // stable across requests with the same settings: file managers match it
+  std::string label;  // title with "_" doubled, behind a mnemonic for its key equivalent
+  std::string tip;    // never empty (some toolkits refuse a missing tip)
+  std::string icon;   // an absolute image file path, or "" for none
+  std::shared_ptr<const Activation> activation;  // null for an item that only opens a submenu
+  std::vector<FrontendItem> children;
+};
+
+// Turns an image into a file a toolkit can show: "" when there is none to show.
+using IconResolver = std::function<std::string(const Image&)>;
+
+// The neutral item tree of `menu`. Items are named
+// "Quoxel::<place>::<indexes>::<command>::<tag>" where <indexes> is the item's path of positions
+// from the top ("0", "0.2"). Every item with a command carries `context`.
+std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
+                                        std::shared_ptr<const MenuContext> context,
+                                        const IconResolver& icons);
+
+// `text` with every "_" doubled, so a toolkit that reads mnemonics shows it as it stands.
+std::string escapeMnemonics(std::string_view text);
+
+// The label shown for an item: the escaped title, behind "_K " when the key equivalent K is a
+// single letter or digit, so that the key chooses the item while the menu is open.
+std::string mnemonicLabel(std::string_view title, std::string_view keyEquivalent);
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_FRONTENDS_COMMON_MENU_TREE_H_

@@ -1,0 +1,128 @@
+#include "frontends/common/quoxel_core.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "actions/perform_menu_command.h"
+
+namespace quoxel {
+namespace {
+
+void freeWeakRef(GWeakRef* ref) {
+  g_weak_ref_clear(ref);
+  delete ref;
+}
+
+}  // namespace
+
+QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts) {
+  static std::mutex mutex;
+  static QuoxelCore* core = nullptr;  // never destroyed: the module stays loaded until exit
+  std::lock_guard<std::mutex> lock(mutex);
+  if (core != nullptr) return core;
+  try {
+    LinuxPlatformOptions options;
+    options.alerts = &alerts;
+    std::unique_ptr<LinuxPlatform> platform = LinuxPlatform::create(options);
+    if (!platform) {
+      std::fprintf(stderr, "quoxel: cannot start the extension: the platform is unavailable\n");
+      return nullptr;
+    }
+    core = new QuoxelCore(std::move(platform));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quoxel: cannot start the extension: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "quoxel: cannot start the extension\n");
+  }
+  return core;
+}
+
+QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform)
+    : linux_(std::move(platform)),
+      sync_(std::make_unique<QuoxelSync>(linux_->platform())),
+      icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
+  // Set after start-up: the first hand-over of the watched folders needs no refresh.
+  linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) { scheduleRefresh(); });
+}
+
+std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
+                                                const MenuContext& context) {
+  try {
+    platform().finder.setSelection(context.selection, context.targeted);
+    std::unique_ptr<Menu> menu = sync_->menuForMenuKind(kind);
+    if (!menu) return {};
+    return frontendItems(*menu, place, std::make_shared<const MenuContext>(context),
+                         [this](const Image& image) { return icons_.fileFor(image); });
+  } catch (const std::exception& error) {
+    platform().log.log(LogLevel::kError,
+                       formatLogMessage("cannot build the menu: %@", {error.what()}));
+  } catch (...) {
+    platform().log.log(LogLevel::kError, "cannot build the menu");
+  }
+  return {};
+}
+
+FrontendItem QuoxelCore::toolbarItem() {
+  FrontendItem item;
+  item.name = "Quoxel::toolbar";
+  try {
+    const std::string name = sync_->toolbarItemName();
+    item.label = escapeMnemonics(name);
+    item.tip = sync_->toolbarItemToolTip();
+    if (item.tip.empty()) item.tip = name;
+    if (std::optional<Image> image = sync_->toolbarItemImage()) item.icon = icons_.fileFor(*image);
+  } catch (const std::exception& error) {
+    platform().log.log(LogLevel::kError,
+                       formatLogMessage("cannot build the toolbar item: %@", {error.what()}));
+  }
+  if (item.label.empty()) item.label = "Quoxel";
+  if (item.tip.empty()) item.tip = "Quoxel";
+  return item;
+}
+
+void QuoxelCore::activate(const Activation& activation) {
+  try {
+    if (activation.context) {
+      platform().finder.setSelection(activation.context->selection, activation.context->targeted);
+    }
+    performMenuCommand(*sync_, activation.item);
+  } catch (const std::exception& error) {
+    platform().log.log(LogLevel::kError,
+                       formatLogMessage("cannot run the menu command: %@", {error.what()}));
+  } catch (...) {
+    platform().log.log(LogLevel::kError, "cannot run the menu command");
+  }
+}
+
+void QuoxelCore::watchProvider(GObject* provider, EmitItemsUpdated emit) {
+  auto* ref = new GWeakRef;
+  g_weak_ref_init(ref, provider);
+  std::lock_guard<std::mutex> lock(mutex_);
+  watched_.push_back(Watched{{ref, freeWeakRef}, emit});
+}
+
+void QuoxelCore::scheduleRefresh() {
+  // The observer runs on the notification thread; file managers take signals on the main thread.
+  g_idle_add(&QuoxelCore::refreshProviders, this);
+}
+
+gboolean QuoxelCore::refreshProviders(gpointer data) {
+  auto* core = static_cast<QuoxelCore*>(data);
+  std::vector<std::pair<GObject*, EmitItemsUpdated>> live;
+  {
+    std::lock_guard<std::mutex> lock(core->mutex_);
+    std::erase_if(core->watched_, [&live](const Watched& watched) {
+      auto* provider = static_cast<GObject*>(g_weak_ref_get(watched.provider.get()));
+      if (provider == nullptr) return true;
+      live.emplace_back(provider, watched.emit);
+      return false;
+    });
+  }
+  for (auto& [provider, emit] : live) {
+    emit(provider);
+    g_object_unref(provider);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace quoxel

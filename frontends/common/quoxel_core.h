@@ -1,0 +1,67 @@
+#ifndef QUOXEL_FRONTENDS_COMMON_QUOXEL_CORE_H_
+#define QUOXEL_FRONTENDS_COMMON_QUOXEL_CORE_H_
+
+#include <glib-object.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "extension/quoxel_sync.h"
+#include "frontends/common/icon_cache.h"
+#include "frontends/common/menu_tree.h"
+#include "platform/linux/linux_platform.h"
+
+namespace quoxel {
+
+// The extension core of a file-manager process: the Linux platform and the one QuoxelSync. A
+// file manager never unloads its modules, so the core lives until the process ends. Menus are
+// built and items activated on the file manager's main thread.
+class QuoxelCore final {
+ public:
+  // Asks a provider object to tell its file manager that its items changed. Main thread.
+  using EmitItemsUpdated = void (*)(GObject* provider);
+
+  // The process's core, made on the first call with `alerts` (the toolkit's alert presenter,
+  // which must live as long as the process; later calls ignore it). Null when the core cannot be
+  // made; the reason went to standard error, and later calls try again.
+  static QuoxelCore* shared(AlertPresenter& alerts);
+
+  // Sets the host's selection and targeted folder to `context` and returns the items of the
+  // extension's menu of `kind`, named for `place`. Empty when the core fails (logged).
+  std::vector<FrontendItem> menuItems(MenuKind kind, MenuPlace place, const MenuContext& context);
+
+  // The toolbar button: name, tool tip and image of the extension, without command or children.
+  FrontendItem toolbarItem();
+
+  // Delivers the command of a chosen item for the selection its menu was built for. Returns at
+  // once; the outcome arrives on worker threads.
+  void activate(const Activation& activation);
+
+  // Calls `emit` with `provider` on the main thread each time the watched folders change, for as
+  // long as `provider` lives.
+  void watchProvider(GObject* provider, EmitItemsUpdated emit);
+
+  Platform& platform() { return linux_->platform(); }
+
+ private:
+  struct Watched {
+    std::unique_ptr<GWeakRef, void (*)(GWeakRef*)> provider;
+    EmitItemsUpdated emit;
+  };
+
+  explicit QuoxelCore(std::unique_ptr<LinuxPlatform> platform);
+  void scheduleRefresh();
+  static gboolean refreshProviders(gpointer core);
+
+  std::unique_ptr<LinuxPlatform> linux_;
+  std::unique_ptr<QuoxelSync> sync_;
+  IconCache icons_;
+  std::mutex mutex_;
+  std::vector<Watched> watched_;
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_FRONTENDS_COMMON_QUOXEL_CORE_H_

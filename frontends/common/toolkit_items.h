@@ -1,0 +1,57 @@
+#ifndef QUOXEL_FRONTENDS_COMMON_TOOLKIT_ITEMS_H_
+#define QUOXEL_FRONTENDS_COMMON_TOOLKIT_ITEMS_H_
+
+#include <glib-object.h>
+
+#include <vector>
+
+#include "frontends/common/menu_provider_type.h"
+#include "frontends/common/menu_tree.h"
+
+namespace quoxel {
+
+// Turns a neutral item tree into a file manager's menu items. `Toolkit` names the file manager's
+// types and calls:
+//   using Item = ...; using Menu = ...;
+//   static Item* newItem(const char* name, const char* label, const char* tip, const char* icon);
+//   static Menu* newMenu();
+//   static void append(Menu*, Item*);          // the menu takes its own reference
+//   static void setSubmenu(Item*, Menu*);      // the item takes its own reference
+template <typename Toolkit>
+struct ToolkitItems {
+  // A new list of new items (the caller owns both, as menu providers return them).
+  static GList* list(const std::vector<FrontendItem>& items) {
+    GList* list = nullptr;
+    for (const FrontendItem& item : items) list = g_list_prepend(list, build(item));
+    return g_list_reverse(list);
+  }
+
+  // A new item for `source`, its submenu built in and its command stored on it.
+  static typename Toolkit::Item* build(const FrontendItem& source) {
+    typename Toolkit::Item* item =
+        Toolkit::newItem(source.name.c_str(), source.label.c_str(), source.tip.c_str(),
+                         source.icon.empty() ? nullptr : source.icon.c_str());
+    if (source.activation) {
+      attachActivation(G_OBJECT(item), source.activation);
+      g_signal_connect(item, "activate", G_CALLBACK(onActivate), nullptr);
+    }
+    if (!source.children.empty()) {
+      typename Toolkit::Menu* menu = Toolkit::newMenu();
+      for (const FrontendItem& child : source.children) {
+        typename Toolkit::Item* built = build(child);
+        Toolkit::append(menu, built);
+        g_object_unref(built);
+      }
+      Toolkit::setSubmenu(item, menu);
+      g_object_unref(menu);
+    }
+    return item;
+  }
+
+ private:
+  static void onActivate(typename Toolkit::Item* item, gpointer) { activateItem(G_OBJECT(item)); }
+};
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_FRONTENDS_COMMON_TOOLKIT_ITEMS_H_

@@ -1,0 +1,67 @@
+#include "frontends/nautilus/nautilus_menu_provider.h"
+
+#include "frontends/common/file_selection.h"
+#include "frontends/common/main_thread_alert_presenter.h"
+#include "frontends/common/menu_provider_type.h"
+#include "frontends/common/toolkit_items.h"
+#include "frontends/nautilus/gtk4_alert_dialog.h"
+#include "frontends/nautilus/nautilus_extension.h"
+
+namespace quoxel {
+namespace {
+
+struct NautilusToolkit {
+  using Item = NautilusMenuItem;
+  using Menu = NautilusMenu;
+  static Item* newItem(const char* name, const char* label, const char* tip, const char* icon) {
+    return nautilus_menu_item_new(name, label, tip, icon);
+  }
+  static Menu* newMenu() { return nautilus_menu_new(); }
+  static void append(Menu* menu, Item* item) { nautilus_menu_append_item(menu, item); }
+  static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
+};
+
+GList* menuItems(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
+  if (!context) return nullptr;
+  QuoxelCore* core = providerCore();
+  if (core == nullptr) return nullptr;
+  return ToolkitItems<NautilusToolkit>::list(core->menuItems(kind, place, *context));
+}
+
+GList* getFileItems(NautilusMenuProvider*, GList* files) {
+  std::vector<GFile*> locations;
+  for (GList* node = files; node != nullptr; node = node->next) {
+    locations.push_back(nautilus_file_info_get_location(NAUTILUS_FILE_INFO(node->data)));
+  }
+  std::optional<MenuContext> context = contextForFiles(locations);
+  for (GFile* location : locations) g_clear_object(&location);
+  return menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, context);
+}
+
+GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
+  GFile* location = nautilus_file_info_get_location(folder);
+  std::optional<MenuContext> context = contextForFolder(location);
+  g_clear_object(&location);
+  return menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground, context);
+}
+
+void initMenuProvider(gpointer iface, gpointer) {
+  auto* provider = static_cast<NautilusMenuProviderInterface*>(iface);
+  provider->get_file_items = getFileItems;
+  provider->get_background_items = getBackgroundItems;
+}
+
+void emitItemsUpdated(GObject* provider) {
+  nautilus_menu_provider_emit_items_updated_signal(NAUTILUS_MENU_PROVIDER(provider));
+}
+
+}  // namespace
+
+GType registerNautilusMenuProvider(GTypeModule* module) {
+  static auto* alerts = new MainThreadAlertPresenter(showGtk4AlertDialog);
+  return registerMenuProviderType(
+      module, {"QuoxelNautilusMenuProvider", NAUTILUS_TYPE_MENU_PROVIDER, initMenuProvider,
+               emitItemsUpdated, alerts});
+}
+
+}  // namespace quoxel

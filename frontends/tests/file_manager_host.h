@@ -1,0 +1,55 @@
+#ifndef QUOXEL_FRONTENDS_TESTS_FILE_MANAGER_HOST_H_
+#define QUOXEL_FRONTENDS_TESTS_FILE_MANAGER_HOST_H_
+
+#include <glib-object.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quoxel::testing {
+
+// A menu item as a file manager receives it from the module.
+struct ReceivedItem {
+  std::string name;
+  std::string label;
+  std::string tip;
+  std::string icon;
+  std::vector<ReceivedItem> children;
+  std::shared_ptr<GObject> object;  // the toolkit item, for activation
+};
+
+// Stands in for one file manager: loads the built module the way that file manager's loader
+// does and asks its menu provider for items.
+class FileManagerHost {
+ public:
+  virtual ~FileManagerHost() = default;
+  // The menu provider object the module registered.
+  virtual GObject* provider() = 0;
+  // The items of the context menu for `paths` (file URIs are made of paths; a "scheme://" text is
+  // taken as a URI as it stands).
+  virtual std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) = 0;
+  // The items of the background menu of `folder`.
+  virtual std::vector<ReceivedItem> backgroundItems(const std::string& folder) = 0;
+  // The toolbar items of `folder`, for file managers with a toolbar; nullopt for the others.
+  virtual std::optional<std::vector<ReceivedItem>> toolbarItems(const std::string& folder) = 0;
+};
+
+// The host of the file manager this test binary stands in for; made once the session is set up.
+std::unique_ptr<FileManagerHost> makeFileManagerHost();
+
+// Reads a toolkit item's properties (the three file managers share their names) and its submenu
+// through `submenuItems`, which returns new references.
+ReceivedItem receiveItem(GObject* item, std::vector<GObject*> (*submenuItems)(GObject* menu));
+
+// Receives the items of a list a provider returned, and frees the list (unreffing the items).
+std::vector<ReceivedItem> receiveList(GList* items,
+                                      std::vector<GObject*> (*submenuItems)(GObject* menu));
+
+// Emits the toolkit's "activate" signal on a received item, as the file manager does.
+void activate(const ReceivedItem& item);
+
+}  // namespace quoxel::testing
+
+#endif  // QUOXEL_FRONTENDS_TESTS_FILE_MANAGER_HOST_H_

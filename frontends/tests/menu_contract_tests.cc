@@ -1,0 +1,221 @@
+// What a file manager receives from the module for each kind of menu, and what choosing an item
+// does. Runs against each file manager's stand-in host.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "frontends/tests/host_session.h"
+#include "model/shared_setting.h"
+#include "platform/menu.h"
+
+namespace quoxel::testing {
+namespace {
+
+// name|label per item, children indented: a readable picture of a menu for comparisons.
+std::string picture(const std::vector<ReceivedItem>& items, const std::string& indent = "") {
+  std::string text;
+  for (const ReceivedItem& item : items) {
+    text += indent + item.name + "|" + item.label + "\n";
+    text += picture(item.children, indent + "  ");
+  }
+  return text;
+}
+
+void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>& names) {
+  for (const ReceivedItem& item : items) {
+    names.insert(item.name);
+    collectNames(item.children, names);
+  }
+}
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+class MenuContractTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.storeFolders({session_.watched()});
+    session_.storeBool("showQuoxel", true);
+    session_.storeBool("collapseContextMenu", false);
+    ActionModel disabled = markerAction("Disabled");
+    disabled.isEnabled = false;
+    session_.storeActions(
+        {applicationAction("/opt/Viewer.app"), disabled, markerAction("my_script")});
+  }
+
+  std::string addFolderLabel() {
+    std::string title = session_.platform().mainBundle.localizedString("add_current_folder");
+    std::string label;
+    for (char c : title) label += c == '_' ? std::string("__") : std::string(1, c);
+    return label;
+  }
+
+  std::string resourceFile(const std::string& name) {
+    std::optional<Image> image = session_.platform().mainBundle.imageNamed(name);
+    return image ? image->file : "";
+  }
+
+  HostSession& session_ = HostSession::get();
+  FileManagerHost& host_ = session_.host();
+};
+
+TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
+  const std::string inside = session_.makeFile(session_.watched(), "a.txt");
+  const std::string outside = session_.makeFile(session_.outside(), "b.txt");
+  const std::string actions =
+      "Quoxel::file::0::openApplication::0|_1 Viewer\n"
+      "Quoxel::file::1::openScript::1|_2 my__script\n";
+  struct Row {
+    const char* what;
+    std::string file;
+    bool showQuoxel;
+    bool collapse;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"no targets", outside, false, true,
+       "Quoxel::file::0::addFolder::0|" + addFolderLabel() +
+           "\nQuoxel::file::1::presentConfig::0|Quoxel\n"},
+      {"targets", inside, true, false, actions + "Quoxel::file::2::presentConfig::0|Quoxel\n"},
+      {"targets, config hidden", inside, false, false, actions},
+      {"collapsed", inside, false, true,
+       "Quoxel::file::0::none::0|Quoxel\n"
+       "  Quoxel::file::0.0::openApplication::0|_1 Viewer\n"
+       "  Quoxel::file::0.1::openScript::1|_2 my__script\n"
+       "  Quoxel::file::0.2::presentConfig::0|...\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    session_.storeBool("showQuoxel", row.showQuoxel);
+    session_.storeBool("collapseContextMenu", row.collapse);
+    EXPECT_EQ(picture(host_.fileItems({row.file})), row.expected);
+    // Nemo and Caja find the chosen item again by name in a fresh answer.
+    EXPECT_EQ(picture(host_.fileItems({row.file})), row.expected);
+  }
+}
+
+TEST_F(MenuContractTest, BackgroundMenuHasNamesOfItsOwn) {
+  const std::string file = session_.makeFile(session_.watched(), "a.txt");
+  EXPECT_EQ(picture(host_.backgroundItems(session_.watched())),
+            "Quoxel::background::0::openApplication::0|_1 Viewer\n"
+            "Quoxel::background::1::openScript::1|_2 my__script\n"
+            "Quoxel::background::2::presentConfig::0|Quoxel\n");
+  EXPECT_EQ(picture(host_.backgroundItems(session_.outside())),
+            "Quoxel::background::0::addFolder::0|" + addFolderLabel() +
+                "\nQuoxel::background::1::presentConfig::0|Quoxel\n");
+  // Nautilus keeps both menus' items in one action map: a shared name would run the wrong one.
+  std::set<std::string> fileNames, backgroundNames;
+  collectNames(host_.fileItems({file}), fileNames);
+  collectNames(host_.backgroundItems(session_.watched()), backgroundNames);
+  for (const std::string& name : fileNames) EXPECT_FALSE(backgroundNames.count(name)) << name;
+}
+
+TEST_F(MenuContractTest, KeysBecomeMnemonicsForTheFirstNineActions) {
+  std::vector<ActionModel> actions;
+  for (int index = 0; index < 10; ++index)
+    actions.push_back(markerAction("s" + std::to_string(index)));
+  session_.storeActions(actions);
+  session_.storeBool("showQuoxel", false);
+  std::vector<ReceivedItem> items = host_.fileItems({session_.makeFile(session_.watched(), "a")});
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[0].label, "_1 s0");
+  EXPECT_EQ(items[8].label, "_9 s8");
+  EXPECT_EQ(items[9].label, "s9");
+  EXPECT_EQ(items[9].name, "Quoxel::file::9::openScript::9");
+  for (const ReceivedItem& item : items) EXPECT_FALSE(item.tip.empty()) << item.name;
+}
+
+TEST_F(MenuContractTest, IconsAreFilesThatExist) {
+  // A 2x1 PNG as an action's own icon: shown from a file the module writes once.
+  const std::string png =
+      "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+"
+      "KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII=";
+  gsize size = 0;
+  guchar* bytes = g_base64_decode(png.c_str(), &size);
+  ActionModel withIcon = markerAction("icon");
+  withIcon.icon = Bytes(bytes, bytes + size);
+  g_free(bytes);
+  session_.storeActions({withIcon, applicationAction("/opt/Viewer.app")});
+  const std::string file = session_.makeFile(session_.watched(), "a");
+
+  std::vector<ReceivedItem> items = host_.fileItems({file});
+  ASSERT_EQ(items.size(), 3u);
+  const std::string cached = items[0].icon;
+  EXPECT_EQ(cached.rfind(session_.root() + "/cache/quoxel/icons/", 0), 0u) << cached;
+  gchar* written = nullptr;
+  gsize length = 0;
+  ASSERT_TRUE(g_file_get_contents(cached.c_str(), &written, &length, nullptr)) << cached;
+  std::optional<Image> decoded =
+      session_.platform().images.imageWithData(Bytes(written, written + length));
+  g_free(written);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixelWidth, 2);
+  EXPECT_EQ(decoded->pixelHeight, 1);
+  EXPECT_EQ(host_.fileItems({file})[0].icon, cached);
+
+  // An application's icon comes from the desktop's icon theme: any file, as long as it exists.
+  EXPECT_TRUE(g_path_is_absolute(items[1].icon.c_str())) << items[1].icon;
+  EXPECT_TRUE(exists(items[1].icon)) << items[1].icon;
+  EXPECT_EQ(items[2].icon, resourceFile("MenuIcon"));
+  EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon,
+            resourceFile("AddFolderIcon"));
+  EXPECT_FALSE(resourceFile("AddFolderIcon").empty());
+}
+
+TEST_F(MenuContractTest, RemoteLocationsGetNoItems) {
+  EXPECT_TRUE(host_.fileItems({"sftp://example.invalid/home/a.txt"}).empty());
+  EXPECT_TRUE(host_.backgroundItems("sftp://example.invalid/home").empty());
+}
+
+TEST_F(MenuContractTest, ChosenScriptRunsOnTheSelectionItsMenuWasBuiltFor) {
+  session_.installRunner();
+  session_.storeActions({markerAction("Mark")});
+  const std::string first = session_.makeFile(session_.watched(), "first.txt");
+  const std::string second = session_.makeFile(session_.watched(), "second.txt");
+  const std::string other = session_.makeFile(session_.watched(), "other.txt");
+
+  std::vector<ReceivedItem> shown = host_.fileItems({first, second});
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
+  // A later request for another selection must not change what the shown item acts on.
+  host_.fileItems({other});
+  activate(shown[0]);
+
+  EXPECT_TRUE(
+      HostSession::runUntil([&] { return exists(first + ".ran") && exists(second + ".ran"); }));
+  EXPECT_FALSE(exists(other + ".ran"));
+}
+
+TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
+  const std::string added = session_.root() + "/added";
+  std::filesystem::create_directories(added);
+  const std::string file = session_.makeFile(added, "a.txt");
+  ASSERT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::addFolder::0");
+
+  int updates = 0;
+  gulong handler = g_signal_connect_swapped(host_.provider(), "items-updated",
+                                            G_CALLBACK(+[](int* count) { ++*count; }), &updates);
+  session_.storeFolders({session_.watched(), added});
+  ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
+  EXPECT_TRUE(HostSession::runUntil([&] { return updates > 0; }));
+  g_signal_handler_disconnect(host_.provider(), handler);
+  EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
+}
+
+TEST_F(MenuContractTest, ToolbarButtonIsNamedTippedAndPictured) {
+  std::optional<std::vector<ReceivedItem>> items = host_.toolbarItems(session_.watched());
+  if (!items) GTEST_SKIP() << "this file manager has no toolbar items";
+  ASSERT_EQ(items->size(), 1u);
+  const ReceivedItem& button = (*items)[0];
+  EXPECT_EQ(button.label, "Quoxel");
+  EXPECT_EQ(button.tip, "Quoxel, a handy Finder button for third part apps.");
+  EXPECT_EQ(button.icon, resourceFile("QuoxelIcon"));
+  EXPECT_TRUE(button.children.empty());
+  // Without a display the click has no menu to show; it must not fail either.
+  activate(button);
+}
+
+}  // namespace
+}  // namespace quoxel::testing

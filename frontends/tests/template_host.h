@@ -1,0 +1,62 @@
+#ifndef QUOXEL_FRONTENDS_TESTS_TEMPLATE_HOST_H_
+#define QUOXEL_FRONTENDS_TESTS_TEMPLATE_HOST_H_
+
+#include "frontends/tests/host_session.h"
+#include "frontends/tests/loaded_module.h"
+#include "frontends/tests/test_file_info.h"
+
+namespace quoxel::testing {
+
+// A FileManagerHost for the file manager `Traits` describes:
+//   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
+//   static GType fileInfoInterface(), menuProviderInterface();
+//   static void initFileInfo(gpointer iface, gpointer);
+//   static GList* fileItems(GObject* provider, GList* files);
+//   static GList* backgroundItems(GObject* provider, GObject* folder);
+//   static std::optional<GList*> toolbarItems(GObject* provider, GObject* folder);
+//   static std::vector<GObject*> submenuItems(GObject* menu);   // new references
+template <typename Traits>
+class TemplateHost final : public FileManagerHost {
+ public:
+  TemplateHost()
+      : fileInfo_(testFileInfoType(Traits::kFileInfoTypeName, Traits::fileInfoInterface(),
+                                   Traits::initFileInfo)),
+        provider_(newProvider(loadModuleTypes(moduleFile(Traits::kModule), Traits::kPrefix),
+                              Traits::menuProviderInterface())) {}
+  ~TemplateHost() override { g_clear_object(&provider_); }
+
+  GObject* provider() override { return provider_; }
+
+  std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) override {
+    GList* files = nullptr;
+    for (const std::string& path : paths) {
+      files = g_list_append(files, newTestFileInfo(fileInfo_, path));
+    }
+    GList* items = Traits::fileItems(provider_, files);
+    g_list_free_full(files, g_object_unref);
+    return receiveList(items, Traits::submenuItems);
+  }
+
+  std::vector<ReceivedItem> backgroundItems(const std::string& folder) override {
+    GObject* info = newTestFileInfo(fileInfo_, folder);
+    GList* items = Traits::backgroundItems(provider_, info);
+    g_object_unref(info);
+    return receiveList(items, Traits::submenuItems);
+  }
+
+  std::optional<std::vector<ReceivedItem>> toolbarItems(const std::string& folder) override {
+    GObject* info = newTestFileInfo(fileInfo_, folder);
+    std::optional<GList*> items = Traits::toolbarItems(provider_, info);
+    g_object_unref(info);
+    if (!items) return std::nullopt;
+    return receiveList(*items, Traits::submenuItems);
+  }
+
+ private:
+  GType fileInfo_;
+  GObject* provider_;
+};
+
+}  // namespace quoxel::testing
+
+#endif  // QUOXEL_FRONTENDS_TESTS_TEMPLATE_HOST_H_

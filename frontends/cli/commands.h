@@ -14,6 +14,12 @@ int actionsCommand(CliContext& context);
 int defaultsCommand(CliContext& context);
 int notifyCommand(CliContext& context);
 
+// Extension side (extension_commands.cc): the menus, toolbar button and watched folders a file
+// manager gets from the extension.
+int menuCommand(CliContext& context);
+int toolbarCommand(CliContext& context);
+int watchCommand(CliContext& context);
+
 }  // namespace quoxel::cli
 
 #endif  // QUOXEL_FRONTENDS_CLI_COMMANDS_H_

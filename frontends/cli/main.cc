@@ -27,6 +27,10 @@ constexpr Command kCommands[] = {
      "defaults read [KEY] | write KEY (--bool true|false | --json TEXT | --data-file F | "
      "--string S) | delete KEY"},
     {"notify", quoxel::cli::notifyCommand, "notify NAME"},
+    {"menu", quoxel::cli::menuCommand,
+     "menu [--kind 0|1|2|3] [--select PATH]... [--target PATH] [--json]"},
+    {"toolbar", quoxel::cli::toolbarCommand, "toolbar [--json]"},
+    {"watch", quoxel::cli::watchCommand, "watch"},
 };
 
 int printUsage(std::ostream& out) {

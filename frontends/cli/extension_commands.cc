@@ -1,0 +1,134 @@
+// The extension simulator: menus, the toolbar button and the watched folders as a file manager
+// would see them.
+#include "frontends/cli/extension_commands.h"
+
+#include <signal.h>
+
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/cli/commands.h"
+#include "frontends/cli/menu_json.h"
+
+namespace quoxel::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr auto kReplaceInvalid = Json::error_handler_t::replace;
+
+void printJSON(const Json& json) {
+  std::cout << json.dump(-1, ' ', false, kReplaceInvalid) << std::endl;
+}
+
+// The extension bundle installed beside this program, "" when the program's path is unknown.
+std::string bundleBesideProgram() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) return "";
+  return (program.parent_path() / "../PlugIns/QuoxelSync.appex").lexically_normal().string();
+}
+
+std::optional<MenuKind> parseKind(const std::string& text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '3') return std::nullopt;
+  return static_cast<MenuKind>(text[0] - '0');
+}
+
+}  // namespace
+
+Platform& extensionPlatform(CliContext& context) {
+  if (context.platformOptions().bundlePath.empty()) {
+    context.platformOptions().bundlePath = bundleBesideProgram();
+  }
+  return context.platform();
+}
+
+std::unique_ptr<QuoxelSync> startExtension(CliContext& context) {
+  return std::make_unique<QuoxelSync>(extensionPlatform(context));
+}
+
+int menuCommand(CliContext& context) {
+  std::optional<ParsedArguments> args = context.parse({"json"}, {"kind", "select", "target"});
+  if (!args) return kExitUsage;
+  if (!args->positional.empty()) return fail("menu takes no operands", kExitUsage);
+  std::optional<MenuKind> kind = parseKind(args->value("kind").value_or("0"));
+  if (!kind) return fail("--kind must be 0, 1, 2 or 3", kExitUsage);
+
+  std::optional<std::vector<Url>> selection;
+  if (auto selected = args->values.find("select"); selected != args->values.end()) {
+    selection.emplace();
+    for (const std::string& path : selected->second) {
+      selection->push_back(Url::fileURLWithPath(absolutePath(path)));
+    }
+  }
+  std::optional<Url> target;
+  if (std::optional<std::string> path = args->value("target")) {
+    target = Url::fileURLWithPath(absolutePath(*path));
+  }
+
+  std::unique_ptr<QuoxelSync> sync = startExtension(context);
+  context.platform().finder.setSelection(std::move(selection), std::move(target));
+  std::unique_ptr<Menu> menu = sync->menuForMenuKind(*kind);
+  if (args->has("json")) {
+    printJSON(menuJSON(*menu));
+  } else {
+    std::cout << menuText(*menu) << std::flush;
+  }
+  return kExitSuccess;
+}
+
+int toolbarCommand(CliContext& context) {
+  std::optional<ParsedArguments> args = context.parse({"json"}, {});
+  if (!args) return kExitUsage;
+  if (!args->positional.empty()) return fail("toolbar takes no operands", kExitUsage);
+  std::unique_ptr<QuoxelSync> sync = startExtension(context);
+  const std::optional<Image> image = sync->toolbarItemImage();
+  if (args->has("json")) {
+    printJSON(Json{{"name", sync->toolbarItemName()},
+                   {"toolTip", sync->toolbarItemToolTip()},
+                   {"image", image ? Json{{"name", image->name}, {"template", image->isTemplate}}
+                                   : Json(nullptr)}});
+  } else {
+    std::cout << "name: " << sync->toolbarItemName() << "\n"
+              << "tool tip: " << sync->toolbarItemToolTip() << "\n"
+              << "image: "
+              << (image ? image->name + (image->isTemplate ? " (template)" : "") : "none")
+              << std::endl;
+  }
+  return kExitSuccess;
+}
+
+int watchCommand(CliContext& context) {
+  std::optional<ParsedArguments> args = context.parse({}, {});
+  if (!args) return kExitUsage;
+  if (!args->positional.empty()) return fail("watch takes no operands", kExitUsage);
+
+  // Blocked before any thread starts, so every thread inherits the mask and sigwait below is
+  // the only place these signals arrive.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  std::mutex printing;
+  extensionPlatform(context).finder.setDirectoryObserver([&printing](const UrlSet& urls) {
+    Json paths = Json::array();
+    for (const Url& url : urls) paths.push_back(url.path());
+    std::lock_guard lock(printing);
+    printJSON(paths);
+  });
+  std::unique_ptr<QuoxelSync> sync = startExtension(context);
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  sync.reset();  // ends the subscription before the observer's captures go away
+  context.platform().finder.setDirectoryObserver(nullptr);
+  return kExitSuccess;
+}
+
+}  // namespace quoxel::cli

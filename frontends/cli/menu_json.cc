@@ -1,0 +1,81 @@
+#include "frontends/cli/menu_json.h"
+
+#include <sstream>
+
+namespace quoxel::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string imageText(const std::optional<Image>& image) {
+  if (!image) return "none";
+  if (!image->name.empty()) return image->name;
+  if (!image->file.empty()) return image->file;
+  std::ostringstream size;
+  size << image->size.width << "x" << image->size.height;
+  return size.str();
+}
+
+void appendItems(const Menu& menu, int depth, std::string& out) {
+  for (const MenuItem& item : menu.items()) {
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.title + "  (" +
+           commandName(item.command).value_or("no command");
+    if (!item.keyEquivalent.empty()) out += ", key " + item.keyEquivalent;
+    out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")\n";
+    if (item.submenu) {
+      out += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + "submenu \"" +
+             item.submenu->title() + "\"\n";
+      appendItems(*item.submenu, depth + 2, out);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> commandName(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kOpenApplication:
+      return "openApplication";
+    case MenuCommand::kOpenScript:
+      return "openScript";
+    case MenuCommand::kPresentConfig:
+      return "presentConfig";
+    case MenuCommand::kAddFolder:
+      return "addFolder";
+    case MenuCommand::kNone:
+      break;
+  }
+  return std::nullopt;
+}
+
+Json imageJSON(const std::optional<Image>& image) {
+  if (!image) return nullptr;
+  if (!image->name.empty()) return Json{{"name", image->name}};
+  if (!image->file.empty()) return Json{{"file", image->file}};
+  return Json{{"width", image->size.width}, {"height", image->size.height}};
+}
+
+Json menuJSON(const Menu& menu) {
+  Json items = Json::array();
+  for (const MenuItem& item : menu.items()) {
+    const std::optional<std::string> command = commandName(item.command);
+    items.push_back(Json{{"title", item.title},
+                         {"command", command ? Json(*command) : Json(nullptr)},
+                         {"keyEquivalent", item.keyEquivalent},
+                         {"tag", item.tag},
+                         {"image", imageJSON(item.image)},
+                         {"submenu", item.submenu ? menuJSON(*item.submenu) : Json(nullptr)}});
+  }
+  return Json{{"title", menu.title()},
+              {"showsStateColumn", menu.showsStateColumn()},
+              {"items", std::move(items)}};
+}
+
+std::string menuText(const Menu& menu) {
+  std::string out = menu.title() + (menu.showsStateColumn() ? "" : "  (no state column)") + "\n";
+  appendItems(menu, 1, out);
+  return out;
+}
+
+}  // namespace quoxel::cli

@@ -1,0 +1,29 @@
+#ifndef QUOXEL_FRONTENDS_CLI_MENU_JSON_H_
+#define QUOXEL_FRONTENDS_CLI_MENU_JSON_H_
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/menu.h"
+
+namespace quoxel::cli {
+
+// The menu as JSON: {"title", "showsStateColumn", "items": [{"title", "command" (the command's
+// name or null), "keyEquivalent", "tag", "image", "submenu" (a menu or null)}]}.
+nlohmann::ordered_json menuJSON(const Menu& menu);
+
+// Where an image came from: {"name": resource} for a named image, else {"file": path} for an
+// image read from a file, else {"width", "height"} in points for decoded bytes; null for none.
+nlohmann::ordered_json imageJSON(const std::optional<Image>& image);
+
+// The menu as an indented tree, one item per line, for people.
+std::string menuText(const Menu& menu);
+
+// "openApplication", "openScript", "presentConfig", "addFolder", or nullopt for none.
+std::optional<std::string> commandName(MenuCommand command);
+
+}  // namespace quoxel::cli
+
+#endif  // QUOXEL_FRONTENDS_CLI_MENU_JSON_H_

@@ -46,16 +46,22 @@ std::u16string nfd(std::string_view utf8) {
   return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
 }
 
+icu::BreakIterator* newCharacterIterator() {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::BreakIterator* created =
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+  if (U_SUCCESS(status)) return created;
+  delete created;
+  return nullptr;
+}
+
 // One character iterator per thread: creating one loads rules and costs far more than a query.
 icu::BreakIterator* characterIterator() {
-  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> created(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) created.reset();
-    return created;
-  }();
-  return iterator.get();
+  struct Holder {
+    std::unique_ptr<icu::BreakIterator> iterator{newCharacterIterator()};
+  };
+  thread_local Holder holder;
+  return holder.iterator.get();
 }
 
 bool isPrintableAscii(UChar32 c) { return c >= 0x20 && c < 0x7F; }

@@ -1,0 +1,112 @@
+#include "frontends/common/icon_cache.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "platform/memory/memory_image_service.h"
+#include "platform/memory/memory_log.h"
+
+namespace quoxel {
+namespace {
+
+// Counts encodings, and can refuse them.
+class CountingImageService final : public ImageService {
+ public:
+  std::optional<Image> imageWithData(const Bytes& bytes) const override {
+    return base_.imageWithData(bytes);
+  }
+  Image iconForFile(std::string_view path) const override { return base_.iconForFile(path); }
+  std::optional<Image> drawScaled(const Image& source, int width, int height) const override {
+    return base_.drawScaled(source, width, height);
+  }
+  Result<Bytes> encodePng(const Image& image) const override {
+    ++encodings;
+    if (refuse) return Status::Error("no encoder");
+    return base_.encodePng(image);
+  }
+
+  mutable std::atomic<int> encodings{0};
+  bool refuse = false;
+
+ private:
+  MemoryImageService base_;
+};
+
+Image pixels(std::uint8_t value, int width = 2, int height = 1) {
+  Image image;
+  image.pixelWidth = width;
+  image.pixelHeight = height;
+  image.rgba = std::make_shared<const Bytes>(Bytes(width * height * 4, value));
+  return image;
+}
+
+class IconCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quoxel-icons-XXXXXX";
+    root_ = g_mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::string root_;
+  CountingImageService images_;
+  MemoryLog log_;
+};
+
+TEST_F(IconCacheTest, WritesDecodedPixelsOnceAndReusesTheFile) {
+  IconCache cache(images_, log_, root_ + "/icons");
+  std::string first = cache.fileFor(pixels(7));
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.rfind(root_ + "/icons/", 0), 0u);
+  EXPECT_TRUE(g_file_test(first.c_str(), G_FILE_TEST_IS_REGULAR));
+  EXPECT_EQ(cache.fileFor(pixels(7)), first);
+  EXPECT_EQ(images_.encodings, 1);
+
+  // Another process (a new cache) finds the file without encoding again.
+  IconCache later(images_, log_, root_ + "/icons");
+  EXPECT_EQ(later.fileFor(pixels(7)), first);
+  EXPECT_EQ(images_.encodings, 1);
+
+  // Other pixels, or the same bytes in another shape, are other files.
+  EXPECT_NE(cache.fileFor(pixels(8)), first);
+  EXPECT_NE(cache.fileFor(pixels(7, 1, 2)), first);
+  GStatBuf folder;
+  ASSERT_EQ(g_stat((root_ + "/icons").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+TEST_F(IconCacheTest, ImagesReadFromFilesAreShownFromThoseFiles) {
+  IconCache cache(images_, log_, root_ + "/icons");
+  Image named = pixels(1);
+  named.name = "MenuIcon";
+  named.file = "/bundle/Contents/Resources/MenuIcon.svg";
+  EXPECT_EQ(cache.fileFor(named), named.file);
+  EXPECT_EQ(images_.encodings, 0);
+  EXPECT_EQ(cache.fileFor(Image{}), "");  // nothing to show
+}
+
+TEST_F(IconCacheTest, FailuresGiveNoIconAndAreLogged) {
+  images_.refuse = true;
+  IconCache refusing(images_, log_, root_ + "/icons");
+  EXPECT_EQ(refusing.fileFor(pixels(3)), "");
+
+  images_.refuse = false;
+  // A file where the folder should be: the folder cannot be made, whoever runs the test.
+  ASSERT_TRUE(g_file_set_contents((root_ + "/blocked").c_str(), "", 0, nullptr));
+  IconCache unwritable(images_, log_, root_ + "/blocked/icons");
+  EXPECT_EQ(unwritable.fileFor(pixels(4)), "");
+
+  std::vector<MemoryLog::Line> lines = log_.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, LogLevel::kError);
+  EXPECT_NE(lines[0].message.find("no encoder"), std::string::npos) << lines[0].message;
+  EXPECT_EQ(lines[1].level, LogLevel::kError);
+  EXPECT_NE(lines[1].message.find(root_ + "/blocked/icons"), std::string::npos) << lines[1].message;
+}
+
+}  // namespace
+}  // namespace quoxel

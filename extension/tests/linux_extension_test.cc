@@ -1,8 +1,6 @@
 // The extension on the Linux platform: the real settings file, a private D-Bus session bus,
 // notifications posted by another process, and the bundle laid out in the build tree.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "extension/quoxel_sync.h"
+#include "extension/tests/private_bus.h"
 #include "extension/tests/suite_writer.h"
 #include "model/action_icon.h"
 #include "platform/linux/linux_platform.h"
@@ -53,36 +52,6 @@ class TempHome {
 
  private:
   fs::path root_;
-};
-
-// A session bus of the test's own, listening in `folder`; stopped by its pid.
-class PrivateBus {
- public:
-  explicit PrivateBus(const fs::path& folder) {
-    const std::string command =
-        "dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-        "--address=unix:dir=" +
-        folder.string();
-    FILE* out = popen(command.c_str(), "r");
-    if (out == nullptr) return;
-    char line[1024];
-    if (fgets(line, sizeof line, out) != nullptr) address_ = trimmed(line);
-    if (fgets(line, sizeof line, out) != nullptr) pid_ = std::atoi(line);
-    pclose(out);
-  }
-  ~PrivateBus() {
-    if (pid_ > 0) kill(pid_, SIGTERM);
-  }
-  bool running() const { return pid_ > 0 && !address_.empty(); }
-  const std::string& address() const { return address_; }
-
- private:
-  static std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-  }
-  std::string address_;
-  int pid_ = 0;
 };
 
 // The watched sets handed to the host, with a bounded wait for one that matches.
@@ -130,7 +99,7 @@ Platform withMemoryLog(const Platform& base, Log& log) {
 
 TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {
   TempHome home;
-  PrivateBus bus(home.root() / "run");
+  testing::PrivateBus bus(home.root() / "run");
   ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
   const std::string work = (home.root() / "home/Work").string();

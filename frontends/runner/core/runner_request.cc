@@ -1,0 +1,76 @@
+#include "frontends/runner/core/runner_request.h"
+
+#include <strings.h>
+
+#include "platform/url.h"
+#include "platform/url_components.h"
+
+namespace quoxel {
+namespace {
+
+bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+Status checkPath(std::string_view what, std::string_view path) {
+  if (!isAbsolutePath(path)) {
+    return Status::Error(std::string(what) + " must be an absolute path: \"" + std::string(path) +
+                         "\"");
+  }
+  if (path.find('\0') != std::string_view::npos) {
+    return Status::Error(std::string(what) + " holds a NUL character");
+  }
+  return Status::Ok();
+}
+
+Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
+  RunAppRequest request;
+  bool hasPath = false;
+  for (const QueryItem& item : query) {
+    if (item.name == "path") {
+      request.applicationPath = item.value;
+      hasPath = true;
+    } else if (item.name == "hidesOthers") {
+      if (item.value != "true" && item.value != "false") {
+        return Status::Error("hidesOthers must be \"true\" or \"false\", not \"" + item.value +
+                             "\"");
+      }
+      request.hidesOthers = item.value == "true";
+    } else if (item.name == "item") {
+      Status checked = checkPath("an item", item.value);
+      if (!checked.ok()) return checked;
+      request.items.push_back(item.value);
+    }
+  }
+  if (!hasPath) return Status::Error("runApp needs the application's path (path=...)");
+  Status checked = checkPath("the application's path", request.applicationPath);
+  if (!checked.ok()) return checked;
+  return RunnerRequest(std::move(request));
+}
+
+Result<RunnerRequest> parseAddFolder(const std::vector<QueryItem>& query) {
+  AddFolderRequest request;
+  for (const QueryItem& item : query) {
+    if (item.name != "folder") continue;
+    Status checked = checkPath("the folder", item.value);
+    if (!checked.ok()) return checked;
+    request.folder = item.value;
+  }
+  return RunnerRequest(std::move(request));
+}
+
+}  // namespace
+
+Result<RunnerRequest> parseRunnerRequest(std::string_view text) {
+  std::optional<Url> url = Url::parse(text);
+  if (!url) return Status::Error("not a URL: \"" + std::string(text) + "\"");
+  if (url->scheme() != "quoxelrunner") {
+    return Status::Error("not a quoxelrunner request: \"" + std::string(text) + "\"");
+  }
+  std::vector<QueryItem> query = decodeQuery(url->query().value_or(""));
+  // Host names are case-insensitive in URLs.
+  const std::string host = url->host();
+  if (strcasecmp(host.c_str(), "runApp") == 0) return parseRunApp(query);
+  if (strcasecmp(host.c_str(), "addFolder") == 0) return parseAddFolder(query);
+  return Status::Error("unknown request \"" + host + "\" (expected runApp or addFolder)");
+}
+
+}  // namespace quoxel

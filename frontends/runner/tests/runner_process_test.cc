@@ -1,0 +1,161 @@
+// QuoxelRunner run as a real process in a throwaway home.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/url_components.h"
+
+namespace quoxel {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+
+class RunnerProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quoxel-runner-XXXXXX";
+    root_ = g_mkdtemp(pattern);
+    for (const char* folder : {"home", "config", "data", "cache", "runtime", "work"}) {
+      std::filesystem::create_directories(root_ + "/" + folder);
+    }
+    g_chmod((root_ + "/runtime").c_str(), 0700);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  Outcome run(const std::string& request) {
+    std::vector<std::string> environment = {"HOME=" + root_ + "/home",
+                                            "XDG_CONFIG_HOME=" + root_ + "/config",
+                                            "XDG_DATA_HOME=" + root_ + "/data",
+                                            "XDG_CACHE_HOME=" + root_ + "/cache",
+                                            "XDG_RUNTIME_DIR=" + root_ + "/runtime",
+                                            "PATH=/usr/bin:/bin",
+                                            "GSETTINGS_BACKEND=memory"};
+    std::vector<const char*> envp;
+    for (const std::string& entry : environment) envp.push_back(entry.c_str());
+    envp.push_back(nullptr);
+    const char* argv[] = {QUOXEL_RUNNER_PATH, request.c_str(), nullptr};
+    gchar* err = nullptr;
+    gint status = 0;
+    GError* error = nullptr;
+    // Standard input is /dev/null, as when the desktop starts the runner.
+    EXPECT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), const_cast<gchar**>(envp.data()),
+                             G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &err, &status,
+                             &error))
+        << (error ? error->message : "");
+    g_clear_error(&error);
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.err = err ? err : "";
+    g_free(err);
+    return outcome;
+  }
+
+  // Reads the stored settings as another process would.
+  std::unique_ptr<DefaultsSuite> suite() {
+    g_setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), TRUE);
+    linux_ = LinuxPlatform::create({});
+    return linux_->platform().defaults.initWithSuiteName(kSharedSuiteName);
+  }
+
+  std::vector<std::string> storedFolders() {
+    SharedBytes bytes = suite()->dataForKey("folders");
+    if (!bytes) return {};
+    std::vector<std::string> folders;
+    auto records = decodeFolderList(textView(*bytes));
+    EXPECT_TRUE(records);
+    for (const FolderModel& record : records.value_or(std::vector<FolderModel>{})) {
+      EXPECT_TRUE(record.isEnabled);
+      folders.push_back(record.folder.path());
+    }
+    return folders;
+  }
+
+  std::string root_;
+  std::unique_ptr<LinuxPlatform> linux_;
+};
+
+TEST_F(RunnerProcessTest, AddFolderAddsAnEnabledRecordOnce) {
+  const std::string work = root_ + "/work";
+  Outcome added = run("quoxelrunner://addFolder?folder=" + work);
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  // No session bus here: the folder is saved anyway, with a warning.
+  EXPECT_NE(added.err.find("warning"), std::string::npos) << added.err;
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
+
+  Outcome again = run("quoxelrunner://addFolder?folder=" + work);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
+}
+
+TEST_F(RunnerProcessTest, AddFolderNeverReplacesAListItCannotRead) {
+  ASSERT_TRUE(suite()->setObject("folders", bytesFromText("[{\"folder\": 7}]")).ok());
+  const std::string settings = root_ + "/config/quoxel/K7XQ2WMT4R.quoxel.plist";
+  std::ifstream before(settings, std::ios::binary);
+  std::stringstream original;
+  original << before.rdbuf();
+
+  Outcome refused = run("quoxelrunner://addFolder?folder=" + root_ + "/work");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("left as it is"), std::string::npos) << refused.err;
+  std::ifstream after(settings, std::ios::binary);
+  std::stringstream unchanged;
+  unchanged << after.rdbuf();
+  EXPECT_EQ(unchanged.str(), original.str());
+}
+
+TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {
+  struct Case {
+    std::string request;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"quoxelrunner://format?disk=/", 2, "unknown request"},
+      {"quoxelrunner://addFolder?folder=work", 2, "absolute path"},
+      {"quoxelrunner://runApp?hidesOthers=true", 2, "application's path"},
+      {"quoxelrunner://addFolder?folder=" + root_ + "/missing", 1, "is not a folder"},
+      // No folder given, no terminal and no display to ask on.
+      {"quoxelrunner://addFolder", 1, "no folder was chosen"},
+      {"quoxelrunner://runApp?path=" + root_ + "/missing-app&hidesOthers=false&item=/x", 1,
+       "missing-app"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = run(c.request);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.request << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << c.request << "\n" << outcome.err;
+  }
+  EXPECT_TRUE(storedFolders().empty());
+}
+
+TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithTheProgram) {
+  const std::string record = root_ + "/work/arguments";
+  const std::string app = root_ + "/work/viewer";
+  std::ofstream(app) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << "'\n";
+  g_chmod(app.c_str(), 0755);
+  const std::string first = root_ + "/work/a b.txt";
+  const std::string second = root_ + "/work/c.txt";
+
+  Outcome opened = run("quoxelrunner://runApp?path=" + app + "&hidesOthers=true&item=" +
+                       percentEncodeQueryComponent(first) + "&item=" + second);
+  EXPECT_EQ(opened.exitCode, 0) << opened.err;
+  for (int wait = 0; wait < 200 && !std::filesystem::exists(record); ++wait) g_usleep(20000);
+  std::ifstream lines(record);
+  std::string firstLine, secondLine;
+  std::getline(lines, firstLine);
+  std::getline(lines, secondLine);
+  // The workspace hands programs the items as file URLs.
+  EXPECT_EQ(firstLine, Url::fileURLWithPath(first).absoluteString());
+  EXPECT_EQ(secondLine, Url::fileURLWithPath(second).absoluteString());
+}
+
+}  // namespace
+}  // namespace quoxel

@@ -1,0 +1,57 @@
+#include "frontends/runner/core/runner_request.h"
+
+#include <gtest/gtest.h>
+
+namespace quoxel {
+namespace {
+
+TEST(RunnerRequestTest, ReadsRunAppWithItsItemsInOrder) {
+  Result<RunnerRequest> parsed = parseRunnerRequest(
+      "quoxelrunner://runApp?path=/Applications/My%20Viewer.app&hidesOthers=true"
+      "&item=/w/a%20b.txt&item=/w/%C3%A9t%C3%A9&other=x");
+  ASSERT_TRUE(parsed.ok()) << parsed.status().message();
+  const auto& request = std::get<RunAppRequest>(parsed.value());
+  EXPECT_EQ(request.applicationPath, "/Applications/My Viewer.app");
+  EXPECT_TRUE(request.hidesOthers);
+  EXPECT_EQ(request.items, (std::vector<std::string>{"/w/a b.txt", "/w/été"}));
+
+  parsed = parseRunnerRequest("quoxelrunner://runApp?path=/bin/x&hidesOthers=false");
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_TRUE(std::get<RunAppRequest>(parsed.value()).items.empty());
+}
+
+TEST(RunnerRequestTest, ReadsAddFolderWithOrWithoutAFolder) {
+  Result<RunnerRequest> parsed = parseRunnerRequest("quoxelrunner://addFolder?folder=/w/my%26dir");
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(std::get<AddFolderRequest>(parsed.value()).folder, "/w/my&dir");
+  parsed = parseRunnerRequest("quoxelrunner://addFolder");
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_FALSE(std::get<AddFolderRequest>(parsed.value()).folder);
+}
+
+TEST(RunnerRequestTest, RefusesBadRequestsSayingWhy) {
+  struct Case {
+    const char* request;
+    const char* says;
+  } cases[] = {
+      {"", "not a URL"},
+      {"https://runApp?path=/x", "not a quoxelrunner request"},
+      {"quoxelrunner://deleteAll", "unknown request \"deleteAll\""},
+      {"quoxelrunner://runApp?hidesOthers=false", "needs the application's path"},
+      {"quoxelrunner://runApp?path=relative/app", "must be an absolute path"},
+      {"quoxelrunner://runApp?path=", "must be an absolute path"},
+      {"quoxelrunner://runApp?path=/x&item=a.txt", "an item must be an absolute path"},
+      {"quoxelrunner://runApp?path=/x&hidesOthers=yes", "hidesOthers must be"},
+      {"quoxelrunner://runApp?path=/x%00y", "NUL"},
+      {"quoxelrunner://addFolder?folder=..", "must be an absolute path"},
+  };
+  for (const Case& c : cases) {
+    Result<RunnerRequest> parsed = parseRunnerRequest(c.request);
+    ASSERT_FALSE(parsed.ok()) << c.request;
+    EXPECT_NE(parsed.status().message().find(c.says), std::string::npos)
+        << c.request << " -> " << parsed.status().message();
+  }
+}
+
+}  // namespace
+}  // namespace quoxel

@@ -55,15 +55,16 @@ bool MemoryWorkspace::openURL(const Url& url) {
 
 void MemoryWorkspace::openURLs(const std::vector<Url>& urls, const Url& applicationURL,
                                const OpenConfiguration& configuration, OpenCompletion completion) {
-  open(Open{Call::kOpenURLs, urls, applicationURL, configuration, bool(completion)},
-       std::move(completion));
+  // Whether there is a completion is read before the argument that takes it is made.
+  Open request{Call::kOpenURLs, urls, applicationURL, configuration, bool(completion)};
+  open(std::move(request), std::move(completion));
 }
 
 void MemoryWorkspace::openApplicationAtURL(const Url& applicationURL,
                                            const OpenConfiguration& configuration,
                                            OpenCompletion completion) {
-  open(Open{Call::kOpenApplication, {}, applicationURL, configuration, bool(completion)},
-       std::move(completion));
+  Open request{Call::kOpenApplication, {}, applicationURL, configuration, bool(completion)};
+  open(std::move(request), std::move(completion));
 }
 
 void MemoryWorkspace::waitForPendingCompletions() { workers_.joinAll(); }

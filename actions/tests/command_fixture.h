@@ -13,8 +13,14 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/url.h"
+#include "platform/url_components.h"
 
 namespace quoxel {
+
+// Readable query items in failure messages.
+inline void PrintTo(const QueryItem& item, std::ostream* out) {
+  *out << item.name << "=" << item.value;
+}
 
 // An extension over the memory platform, with helpers to store actions, set what the host has
 // selected and read what the commands logged.

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/quoxel_kit.h"
+#include "platform/memory/memory_extension_management.h"
+#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/memory/memory_workspace.h"
+
+namespace quoxel {
+namespace {
+
+TEST(HostRequestsTest, OpenFolderPanelAsksTheRunnerWithOrWithoutAFolder) {
+  MemoryPlatform memory;
+  memory.files().addDirectory("/opt/Quoxel.app/Contents/Applications/QuoxelRunner.app");
+  QuoxelKit::openFolderPanel(memory.platform(), std::nullopt);
+  QuoxelKit::openFolderPanel(memory.platform(), Url::fileURLWithPath("/Users/me/Work"));
+  memory.workspace().waitForPendingCompletions();
+  std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].urls.at(0).absoluteString(), "quoxelrunner://addFolder");
+  EXPECT_EQ(opens[1].urls.at(0).absoluteString(), "quoxelrunner://addFolder?folder=/Users/me/Work");
+}
+
+TEST(HostRequestsTest, ShowMainAppPassesOnWhatTheWorkspaceReports) {
+  MemoryPlatform memory;
+  memory.workspace().scriptFailure("cannot start the host");
+  std::optional<std::string> reported;
+  bool called = false;
+  QuoxelKit::showMainApp(memory.platform(), [&](std::shared_ptr<RunningApplication> application,
+                                                std::optional<std::string> error) {
+    called = application == nullptr;
+    reported = error;
+  });
+  QuoxelKit::showMainApp(memory.platform());
+  memory.workspace().waitForPendingCompletions();
+  EXPECT_TRUE(called);
+  EXPECT_EQ(reported, "cannot start the host");
+  std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].applicationURL, Url::fileURLWithPath("/opt/Quoxel.app"));
+  EXPECT_FALSE(opens[0].configuration.createsNewApplicationInstance);
+  EXPECT_TRUE(opens[0].hasCompletion);
+  EXPECT_FALSE(opens[1].hasCompletion);
+}
+
+TEST(HostRequestsTest, ExtensionStatusComesFromTheFileManagers) {
+  MemoryPlatform memory;
+  EXPECT_FALSE(QuoxelKit::checkExtensionEnabled(memory.platform()));
+  memory.extensionManagement().setHostStatuses({{"nautilus", true, false}, {"nemo", true, true}});
+  EXPECT_TRUE(QuoxelKit::checkExtensionEnabled(memory.platform()));
+
+  memory.extensionManagement().setShowResult(Status::Error("Nautilus has no extension settings"));
+  EXPECT_EQ(QuoxelKit::showExtensionPreferences(memory.platform()).message(),
+            "Nautilus has no extension settings");
+  EXPECT_EQ(memory.extensionManagement().showCount(), 1);
+}
+
+}  // namespace
+}  // namespace quoxel

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -132,6 +133,10 @@ class LinuxBundle final : public Bundle {
 }  // namespace
 
 std::unique_ptr<Bundle> makeLinuxBundle(std::string bundlePath, const ImageService& images) {
+  std::error_code ignored;
+  if (!bundlePath.empty() && bundlePath.front() != '/') {
+    bundlePath = std::filesystem::absolute(bundlePath, ignored).lexically_normal().string();
+  }
   while (bundlePath.size() > 1 && bundlePath.back() == '/') bundlePath.pop_back();
   return std::make_unique<LinuxBundle>(std::move(bundlePath), images);
 }

@@ -13,7 +13,8 @@ namespace quoxel {
 // Contents/Resources as <name>.png or <name>.svg, decoded through `images`, which must outlive
 // the bundle; strings from the gettext catalogue
 // Contents/Resources/locale/<language>/LC_MESSAGES/quoxel.mo, msgid = key). The user's
-// language comes from LANGUAGE, LC_ALL, LC_MESSAGES and LANG as the bundle is made.
+// language comes from LANGUAGE, LC_ALL, LC_MESSAGES and LANG as the bundle is made. A relative
+// `bundlePath` is taken from the working folder.
 std::unique_ptr<Bundle> makeLinuxBundle(std::string bundlePath, const ImageService& images);
 
 // The main bundle's folder: the nearest folder named "*.app" or "*.appex" above the running code

@@ -70,6 +70,14 @@ TEST_F(LinuxBundleTest, IdentifierComesFromInfoPlistInEitherForm) {
   }
 }
 
+TEST_F(LinuxBundleTest, ARelativePathIsTakenFromTheWorkingFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder_.path());
+  auto bundle = makeLinuxBundle("./Quoxel.app/", *images_);
+  fs::current_path(before);
+  EXPECT_EQ(bundle->bundlePath(), folder_.path() + "/Quoxel.app");
+}
+
 TEST_F(LinuxBundleTest, NamedImagesAreResourceFilesReadOnce) {
   const Bytes png = images_->encodePng(solidImage(3, 2, {1, 2, 3, 4})).value();
   const fs::path resources = bundle_ / "Contents/Resources";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace quoxel {
@@ -18,9 +19,22 @@ bool isFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool isFolder(const std::string& path) {
+// The folder's modification time in nanoseconds, or -1 when it is not a folder.
+std::int64_t folderChangeTime(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  return std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+std::unordered_set<std::string> iconFilesIn(const std::string& path) {
+  std::unordered_set<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.ends_with(".png") || name.ends_with(".svg")) files.insert(name);
+  }
+  return files;
 }
 
 std::string environment(const char* name) {
@@ -112,8 +126,13 @@ void IconTheme::addTheme(const std::string& name, std::vector<std::string>& visi
       if (scale > 1) continue;
       const int size = g_key_file_get_integer(index, *directory, "Size", nullptr);
       for (const std::string& base : baseDirs_) {
-        const std::string path = base + "/" + name + "/" + *directory;
-        if (isFolder(path)) folders.push_back({path, size});
+        Folder folder;
+        folder.path = base + "/" + name + "/" + *directory;
+        folder.size = size;
+        folder.changed = folderChangeTime(folder.path);
+        if (folder.changed < 0) continue;
+        folder.files = iconFilesIn(folder.path);
+        folders.push_back(std::move(folder));
       }
     }
     g_strfreev(directories);
@@ -137,23 +156,45 @@ void IconTheme::loadThemes() const {
   addTheme("hicolor", visited);
 }
 
+void IconTheme::refreshChangedFolders() const {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastRefresh_ < std::chrono::seconds(1)) return;
+  lastRefresh_ = now;
+  for (std::vector<Folder>& folders : themes_) {
+    for (Folder& folder : folders) {
+      const std::int64_t changed = folderChangeTime(folder.path);
+      if (changed == folder.changed) continue;
+      folder.changed = changed;
+      folder.files = changed < 0 ? std::unordered_set<std::string>() : iconFilesIn(folder.path);
+    }
+  }
+}
+
 std::string IconTheme::lookup(std::string_view name, int size) const {
   if (!isPlainName(name)) return "";
-  std::call_once(loaded_, [this] { loadThemes(); });
+  std::lock_guard lock(mutex_);
+  if (!loaded_) {
+    loadThemes();
+    loaded_ = true;
+    lastRefresh_ = std::chrono::steady_clock::now();
+  }
+  refreshChangedFolders();
   const std::string fileName(name);
+  const std::string png = fileName + ".png";
+  const std::string svgName = fileName + ".svg";
   for (const std::vector<Folder>& folders : themes_) {
     const Folder* bigPng = nullptr;    // the smallest of at least `size`
     const Folder* smallPng = nullptr;  // the largest below `size`
     const Folder* svg = nullptr;
     for (const Folder& folder : folders) {
-      if (isFile(folder.path + "/" + fileName + ".png")) {
+      if (folder.files.contains(png)) {
         if (folder.size >= size) {
           if (bigPng == nullptr || folder.size < bigPng->size) bigPng = &folder;
         } else if (smallPng == nullptr || folder.size > smallPng->size) {
           smallPng = &folder;
         }
       }
-      if (svg == nullptr && isFile(folder.path + "/" + fileName + ".svg")) svg = &folder;
+      if (svg == nullptr && folder.files.contains(svgName)) svg = &folder;
     }
     if (bigPng != nullptr) return bigPng->path + "/" + fileName + ".png";
     if (svg != nullptr) return svg->path + "/" + fileName + ".svg";

@@ -1,15 +1,19 @@
 #ifndef QUOXEL_PLATFORM_LINUX_ICON_THEME_H_
 #define QUOXEL_PLATFORM_LINUX_ICON_THEME_H_
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quoxel {
 
-// Finds icon files by name in XDG icon themes, without GTK. Thread-safe; the themes' index
-// files are read once, at the first lookup.
+// Finds icon files by name in XDG icon themes, without GTK. Thread-safe. The themes' index
+// files are read at the first lookup; the icon folders' listings are kept and read again when a
+// folder changes (checked at most once a second), so that lookups cost no disk access.
 class IconTheme {
  public:
   // `baseDirs`: the folders that hold themes, in order of precedence; `pixmapDirs`: folders of
@@ -32,16 +36,21 @@ class IconTheme {
  private:
   struct Folder {
     std::string path;
-    int size = 0;  // nominal pixels
+    int size = 0;                           // nominal pixels
+    std::int64_t changed = -1;              // modification time in nanoseconds when listed
+    std::unordered_set<std::string> files;  // the .png and .svg files in it
   };
 
   void loadThemes() const;
   void addTheme(const std::string& name, std::vector<std::string>& visited) const;
+  void refreshChangedFolders() const;
 
   const std::vector<std::string> baseDirs_;
   const std::vector<std::string> pixmapDirs_;
   const std::string themeName_;
-  mutable std::once_flag loaded_;
+  mutable std::mutex mutex_;
+  mutable bool loaded_ = false;
+  mutable std::chrono::steady_clock::time_point lastRefresh_;
   // The existing icon folders of every theme in the chain, theme by theme.
   mutable std::vector<std::vector<Folder>> themes_;
 };

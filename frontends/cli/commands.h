@@ -1,7 +1,11 @@
 #ifndef QUOXEL_FRONTENDS_CLI_COMMANDS_H_
 #define QUOXEL_FRONTENDS_CLI_COMMANDS_H_
 
+#include <string>
+
+#include "extension/quoxel_sync.h"
 #include "frontends/cli/cli_context.h"
+#include "platform/menu.h"
 
 namespace quoxel::cli {
 
@@ -19,6 +23,16 @@ int notifyCommand(CliContext& context);
 int menuCommand(CliContext& context);
 int toolbarCommand(CliContext& context);
 int watchCommand(CliContext& context);
+
+// Kit (kit_commands.cc): what the host application asks of the shared code.
+int runnerCommand(CliContext& context);
+int blacklistCommand(CliContext& context);
+int extensionCommand(CliContext& context);
+int openHostCommand(CliContext& context);
+int addFolderCommand(CliContext& context);
+// Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
+int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
+                   const std::string& choice);
 
 }  // namespace quoxel::cli
 

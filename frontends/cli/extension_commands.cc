@@ -53,7 +53,8 @@ std::unique_ptr<QuoxelSync> startExtension(CliContext& context) {
 }
 
 int menuCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({"json"}, {"kind", "select", "target"});
+  std::optional<ParsedArguments> args =
+      context.parse({"json"}, {"kind", "select", "target", "choose"});
   if (!args) return kExitUsage;
   if (!args->positional.empty()) return fail("menu takes no operands", kExitUsage);
   std::optional<MenuKind> kind = parseKind(args->value("kind").value_or("0"));
@@ -78,6 +79,9 @@ int menuCommand(CliContext& context) {
     printJSON(menuJSON(*menu));
   } else {
     std::cout << menuText(*menu) << std::flush;
+  }
+  if (std::optional<std::string> choice = args->value("choose")) {
+    return chooseMenuItem(context, *sync, *menu, *choice);
   }
   return kExitSuccess;
 }

@@ -28,9 +28,14 @@ constexpr Command kCommands[] = {
      "--string S) | delete KEY"},
     {"notify", quoxel::cli::notifyCommand, "notify NAME"},
     {"menu", quoxel::cli::menuCommand,
-     "menu [--kind 0|1|2|3] [--select PATH]... [--target PATH] [--json]"},
+     "menu [--kind 0|1|2|3] [--select PATH]... [--target PATH] [--json] [--choose I[/J]]"},
     {"toolbar", quoxel::cli::toolbarCommand, "toolbar [--json]"},
     {"watch", quoxel::cli::watchCommand, "watch"},
+    {"runner", quoxel::cli::runnerCommand, "runner path | install [--folder DIR] | check"},
+    {"blacklist", quoxel::cli::blacklistCommand, "blacklist PATH..."},
+    {"extension", quoxel::cli::extensionCommand, "extension status | preferences"},
+    {"open-host", quoxel::cli::openHostCommand, "open-host"},
+    {"add-folder", quoxel::cli::addFolderCommand, "add-folder [PATH]"},
 };
 
 int printUsage(std::ostream& out) {

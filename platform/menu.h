@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image.h"
@@ -13,6 +14,24 @@ namespace quoxel {
 
 // The command an item sends to the extension object when chosen.
 enum class MenuCommand { kNone, kOpenApplication, kOpenScript, kPresentConfig, kAddFolder };
+
+// The command's name as the extension object spells the callback ("openApplication",
+// "openScript", "presentConfig", "addFolder"); "" for kNone.
+inline std::string_view menuCommandName(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kOpenApplication:
+      return "openApplication";
+    case MenuCommand::kOpenScript:
+      return "openScript";
+    case MenuCommand::kPresentConfig:
+      return "presentConfig";
+    case MenuCommand::kAddFolder:
+      return "addFolder";
+    case MenuCommand::kNone:
+      break;
+  }
+  return "";
+}
 
 class Menu;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "extension/quoxel_sync.h"
 #include "extension/tests/suite_writer.h"
+#include "extension/tests/watched_sets.h"
 #include "platform/memory/memory_bundle.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_notification_center.h"
@@ -15,28 +15,7 @@
 namespace quoxel {
 namespace {
 
-// Every watched set the extension hands to the host, in order.
-class WatchedSets {
- public:
-  explicit WatchedSets(FinderSyncController& finder) {
-    finder.setDirectoryObserver([this](const UrlSet& urls) {
-      std::set<std::string> paths;
-      for (const Url& url : urls) paths.insert(url.absoluteString());
-      std::lock_guard lock(mutex_);
-      sets_.push_back(paths);
-    });
-  }
-  std::vector<std::set<std::string>> sets() const {
-    std::lock_guard lock(mutex_);
-    return sets_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::set<std::string>> sets_;
-};
-
-using Sets = std::vector<std::set<std::string>>;
+using Sets = testing::PathSets;
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -49,7 +28,7 @@ class LifecycleTest : public ::testing::Test {
 
   MemoryPlatform memory_;
   testing::SuiteWriter writer_;
-  WatchedSets watched_;
+  testing::WatchedSets watched_;
 };
 
 TEST_F(LifecycleTest, LaunchLineIsTheOnlyOutput) {
@@ -65,12 +44,12 @@ TEST_F(LifecycleTest, LaunchLineIsTheOnlyOutput) {
 TEST_F(LifecycleTest, HandsOverEnabledFoldersAtStartAndOnEveryFolderDidUpdate) {
   writer_.folders({{"/a", true}, {"/b", false}, {"/a", true}, {"/does/not/exist", true}});
   QuoxelSync sync(memory_.platform());
-  const std::set<std::string> atStart{"file:///a", "file:///does/not/exist"};
+  const std::set<std::string> atStart{"/a", "/does/not/exist"};
   EXPECT_EQ(watched_.sets(), Sets{atStart});
 
   writer_.folders({{"/a", true}, {"/b", true}});
   post("FolderDidUpdate");
-  EXPECT_EQ(watched_.sets(), (Sets{atStart, {"file:///a", "file:///b"}}));
+  EXPECT_EQ(watched_.sets(), (Sets{atStart, {"/a", "/b"}}));
 
   // Action changes need no reload; the next menu reads the actions anyway.
   post("ActionDidUpdate");
@@ -80,8 +59,7 @@ TEST_F(LifecycleTest, HandsOverEnabledFoldersAtStartAndOnEveryFolderDidUpdate) {
   post("FolderDidUpdate");
   writer_.folders({});
   post("FolderDidUpdate");
-  EXPECT_EQ(watched_.sets(),
-            (Sets{atStart, {"file:///a", "file:///b"}, {"file:///a", "file:///b"}, {}}));
+  EXPECT_EQ(watched_.sets(), (Sets{atStart, {"/a", "/b"}, {"/a", "/b"}, {}}));
 }
 
 TEST_F(LifecycleTest, NoFoldersGivesTheEmptySet) {
@@ -106,7 +84,7 @@ TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
   EXPECT_EQ(lines[0].level, LogLevel::kError);
   EXPECT_NE(lines[0].message.find("FolderDidUpdate"), std::string::npos) << lines[0].message;
   EXPECT_EQ(memory_.log().nslogLines().size(), 1u);
-  EXPECT_EQ(watched_.sets(), Sets{{"file:///w"}});
+  EXPECT_EQ(watched_.sets(), Sets{{"/w"}});
 
   memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt);
   EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems)->items().size(), 1u);

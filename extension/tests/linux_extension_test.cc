@@ -4,11 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "extension/quoxel_sync.h"
 #include "extension/tests/private_bus.h"
 #include "extension/tests/suite_writer.h"
+#include "extension/tests/watched_sets.h"
 #include "model/action_icon.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_log.h"
@@ -54,34 +52,6 @@ class TempHome {
   fs::path root_;
 };
 
-// The watched sets handed to the host, with a bounded wait for one that matches.
-class WatchedSets {
- public:
-  explicit WatchedSets(FinderSyncController& finder) {
-    finder.setDirectoryObserver([this](const UrlSet& urls) {
-      std::set<std::string> paths;
-      for (const Url& url : urls) paths.insert(url.path());
-      std::lock_guard lock(mutex_);
-      sets_.push_back(std::move(paths));
-      changed_.notify_all();
-    });
-  }
-  bool waitFor(const std::set<std::string>& expected) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20),
-                             [&] { return !sets_.empty() && sets_.back() == expected; });
-  }
-  std::vector<std::set<std::string>> sets() const {
-    std::lock_guard lock(mutex_);
-    return sets_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::set<std::string>> sets_;
-};
-
 // The Linux platform running as the extension bundle of the build tree.
 std::unique_ptr<LinuxPlatform> makeLinuxPlatform() {
   LinuxPlatformOptions options;
@@ -112,11 +82,11 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
   writer.folders({{work, true}, {photos, false}});
   ASSERT_TRUE(fs::exists(home.root() / "config/quoxel/K7XQ2WMT4R.quoxel.plist"));
 
-  WatchedSets watched(platform.finder);
+  testing::WatchedSets watched(platform.finder);
   {
     QuoxelSync sync(platform);
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].message;
-    ASSERT_EQ(watched.sets(), (std::vector<std::set<std::string>>{{work}}));
+    ASSERT_EQ(watched.sets(), (testing::PathSets{{work}}));
 
     writer.folders({{work, false}, {photos, true}});
     ASSERT_EQ(

@@ -17,10 +17,15 @@ std::string imageText(const std::optional<Image>& image) {
   return size.str();
 }
 
+std::string commandOrNone(MenuCommand command) {
+  const std::string_view name = menuCommandName(command);
+  return name.empty() ? "no command" : std::string(name);
+}
+
 void appendItems(const Menu& menu, int depth, std::string& out) {
   for (const MenuItem& item : menu.items()) {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.title + "  (" +
-           commandName(item.command).value_or("no command");
+           commandOrNone(item.command);
     if (!item.keyEquivalent.empty()) out += ", key " + item.keyEquivalent;
     out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")\n";
     if (item.submenu) {
@@ -33,22 +38,6 @@ void appendItems(const Menu& menu, int depth, std::string& out) {
 
 }  // namespace
 
-std::optional<std::string> commandName(MenuCommand command) {
-  switch (command) {
-    case MenuCommand::kOpenApplication:
-      return "openApplication";
-    case MenuCommand::kOpenScript:
-      return "openScript";
-    case MenuCommand::kPresentConfig:
-      return "presentConfig";
-    case MenuCommand::kAddFolder:
-      return "addFolder";
-    case MenuCommand::kNone:
-      break;
-  }
-  return std::nullopt;
-}
-
 Json imageJSON(const std::optional<Image>& image) {
   if (!image) return nullptr;
   if (!image->name.empty()) return Json{{"name", image->name}};
@@ -59,9 +48,9 @@ Json imageJSON(const std::optional<Image>& image) {
 Json menuJSON(const Menu& menu) {
   Json items = Json::array();
   for (const MenuItem& item : menu.items()) {
-    const std::optional<std::string> command = commandName(item.command);
+    const std::string_view command = menuCommandName(item.command);
     items.push_back(Json{{"title", item.title},
-                         {"command", command ? Json(*command) : Json(nullptr)},
+                         {"command", command.empty() ? Json(nullptr) : Json(command)},
                          {"keyEquivalent", item.keyEquivalent},
                          {"tag", item.tag},
                          {"image", imageJSON(item.image)},

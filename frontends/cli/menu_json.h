@@ -21,9 +21,6 @@ nlohmann::ordered_json imageJSON(const std::optional<Image>& image);
 // The menu as an indented tree, one item per line, for people.
 std::string menuText(const Menu& menu);
 
-// "openApplication", "openScript", "presentConfig", "addFolder", or nullopt for none.
-std::optional<std::string> commandName(MenuCommand command);
-
 }  // namespace quoxel::cli
 
 #endif  // QUOXEL_FRONTENDS_CLI_MENU_JSON_H_

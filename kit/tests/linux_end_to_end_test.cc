@@ -311,13 +311,15 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
 
 TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) {
   startExtension();
-  for (const std::string name : {"../escaped", "sub/../../escaped"}) {
+  for (const std::string& name : {std::string("../escaped"), std::string("sub/../../escaped"),
+                                  std::string("escaped\0x", 9)}) {
     storeActions({ActionModel(ActionType::script, name, "echo owned", "/bin/sh")});
     select({});
     sync_->openScript(MenuItem("x", MenuCommand::kOpenScript, ""));
     settle();
     EXPECT_FALSE(fs::exists(processHome() / "run/escaped.sh")) << name;
     EXPECT_FALSE(fs::exists(processHome() / "escaped.sh")) << name;
+    EXPECT_FALSE(fs::exists(processHome() / "run/quoxel/escaped")) << name;
     EXPECT_EQ(log_.lines().at(0).message, "failed to copy script file") << name;
     log_.clear();
   }

@@ -1,0 +1,218 @@
+// The kit side of the quoxel command and `menu --choose`, run as real processes in a throwaway
+// home; stand-in host bundles where a request must reach a program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/cli/tests/cli_process.h"
+#include "model/tests/temp_folder.h"
+#include "platform/url_components.h"
+
+namespace quoxel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kRunnerScript =
+    "#!/bin/sh\naction=\"$1\"\nshift 1\n\"$action\" \"$@\"\necho \"$action\n$@\" >/tmp/quoxel.log";
+
+std::string plist(const std::string& identifier, const std::string& executable) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>CFBundleIdentifier</key><string>" +
+         identifier + "</string><key>CFBundleExecutable</key><string>" + executable +
+         "</string></dict></plist>\n";
+}
+
+// A program that writes its first argument to `out`, atomically.
+std::string recorder(const fs::path& out) {
+  return "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.string() + ".part' && mv '" + out.string() +
+         ".part' '" + out.string() + "'\n";
+}
+
+std::optional<std::string> awaitFile(const fs::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fs::exists(path)) return readFile(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+class KitCommandsTest : public ::testing::Test {
+ protected:
+  KitCommandsTest() {
+    fs::create_directories(home() / "run");
+    fs::permissions(home() / "run", fs::perms::owner_all);
+    fs::create_directories(home() / "Work");
+  }
+  std::vector<std::string> environment() const {
+    return {"HOME=" + home().string(),
+            "XDG_CONFIG_HOME=" + (home() / "config").string(),
+            "XDG_DATA_HOME=" + (home() / "data").string(),
+            "XDG_RUNTIME_DIR=" + (home() / "run").string(),
+            "XDG_DATA_DIRS=" + (home() / "system").string(),
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home() / "no-bus").string()};
+  }
+  ProcessResult run(const std::vector<std::string>& args) const {
+    return runQuoxel(args, environment(), home().string());
+  }
+  fs::path scriptsRoot() const { return home() / "data/quoxel/Application Scripts"; }
+  fs::path runner() const { return scriptsRoot() / "org.quoxel.Quoxel.QuoxelSync/runner.sh"; }
+
+  // A stand-in host bundle whose own program and runner record what they were given.
+  fs::path makeHost(bool runnerWithProgram) const {
+    const fs::path host = home() / "Host.app";
+    writeFile(host / "Contents/Info.plist", plist("org.quoxel.Quoxel", "Host"));
+    writeFile(host / "Contents/MacOS/Host", recorder(home() / "host-started.txt"));
+    fs::permissions(host / "Contents/MacOS/Host", fs::perms(0755));
+    writeFile(host / "Contents/PlugIns/QuoxelSync.appex/Contents/Info.plist",
+              plist("org.quoxel.Quoxel.QuoxelSync", "none"));
+    const fs::path runnerApp = host / "Contents/Applications/QuoxelRunner.app";
+    writeFile(runnerApp / "Contents/Info.plist",
+              plist("org.quoxel.Quoxel.QuoxelRunner", "QuoxelRunner"));
+    fs::create_directories(runnerApp / "Contents/MacOS");
+    if (runnerWithProgram) {
+      writeFile(runnerApp / "Contents/MacOS/QuoxelRunner", recorder(home() / "runner-url.txt"));
+      fs::permissions(runnerApp / "Contents/MacOS/QuoxelRunner", fs::perms(0755));
+    }
+    return host;
+  }
+
+  const fs::path& home() const { return folder_.path(); }
+
+  TempFolder folder_;
+};
+
+TEST_F(KitCommandsTest, InstallsAndChecksTheRunnerScript) {
+  ProcessResult path = run({"runner", "path"});
+  EXPECT_EQ(path.exitCode, 0);
+  EXPECT_EQ(path.out, runner().string() + "\n");
+
+  ProcessResult check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "false\n");
+
+  struct Case {
+    fs::path folder;
+    int exitCode;
+  };
+  fs::create_directories(scriptsRoot() / "other");
+  const Case refused[] = {{scriptsRoot() / "other", 1}, {home() / "missing", 1}};
+  for (const Case& c : refused) {
+    ProcessResult install = run({"runner", "install", "--folder", c.folder.string()});
+    EXPECT_EQ(install.exitCode, c.exitCode) << c.folder << install.err;
+    EXPECT_EQ(install.out, "false\n");
+    EXPECT_FALSE(fs::exists(runner()));
+  }
+
+  ProcessResult install = run({"runner", "install", "--folder", scriptsRoot().string()});
+  EXPECT_EQ(install.exitCode, 0) << install.err;
+  EXPECT_EQ(install.out, "true\n");
+  EXPECT_EQ(readFile(runner()), kRunnerScript);
+  EXPECT_EQ(fs::status(runner()).permissions(), fs::perms(0755));
+  EXPECT_EQ(run({"runner", "check"}).out, "true\n");
+
+  // A runner whose permissions are too narrow is removed by the check.
+  fs::permissions(runner(), fs::perms(0700));
+  EXPECT_EQ(run({"runner", "check"}).exitCode, 1);
+  EXPECT_FALSE(fs::exists(runner()));
+
+  EXPECT_EQ(run({"runner"}).exitCode, 2);
+  EXPECT_EQ(run({"runner", "check", "--folder", "/"}).exitCode, 2);
+}
+
+TEST_F(KitCommandsTest, AnswersTheBlacklistLineByLine) {
+  ProcessResult result = run(
+      {"blacklist", "/Applications/Calculator.app", "/Applications/Safari.app", "Time Machine"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "true\nfalse\ntrue\n");
+  EXPECT_EQ(run({"blacklist"}).exitCode, 2);
+}
+
+TEST_F(KitCommandsTest, ReportsTheExtensionStatus) {
+  ProcessResult result = run({"extension", "status"});
+  ASSERT_NE(result.out.rfind("enabled: "), std::string::npos) << result.out;
+  const bool enabled = result.out.ends_with("enabled: true\n");
+  EXPECT_TRUE(enabled || result.out.ends_with("enabled: false\n")) << result.out;
+  EXPECT_EQ(result.exitCode, enabled ? 0 : 1);
+  EXPECT_EQ(run({"extension", "bogus"}).exitCode, 2);
+}
+
+TEST_F(KitCommandsTest, AddFolderAndOpenHostReachTheirPrograms) {
+  const fs::path host = makeHost(/*runnerWithProgram=*/true);
+  ProcessResult added = run({"--bundle", host.string(), "add-folder", "My Work"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  std::optional<std::string> request = awaitFile(home() / "runner-url.txt");
+  ASSERT_TRUE(request);
+  std::optional<Url> url = Url::parse(*request);
+  ASSERT_TRUE(url) << *request;
+  EXPECT_EQ(url->host(), "addFolder");
+  EXPECT_EQ(decodeQuery(url->query().value_or("")),
+            (std::vector<QueryItem>{{"folder", (home() / "My Work").string()}}));
+
+  ProcessResult opened = run({"--bundle", host.string(), "open-host"});
+  EXPECT_EQ(opened.exitCode, 0) << opened.err;
+  EXPECT_TRUE(awaitFile(home() / "host-started.txt"));
+}
+
+TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
+  // runner.sh overwrites /tmp/quoxel.log: one test process at a time, and put it back after.
+  const int lock = ::open("/tmp/quoxel-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  ASSERT_GE(lock, 0);
+  ::flock(lock, LOCK_EX);
+  const bool hadLog = fs::exists("/tmp/quoxel.log");
+  const std::string savedLog = hadLog ? readFile("/tmp/quoxel.log") : "";
+
+  ASSERT_EQ(run({"runner", "install", "--folder", scriptsRoot().string()}).exitCode, 0);
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  const fs::path marker = home() / "marker.txt";
+  ASSERT_EQ(run({"actions", "add-script", "Mark", "--shell", "/bin/sh", "--script",
+                 "printf '%s' \"$1\" > '" + marker.string() + "'"})
+                .exitCode,
+            0);
+  writeFile(home() / "Work/a b.txt", "");
+  ProcessResult chosen = run({"--verbose", "menu", "--select", "Work/a b.txt", "--choose", "0"});
+  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_EQ(readFile(marker), (home() / "Work/a b.txt").string());
+  EXPECT_NE(chosen.err.find("debug: script copied to " + (home() / "run/quoxel/Mark.sh").string()),
+            std::string::npos)
+      << chosen.err;
+  EXPECT_TRUE(chosen.err.ends_with("debug: complete\n")) << chosen.err;
+
+  EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "7"}).exitCode, 1);
+  EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "0/x"}).exitCode, 2);
+
+  if (hadLog) {
+    writeFile("/tmp/quoxel.log", savedLog);
+  } else {
+    fs::remove("/tmp/quoxel.log");
+  }
+  ::close(lock);
+}
+
+TEST_F(KitCommandsTest, AFailedRunnerLaunchPrintsTheAlertBeforeTheErrorLine) {
+  const fs::path host = makeHost(/*runnerWithProgram=*/false);
+  const fs::path extension = host / "Contents/PlugIns/QuoxelSync.appex";
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  ASSERT_EQ(run({"actions", "add-app", "/usr/bin/true"}).exitCode, 0);
+  ProcessResult chosen = run(
+      {"--verbose", "--bundle", extension.string(), "menu", "--select", "Work", "--choose", "0"});
+  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  const std::size_t alert = chosen.err.find("alert: ");
+  const std::size_t error = chosen.err.find("error: Failed to open runner: ");
+  ASSERT_NE(alert, std::string::npos) << chosen.err;
+  ASSERT_NE(error, std::string::npos) << chosen.err;
+  EXPECT_LT(alert, error);
+  EXPECT_NE(chosen.err.find("  Error\n  [Okay]", alert), std::string::npos) << chosen.err;
+}
+
+}  // namespace
+}  // namespace quoxel

@@ -112,3 +112,43 @@ if [[ -n "${bus_pid:-}" ]]; then
   kill "$watch_pid"
   wait "$watch_pid" || true
 fi
+
+step "Install the runner script, as the host application does (--folder answers its folder panel)"
+quoxel runner check || echo "(not installed yet, exit code $?)"
+quoxel runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts"
+quoxel runner path
+quoxel runner check
+
+step "Choose a script action on a selection: runner.sh runs it with the selected paths"
+quoxel folders enable "Projects/My Work"
+quoxel actions add-script "Stamp" --shell /bin/sh \
+  --script 'printf "stamped: %s\n" "$1" > "$HOME/stamped.txt"' >/dev/null
+saved_log=$(mktemp) && { cp /tmp/quoxel.log "$saved_log" 2>/dev/null || rm -f "$saved_log"; }
+item_index() { # the index of the item titled $1 in the menu JSON on standard input
+  python3 -c 'import json,sys; print([i["title"] for i in json.load(sys.stdin)["items"]].index(sys.argv[1]))' "$1"
+}
+stamp=$("$quoxel_program" menu --select "Projects/My Work/notes.txt" --json | item_index Stamp)
+quoxel --verbose menu --select "Projects/My Work/notes.txt" --select Downloads/setup.zip \
+  --choose "$stamp"
+cat "$HOME/stamped.txt"
+echo "runner.sh left /tmp/quoxel.log:" && cat /tmp/quoxel.log
+if [[ -f "$saved_log" ]]; then mv "$saved_log" /tmp/quoxel.log; else rm -f /tmp/quoxel.log; fi
+
+step "Choose an application action: the request goes to a stand-in runner in a copy of the bundle"
+cp -r "$build_dir/Quoxel.app" "$demo_home/Quoxel.app"
+stand_in="$demo_home/Quoxel.app/Contents/Applications/QuoxelRunner.app"
+rm -rf "$stand_in" && mkdir -p "$stand_in/Contents/MacOS"
+printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<plist version="1.0"><dict>' \
+  '<key>CFBundleIdentifier</key><string>org.quoxel.Quoxel.QuoxelRunner</string>' \
+  '<key>CFBundleExecutable</key><string>QuoxelRunner</string></dict></plist>' \
+  >"$stand_in/Contents/Info.plist"
+printf '#!/bin/sh\nprintf "runner received: %%s\\n" "$1" > "%s/request.part"\nmv "%s/request.part" "%s/request.txt"\n' \
+  "$demo_home" "$demo_home" "$demo_home" >"$stand_in/Contents/MacOS/QuoxelRunner"
+chmod 755 "$stand_in/Contents/MacOS/QuoxelRunner"
+copy_extension="$demo_home/Quoxel.app/Contents/PlugIns/QuoxelSync.appex"
+viewer=$("$quoxel_program" --bundle "$copy_extension" menu --select "Projects/My Work/photo.png" \
+  --json | item_index "Image Viewer")
+quoxel --verbose --bundle "$copy_extension" menu --select "Projects/My Work/photo.png" \
+  --choose "$viewer"
+for _ in $(seq 50); do [[ -f "$demo_home/request.txt" ]] && break; sleep 0.1; done
+cat "$demo_home/request.txt"

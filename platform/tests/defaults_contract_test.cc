@@ -67,7 +67,7 @@ TYPED_TEST(DefaultsContractTest, EveryKindOfValueRoundTrips) {
       {"date before 2001", PlistDate{-86400.25}},
       {"data", bytesFromText(std::string("\x00\x01\xFF json", 8))},
       {"empty data", Bytes{}},
-      {"array", PlistArray{1, "two", PlistArray{3.5}, PlistDate{0}}},
+      {"array", PlistArray{1, "two", PlistArray{PlistValue(3.5)}, PlistDate{0}}},
       {"empty array", PlistArray{}},
       {"dictionary", sampleRecord()},
   };

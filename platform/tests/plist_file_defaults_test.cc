@@ -334,7 +334,7 @@ TEST_F(PlistFileDefaultsTest, UnreadableFilesReadEmptyAndAreNeverOverwritten) {
   plant(validBinary());
   ASSERT_EQ(fresh()->objectForKey("k"), PlistValue(true));
   plant(deepXml(3));
-  ASSERT_EQ(fresh()->objectForKey("k"), PlistValue(PlistArray{PlistArray{}}));
+  ASSERT_EQ(fresh()->objectForKey("k"), PlistValue(PlistArray{PlistValue(PlistArray{})}));
 
   for (const UnreadableCase& c : cases) {
     SCOPED_TRACE(c.label);

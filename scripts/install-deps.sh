@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quoxel needs to build, test and run, only those missing.
-# Usage: scripts/install-deps.sh [build|test|demo]...   (default: build)
+# Usage: scripts/install-deps.sh [build|test|demo|e2e]...   (default: build)
 set -euo pipefail
 
 build_packages=(
@@ -8,12 +8,14 @@ build_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
-  libgtk-3-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
+  libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
 )
 # Services and tools the tests start themselves.
 test_packages=(
-  dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils
+  dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils
 )
+# The real file manager driven on a virtual display (scripts/e2e-nautilus.sh).
+e2e_packages=(nautilus xvfb xdotool imagemagick dbus-x11)
 demo_packages=()
 
 wanted=()
@@ -22,6 +24,7 @@ for purpose in "${@:-build}"; do
     build) wanted+=("${build_packages[@]}") ;;
     test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
     demo) wanted+=("${build_packages[@]}" "${demo_packages[@]}") ;;
+    e2e) wanted+=("${e2e_packages[@]}") ;;
     *) echo "install-deps: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

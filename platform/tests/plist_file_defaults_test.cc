@@ -287,7 +287,6 @@ struct UnreadableCase {
 
 TEST_F(PlistFileDefaultsTest, UnreadableFilesReadEmptyAndAreNeverOverwritten) {
   const auto validBinary = [] { return binaryPlist({"\x09"}); };
-  const std::string b64 = std::string(1, '\xFF');
   const UnreadableCase cases[] = {
       {"empty file", [] { return std::string(); }},
       {"garbage", [] { return std::string("\x00\x01garbage\xFF", 11); }},

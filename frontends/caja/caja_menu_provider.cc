@@ -24,33 +24,17 @@ struct CajaToolkit {
   static void setSubmenu(Item* item, Menu* menu) { caja_menu_item_set_submenu(item, menu); }
 };
 
-GList* menuItems(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
-  if (!context) return nullptr;
-  QuoxelCore* core = providerCore();
-  if (core == nullptr) return nullptr;
-  return ToolkitItems<CajaToolkit>::list(core->menuItems(kind, place, *context));
-}
+GFile* locationOf(gpointer info) { return caja_file_info_get_location(CAJA_FILE_INFO(info)); }
 
 GList* getFileItems(CajaMenuProvider*, GtkWidget*, GList* files) {
-  std::vector<GFile*> locations;
-  for (GList* node = files; node != nullptr; node = node->next) {
-    locations.push_back(caja_file_info_get_location(CAJA_FILE_INFO(node->data)));
-  }
-  std::optional<MenuContext> context = contextForFiles(locations);
-  for (GFile* location : locations) g_clear_object(&location);
-  return menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, context);
-}
-
-std::optional<MenuContext> folderContext(CajaFileInfo* folder) {
-  GFile* location = caja_file_info_get_location(folder);
-  std::optional<MenuContext> context = contextForFolder(location);
-  g_clear_object(&location);
-  return context;
+  return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+                                            contextForFileInfos(files, locationOf));
 }
 
 GList* getBackgroundItems(CajaMenuProvider*, GtkWidget*, CajaFileInfo* folder) {
-  return menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground,
-                   folderContext(folder));
+  return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
+                                            MenuPlace::kBackground,
+                                            contextForFolderInfo(folder, locationOf));
 }
 
 // Caja shows a toolbar item as a plain button and ignores its submenu: a click pops up the
@@ -65,7 +49,7 @@ void onToolbarActivate(CajaMenuItem* item, gpointer) {
 void deleteContext(gpointer data) { delete static_cast<MenuContext*>(data); }
 
 GList* getToolbarItems(CajaMenuProvider*, GtkWidget*, CajaFileInfo* folder) {
-  std::optional<MenuContext> context = folderContext(folder);
+  std::optional<MenuContext> context = contextForFolderInfo(folder, locationOf);
   QuoxelCore* core = providerCore();
   if (!context || core == nullptr) return nullptr;
   FrontendItem button = core->toolbarItem();

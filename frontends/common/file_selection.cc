@@ -43,4 +43,21 @@ std::optional<MenuContext> contextForFolder(GFile* folder) {
   return MenuContext{std::nullopt, std::move(url)};
 }
 
+std::optional<MenuContext> contextForFileInfos(GList* files, FileInfoLocation location) {
+  std::vector<GFile*> locations;
+  for (GList* node = files; node != nullptr; node = node->next) {
+    locations.push_back(location(node->data));
+  }
+  std::optional<MenuContext> context = contextForFiles(locations);
+  for (GFile* file : locations) g_clear_object(&file);
+  return context;
+}
+
+std::optional<MenuContext> contextForFolderInfo(gpointer folder, FileInfoLocation location) {
+  GFile* file = location(folder);
+  std::optional<MenuContext> context = contextForFolder(file);
+  g_clear_object(&file);
+  return context;
+}
+
 }  // namespace quoxel

@@ -19,6 +19,15 @@ std::optional<MenuContext> contextForFiles(const std::vector<GFile*>& files);
 // the folder has no local path.
 std::optional<MenuContext> contextForFolder(GFile* folder);
 
+// The location of a file manager's file info, as a new reference.
+using FileInfoLocation = GFile* (*)(gpointer fileInfo);
+
+// contextForFiles of the file infos in `files` (a file manager's GList).
+std::optional<MenuContext> contextForFileInfos(GList* files, FileInfoLocation location);
+
+// contextForFolder of the file info `folder`.
+std::optional<MenuContext> contextForFolderInfo(gpointer folder, FileInfoLocation location);
+
 }  // namespace quoxel
 
 #endif  // QUOXEL_FRONTENDS_COMMON_FILE_SELECTION_H_

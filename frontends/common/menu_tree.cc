@@ -17,20 +17,10 @@ std::string_view placeName(MenuPlace place) {
   return "file";
 }
 
+// Items without a command (a submenu's parent) are named "none".
 std::string_view commandName(MenuCommand command) {
-  switch (command) {
-    case MenuCommand::kNone:
-      return "none";
-    case MenuCommand::kOpenApplication:
-      return "openApplication";
-    case MenuCommand::kOpenScript:
-      return "openScript";
-    case MenuCommand::kPresentConfig:
-      return "presentConfig";
-    case MenuCommand::kAddFolder:
-      return "addFolder";
-  }
-  return "none";
+  std::string_view name = menuCommandName(command);
+  return name.empty() ? "none" : name;
 }
 
 struct TreeBuilder {

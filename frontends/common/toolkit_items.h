@@ -3,6 +3,7 @@
 
 #include <glib-object.h>
 
+#include <optional>
 #include <vector>
 
 #include "frontends/common/menu_provider_type.h"
@@ -19,6 +20,15 @@ namespace quoxel {
 //   static void setSubmenu(Item*, Menu*);      // the item takes its own reference
 template <typename Toolkit>
 struct ToolkitItems {
+  // What a provider returns for the menu of `kind` in `context`: nothing without a context (a
+  // remote location) or a core.
+  static GList* forMenu(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
+    if (!context) return nullptr;
+    QuoxelCore* core = providerCore();
+    if (core == nullptr) return nullptr;
+    return list(core->menuItems(kind, place, *context));
+  }
+
   // A new list of new items (the caller owns both, as menu providers return them).
   static GList* list(const std::vector<FrontendItem>& items) {
     GList* list = nullptr;

@@ -21,28 +21,19 @@ struct NautilusToolkit {
   static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
 };
 
-GList* menuItems(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
-  if (!context) return nullptr;
-  QuoxelCore* core = providerCore();
-  if (core == nullptr) return nullptr;
-  return ToolkitItems<NautilusToolkit>::list(core->menuItems(kind, place, *context));
+GFile* locationOf(gpointer info) {
+  return nautilus_file_info_get_location(NAUTILUS_FILE_INFO(info));
 }
 
 GList* getFileItems(NautilusMenuProvider*, GList* files) {
-  std::vector<GFile*> locations;
-  for (GList* node = files; node != nullptr; node = node->next) {
-    locations.push_back(nautilus_file_info_get_location(NAUTILUS_FILE_INFO(node->data)));
-  }
-  std::optional<MenuContext> context = contextForFiles(locations);
-  for (GFile* location : locations) g_clear_object(&location);
-  return menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, context);
+  return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+                                                contextForFileInfos(files, locationOf));
 }
 
 GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
-  GFile* location = nautilus_file_info_get_location(folder);
-  std::optional<MenuContext> context = contextForFolder(location);
-  g_clear_object(&location);
-  return menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground, context);
+  return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
+                                                MenuPlace::kBackground,
+                                                contextForFolderInfo(folder, locationOf));
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

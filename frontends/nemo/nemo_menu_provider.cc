@@ -21,28 +21,17 @@ struct NemoToolkit {
   static void setSubmenu(Item* item, Menu* menu) { nemo_menu_item_set_submenu(item, menu); }
 };
 
-GList* menuItems(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
-  if (!context) return nullptr;
-  QuoxelCore* core = providerCore();
-  if (core == nullptr) return nullptr;
-  return ToolkitItems<NemoToolkit>::list(core->menuItems(kind, place, *context));
-}
+GFile* locationOf(gpointer info) { return nemo_file_info_get_location(NEMO_FILE_INFO(info)); }
 
 GList* getFileItems(NemoMenuProvider*, GtkWidget*, GList* files) {
-  std::vector<GFile*> locations;
-  for (GList* node = files; node != nullptr; node = node->next) {
-    locations.push_back(nemo_file_info_get_location(NEMO_FILE_INFO(node->data)));
-  }
-  std::optional<MenuContext> context = contextForFiles(locations);
-  for (GFile* location : locations) g_clear_object(&location);
-  return menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, context);
+  return ToolkitItems<NemoToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+                                            contextForFileInfos(files, locationOf));
 }
 
 GList* getBackgroundItems(NemoMenuProvider*, GtkWidget*, NemoFileInfo* folder) {
-  GFile* location = nemo_file_info_get_location(folder);
-  std::optional<MenuContext> context = contextForFolder(location);
-  g_clear_object(&location);
-  return menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground, context);
+  return ToolkitItems<NemoToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
+                                            MenuPlace::kBackground,
+                                            contextForFolderInfo(folder, locationOf));
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

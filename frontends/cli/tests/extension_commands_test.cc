@@ -145,24 +145,24 @@ TEST_F(ExtensionCommandsTest, MenuJsonInsideOutsideAndCollapsed) {
   const json top = {{"title", "Quoxel"}, {"showsStateColumn", false}};
 
   json inside = top;
-  inside["items"] = {echo, icon, config};
+  inside["items"] = json::array({echo, icon, config});
   EXPECT_EQ(json::parse(ok({"menu", "--select", "Work/a", "--select", work() + "/b", "--json"})),
             inside);
 
   json outside = top;
-  outside["items"] = {item("Add Current Folder", "addFolder", "", 0, {{"name", "AddFolderIcon"}}),
-                      config};
+  outside["items"] = json::array(
+      {item("Add Current Folder", "addFolder", "", 0, {{"name", "AddFolderIcon"}}), config});
   EXPECT_EQ(json::parse(ok({"menu", "--kind", "1", "--target", home(), "--json"})), outside);
 
   ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
   json submenu = {{"title", ""}, {"showsStateColumn", true}};
   json dots = config;
   dots["title"] = "...";
-  submenu["items"] = {echo, icon, dots};
+  submenu["items"] = json::array({echo, icon, dots});
   json parent = item("Quoxel", nullptr, "", 0, {{"name", "MenuIcon"}});
   parent["submenu"] = submenu;
   json collapsed = top;
-  collapsed["items"] = {parent};
+  collapsed["items"] = json::array({parent});
   EXPECT_EQ(json::parse(ok({"menu", "--select", "Work/a", "--json"})), collapsed);
   // The toolbar's menu never collapses.
   EXPECT_EQ(json::parse(ok({"menu", "--kind", "3", "--select", "Work/a", "--json"})), inside);

@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kMaxInfoPlistBytes = 64 * 1024;
 constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxCatalogBytes = 16 * 1024 * 1024;
+constexpr char kDevelopmentLanguage[] = "en";
 
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -108,7 +109,11 @@ class LinuxBundle final : public Bundle {
   }
 
   void loadCatalogs() const {
-    for (const std::string& language : languages_) {
+    // The keys are identifiers, not English: after the user's languages the development language
+    // gives the texts, so a "C" or untranslated locale still reads "Add Current Folder".
+    std::vector<std::string> languages = languages_;
+    languages.push_back(kDevelopmentLanguage);
+    for (const std::string& language : languages) {
       const std::string file =
           path_ + "/Contents/Resources/locale/" + language + "/LC_MESSAGES/quoxel.mo";
       const std::optional<Bytes> bytes = readWholeFile(file, kMaxCatalogBytes);

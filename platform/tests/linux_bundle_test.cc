@@ -161,6 +161,33 @@ TEST_F(LocalizedStringTest, TheUsersLanguageComesFromTheEnvironmentLikeGettext) 
   }
 }
 
+TEST_F(LocalizedStringTest, TheDevelopmentLanguageComesAfterTheUsersLanguages) {
+  compile(bundle_ / "Contents/Resources/locale/en/LC_MESSAGES",
+          "msgid \"add_current_folder\"\nmsgstr \"Add Current Folder\"\n"
+          "msgid \"Error\"\nmsgstr \"Error\"\n");
+  const struct {
+    std::optional<std::string> language, lang;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {std::nullopt, "C", "add_current_folder", "Add Current Folder"},
+      {std::nullopt, std::nullopt, "add_current_folder", "Add Current Folder"},
+      {"it", std::nullopt, "add_current_folder", "Add Current Folder"},
+      {"de", std::nullopt, "add_current_folder", "Ordner hinzufügen"},
+      {"fr", std::nullopt, "Error", "Erreur"},
+      {"de", std::nullopt, "no_such_key", "no_such_key"},
+  };
+  for (const auto& [language, lang, key, expected] : cases) {
+    ScopedEnvironment setLanguage("LANGUAGE", language);
+    ScopedEnvironment setAll("LC_ALL", std::nullopt);
+    ScopedEnvironment setMessages("LC_MESSAGES", std::nullopt);
+    ScopedEnvironment setLang("LANG", lang);
+    auto bundle = makeLinuxBundle(bundle_.string(), *images_);
+    EXPECT_EQ(bundle->localizedString(key), expected)
+        << language.value_or("-") << " " << lang.value_or("-") << " " << key;
+  }
+}
+
 TEST_F(LocalizedStringTest, AMissingEntryGivesTheValueOrElseTheKey) {
   ScopedEnvironment language("LANGUAGE", "de");
   auto bundle = makeLinuxBundle(bundle_.string(), *images_);

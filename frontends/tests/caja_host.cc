@@ -42,7 +42,7 @@ struct Caja {
 }  // namespace
 
 std::unique_ptr<FileManagerHost> makeFileManagerHost() {
-  return std::make_unique<TemplateHost<Caja>>();
+  return std::make_unique<TemplateHost<Caja>>(moduleFile(Caja::kModule));
 }
 
 }  // namespace quoxel::testing

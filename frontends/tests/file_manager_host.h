@@ -25,7 +25,9 @@ struct ReceivedItem {
 class FileManagerHost {
  public:
   virtual ~FileManagerHost() = default;
-  // The menu provider object the module registered.
+  // Why the module could not be loaded or gave no menu provider; "" when it did.
+  virtual const std::string& loadError() const = 0;
+  // The menu provider object the module registered; null when loadError() says why not.
   virtual GObject* provider() = 0;
   // The items of the context menu for `paths` (file URIs are made of paths; a "scheme://" text is
   // taken as a URI as it stands).
@@ -36,7 +38,8 @@ class FileManagerHost {
   virtual std::optional<std::vector<ReceivedItem>> toolbarItems(const std::string& folder) = 0;
 };
 
-// The host of the file manager this test binary stands in for; made once the session is set up.
+// The host of the file manager this binary stands in for, over the build tree's module; made once
+// the session (HOME, XDG folders, D-Bus) is set up.
 std::unique_ptr<FileManagerHost> makeFileManagerHost();
 
 // Reads a toolkit item's properties (the three file managers share their names) and its submenu

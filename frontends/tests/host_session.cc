@@ -61,14 +61,6 @@ HostSession& HostSession::get() {
   return session;
 }
 
-std::string extensionBundle() {
-  return std::string(QUOXEL_BINARY_DIR) + "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
-}
-
-std::string moduleFile(const std::string& fileName) {
-  return extensionBundle() + "/Contents/Linux/" + fileName;
-}
-
 void HostSession::setUp() {
   // A critical in the module is a failure, as in a file manager run with G_DEBUG=fatal-criticals.
   g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
@@ -96,6 +88,7 @@ void HostSession::setUp() {
   ASSERT_TRUE(linux_);
   storeFolders({watched()});
   host_ = makeFileManagerHost();
+  EXPECT_EQ(host_->loadError(), "");
 }
 
 void HostSession::tearDown() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/tests/file_manager_host.h"
+#include "frontends/tests/loaded_module.h"
 #include "model/action_model.h"
 #include "platform/linux/linux_platform.h"
 
@@ -49,11 +50,6 @@ class HostSession {
   std::unique_ptr<LinuxPlatform> linux_;
   std::unique_ptr<FileManagerHost> host_;
 };
-
-// The extension bundle of the build tree.
-std::string extensionBundle();
-// The module file of the build tree named `fileName` ("libquoxel-nemo.so").
-std::string moduleFile(const std::string& fileName);
 
 // A script action whose script writes "<target>.ran" for every target it gets (the targets come
 // as one argument, separated by spaces).

@@ -1,7 +1,8 @@
 #include "frontends/tests/loaded_module.h"
 
 #include <gmodule.h>
-#include <gtest/gtest.h>
+
+#include <string>
 
 namespace quoxel::testing {
 namespace {
@@ -13,6 +14,7 @@ struct TestModule {
   GModule* library;
   void (*shutdown)();
   void (*listTypes)(const GType** types, int* count);
+  std::string* error;  // where a failed load says why
 };
 
 struct TestModuleClass {
@@ -32,7 +34,7 @@ gboolean loadTestModule(GTypeModule* typeModule) {
   module->library =
       g_module_open(module->path, GModuleFlags(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
   if (module->library == nullptr) {
-    ADD_FAILURE() << "cannot open " << module->path << ": " << g_module_error();
+    *module->error = std::string("cannot open ") + module->path + ": " + g_module_error();
     return FALSE;
   }
   const std::string prefix = module->prefix;
@@ -40,7 +42,7 @@ gboolean loadTestModule(GTypeModule* typeModule) {
   if (!lookUp(module->library, prefix + "_module_initialize", &initialize) ||
       !lookUp(module->library, prefix + "_module_shutdown", &module->shutdown) ||
       !lookUp(module->library, prefix + "_module_list_types", &module->listTypes)) {
-    ADD_FAILURE() << module->path << " lacks the " << prefix << "_module_* entry points";
+    *module->error = std::string(module->path) + " lacks the " + prefix + "_module_* entry points";
     g_module_close(module->library);
     module->library = nullptr;
     return FALSE;
@@ -71,27 +73,43 @@ GType testModuleType() {
 
 }  // namespace
 
-std::vector<GType> loadModuleTypes(const std::string& path, const std::string& prefix) {
+std::string extensionBundle() {
+  return std::string(QUOXEL_BINARY_DIR) + "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
+}
+
+std::string moduleFile(const std::string& fileName) {
+  return extensionBundle() + "/Contents/Linux/" + fileName;
+}
+
+std::vector<GType> loadModuleTypes(const std::string& path, const std::string& prefix,
+                                   std::string* error) {
   auto* module = static_cast<TestModule*>(g_object_new(testModuleType(), nullptr));
   // Kept for the life of the process, as file managers keep their modules.
   module->path = g_strdup(path.c_str());
   module->prefix = g_strdup(prefix.c_str());
-  if (!g_type_module_use(G_TYPE_MODULE(module))) return {};
+  module->error = error;
+  const bool loaded = g_type_module_use(G_TYPE_MODULE(module));
+  module->error = nullptr;  // `error` belongs to this call only
+  if (!loaded) return {};
   const GType* types = nullptr;
   int count = 0;
   module->listTypes(&types, &count);
   return std::vector<GType>(types, types + count);
 }
 
-GObject* newProvider(const std::vector<GType>& types, GType interfaceType) {
+GObject* newProvider(const std::vector<GType>& types, GType interfaceType, std::string* error) {
   for (GType type : types) {
     if (g_type_is_a(type, interfaceType)) {
       GObject* provider = G_OBJECT(g_object_new(type, nullptr));
-      EXPECT_TRUE(G_TYPE_CHECK_INSTANCE_TYPE(provider, interfaceType));
-      return provider;
+      if (G_TYPE_CHECK_INSTANCE_TYPE(provider, interfaceType)) return provider;
+      *error =
+          std::string(g_type_name(type)) + " does not answer as a " + g_type_name(interfaceType);
+      g_object_unref(provider);
+      return nullptr;
     }
   }
-  ADD_FAILURE() << "no type of the module implements " << g_type_name(interfaceType);
+  if (error->empty())
+    *error = std::string("no type of the module implements ") + g_type_name(interfaceType);
   return nullptr;
 }
 

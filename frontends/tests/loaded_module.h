@@ -8,15 +8,21 @@
 
 namespace quoxel::testing {
 
+// The extension bundle of the build tree.
+std::string extensionBundle();
+// The module file of the build tree named `fileName` ("libquoxel-nemo.so").
+std::string moduleFile(const std::string& fileName);
+
 // Loads the module at `path` as the file managers' loaders do: a GTypeModule whose load opens it
 // with g_module_open and calls "<prefix>_module_initialize"; the module is used and never
-// released; then "<prefix>_module_list_types" gives the types. Empty (with a test failure) when
-// the module or an entry point is missing.
-std::vector<GType> loadModuleTypes(const std::string& path, const std::string& prefix);
+// released; then "<prefix>_module_list_types" gives the types. Empty, with the reason in
+// `error`, when the module or an entry point is missing.
+std::vector<GType> loadModuleTypes(const std::string& path, const std::string& prefix,
+                                   std::string* error);
 
-// A new object of the first of `types` implementing `interfaceType` (owned by the caller); null
-// with a test failure when none does.
-GObject* newProvider(const std::vector<GType>& types, GType interfaceType);
+// A new object of the first of `types` implementing `interfaceType` (owned by the caller); null,
+// with the reason in `error`, when none does.
+GObject* newProvider(const std::vector<GType>& types, GType interfaceType, std::string* error);
 
 }  // namespace quoxel::testing
 

@@ -36,7 +36,7 @@ struct Nautilus {
 }  // namespace
 
 std::unique_ptr<FileManagerHost> makeFileManagerHost() {
-  return std::make_unique<TemplateHost<Nautilus>>();
+  return std::make_unique<TemplateHost<Nautilus>>(moduleFile(Nautilus::kModule));
 }
 
 }  // namespace quoxel::testing

@@ -38,7 +38,7 @@ struct Nemo {
 }  // namespace
 
 std::unique_ptr<FileManagerHost> makeFileManagerHost() {
-  return std::make_unique<TemplateHost<Nemo>>();
+  return std::make_unique<TemplateHost<Nemo>>(moduleFile(Nemo::kModule));
 }
 
 }  // namespace quoxel::testing

@@ -1,13 +1,13 @@
 #ifndef QUOXEL_FRONTENDS_TESTS_TEMPLATE_HOST_H_
 #define QUOXEL_FRONTENDS_TESTS_TEMPLATE_HOST_H_
 
-#include "frontends/tests/host_session.h"
+#include "frontends/tests/file_manager_host.h"
 #include "frontends/tests/loaded_module.h"
 #include "frontends/tests/test_file_info.h"
 
 namespace quoxel::testing {
 
-// A FileManagerHost for the file manager `Traits` describes:
+// A FileManagerHost for the file manager `Traits` describes, over the module at `modulePath`:
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
@@ -18,13 +18,14 @@ namespace quoxel::testing {
 template <typename Traits>
 class TemplateHost final : public FileManagerHost {
  public:
-  TemplateHost()
+  explicit TemplateHost(const std::string& modulePath)
       : fileInfo_(testFileInfoType(Traits::kFileInfoTypeName, Traits::fileInfoInterface(),
                                    Traits::initFileInfo)),
-        provider_(newProvider(loadModuleTypes(moduleFile(Traits::kModule), Traits::kPrefix),
-                              Traits::menuProviderInterface())) {}
+        provider_(newProvider(loadModuleTypes(modulePath, Traits::kPrefix, &loadError_),
+                              Traits::menuProviderInterface(), &loadError_)) {}
   ~TemplateHost() override { g_clear_object(&provider_); }
 
+  const std::string& loadError() const override { return loadError_; }
   GObject* provider() override { return provider_; }
 
   std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) override {
@@ -53,6 +54,7 @@ class TemplateHost final : public FileManagerHost {
   }
 
  private:
+  std::string loadError_;  // before provider_, which its initializer fills
   GType fileInfo_;
   GObject* provider_;
 };

@@ -1,0 +1,131 @@
+// Shows the menu items a file manager receives from the built Quoxel module, asked for the way
+// that file manager asks, and optionally chooses one. Built once per file manager (GTK 3 and
+// GTK 4 cannot share a process), with the stand-in host of that file manager's tests.
+// Usage: quoxel-preview-<file manager> [--folder FOLDER] [--activate NAME] [PATH...]
+#include <glib.h>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/tests/file_manager_host.h"
+
+namespace quoxel::testing {
+namespace {
+
+constexpr char kUsage[] = "usage: quoxel-preview-" QUOXEL_PREVIEW_PROGRAM
+                          " [--folder FOLDER] [--activate NAME] [PATH...]";
+// Choosing an item returns at once and the outcome arrives later, on the main loop too: it is
+// served this long before the program ends, as the file manager would go on serving it.
+constexpr int kSettleMilliseconds = 2000;
+
+struct Request {
+  std::vector<std::string> paths;
+  std::optional<std::string> folder;
+  std::optional<std::string> activate;
+};
+
+std::optional<Request> parse(int argc, char** argv) {
+  Request request;
+  for (int index = 1; index < argc; ++index) {
+    const std::string argument = argv[index];
+    const bool valued = argument == "--folder" || argument == "--activate";
+    if (valued && index + 1 == argc) return std::nullopt;
+    if (argument == "--folder") {
+      request.folder = argv[++index];
+    } else if (argument == "--activate") {
+      request.activate = argv[++index];
+    } else if (argument.rfind("--", 0) == 0) {
+      return std::nullopt;
+    } else {
+      request.paths.push_back(argument);
+    }
+  }
+  if (request.paths.empty() && !request.folder) return std::nullopt;
+  return request;
+}
+
+void print(const std::vector<ReceivedItem>& items, const std::string& indent) {
+  for (const ReceivedItem& item : items) {
+    std::cout << indent << '"' << item.label << "\"  " << item.name;
+    if (QUOXEL_PREVIEW_SHOWS_ICONS)
+      std::cout << "  icon: " << (item.icon.empty() ? "none" : item.icon);
+    std::cout << '\n';
+    print(item.children, indent + "    ");
+  }
+}
+
+void printMenu(const std::string& title, const std::vector<ReceivedItem>& items) {
+  std::cout << QUOXEL_PREVIEW_TITLE << ", " << title << ":\n";
+  if (items.empty()) std::cout << "  (no items)\n";
+  print(items, "  ");
+}
+
+const ReceivedItem* find(const std::vector<ReceivedItem>& items, const std::string& name) {
+  for (const ReceivedItem& item : items) {
+    if (item.name == name) return &item;
+    if (const ReceivedItem* child = find(item.children, name)) return child;
+  }
+  return nullptr;
+}
+
+void serveMainLoop(int milliseconds) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_timeout_add(
+      milliseconds,
+      [](gpointer data) {
+        g_main_loop_quit(static_cast<GMainLoop*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      loop);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+}
+
+int preview(const Request& request) {
+  std::unique_ptr<FileManagerHost> host = makeFileManagerHost();
+  if (!host->loadError().empty()) {
+    std::cerr << "cannot load the module: " << host->loadError() << std::endl;
+    return 1;
+  }
+  std::vector<std::vector<ReceivedItem>> menus;
+  if (!request.paths.empty()) {
+    std::string selection;
+    for (const std::string& path : request.paths)
+      selection += (selection.empty() ? "" : ", ") + path;
+    menus.push_back(host->fileItems(request.paths));
+    printMenu("file items for " + selection, menus.back());
+  }
+  if (request.folder) {
+    menus.push_back(host->backgroundItems(*request.folder));
+    printMenu("background items of " + *request.folder, menus.back());
+    if (std::optional<std::vector<ReceivedItem>> toolbar = host->toolbarItems(*request.folder)) {
+      menus.push_back(std::move(*toolbar));
+      printMenu("toolbar items of " + *request.folder, menus.back());
+    }
+  }
+  if (!request.activate) return 0;
+  for (const std::vector<ReceivedItem>& menu : menus) {
+    if (const ReceivedItem* item = find(menu, *request.activate)) {
+      std::cout << "activating \"" << item->label << "\"" << std::endl;
+      activate(*item);
+      serveMainLoop(kSettleMilliseconds);
+      return 0;
+    }
+  }
+  std::cerr << "no item is named " << *request.activate << std::endl;
+  return 1;
+}
+
+}  // namespace
+}  // namespace quoxel::testing
+
+int main(int argc, char** argv) {
+  std::optional<quoxel::testing::Request> request = quoxel::testing::parse(argc, argv);
+  if (!request) {
+    std::cerr << quoxel::testing::kUsage << std::endl;
+    return 2;
+  }
+  return quoxel::testing::preview(*request);
+}

@@ -1,6 +1,7 @@
 #ifndef QUOXEL_PLATFORM_DEFAULTS_H_
 #define QUOXEL_PLATFORM_DEFAULTS_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,20 @@ class DefaultsSuite {
 
   // Removes `key`; Ok when it was absent. Fails as setObject does.
   virtual Status removeObject(std::string_view key) = 0;
+
+  // Given the value stored under a key now (nullopt when absent), the value to store in its
+  // place (nullopt removes the key), or an error Status (never Ok) that cancels the update.
+  using ValueChange =
+      std::function<Result<std::optional<PlistValue>>(const std::optional<PlistValue>& current)>;
+
+  // Reads, changes and stores the value under `key` in one step that no other writer of the
+  // suite, in this process or another, can come between: `change` sees the value stored now
+  // (read afresh, never an earlier reading) and what it returns is stored under the same lock.
+  // `change` is called at most once, on the calling thread, and must not use any handle on
+  // this suite (it would wait for itself). Returns the error of `change` unchanged, writing
+  // nothing; fails as setObject does, without calling `change`, when the stored suite cannot be
+  // read whole.
+  virtual Status updateObject(std::string_view key, const ValueChange& change) = 0;
 };
 
 // True when `suiteName` is a name every defaults system accepts: not empty, no "/" or NUL.

@@ -257,6 +257,9 @@ class RecordingDefaults final : public Defaults {
       return base_->setObject(key, std::move(value));
     }
     Status removeObject(std::string_view key) override { return base_->removeObject(key); }
+    Status updateObject(std::string_view key, const ValueChange& change) override {
+      return base_->updateObject(key, change);
+    }
 
    private:
     std::unique_ptr<DefaultsSuite> base_;

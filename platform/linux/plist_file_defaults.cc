@@ -161,8 +161,9 @@ class SuiteFile {
     return cached_;
   }
 
-  // Applies `change` to the values stored now, under the suite's lock, and stores the result.
-  Status update(const std::function<void(PlistDictionary&)>& change) {
+  // Replaces the value under `key` by what `change` makes of the value stored now, under the
+  // suite's lock.
+  Status update(std::string_view key, const DefaultsSuite::ValueChange& change) {
     const std::size_t parent = folder_.rfind('/');
     if (Status status = makeFolder(folder_.substr(0, parent)); !status.ok()) return status;
     if (Status status = makeFolder(folder_); !status.ok()) return status;
@@ -177,8 +178,19 @@ class SuiteFile {
       return Status::Error(current.values.status().message() +
                            "; it is left unchanged rather than overwritten");
     }
-    change(current.values.value());
-    Result<std::string> encoded = encodeBinaryPlist(current.values.value());
+    PlistDictionary& values = current.values.value();
+    auto found = values.find(key);
+    // Moved out rather than copied: the dictionary is written only after the key is replaced.
+    std::optional<PlistValue> stored;
+    if (found != values.end()) stored = std::move(found->second);
+    Result<std::optional<PlistValue>> next = change(stored);
+    if (!next.ok()) return next.status();
+    if (next.value()) {
+      values.insert_or_assign(std::string(key), std::move(*next.value()));
+    } else if (found != values.end()) {
+      values.erase(found);
+    }
+    Result<std::string> encoded = encodeBinaryPlist(values);
     if (!encoded.ok()) {
       return Status::Error("cannot store in " + path_ + ": " + encoded.status().message());
     }
@@ -248,16 +260,19 @@ class PlistFileSuite final : public DefaultsSuite {
   PlistDictionary dictionaryRepresentation() const override { return *file_->read(); }
 
   Status setObject(std::string_view key, PlistValue value) override {
-    return file_->update([&](PlistDictionary& values) {
-      values.insert_or_assign(std::string(key), std::move(value));
+    return updateObject(key, [&](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::move(value));
     });
   }
 
   Status removeObject(std::string_view key) override {
-    return file_->update([&](PlistDictionary& values) {
-      auto found = values.find(key);
-      if (found != values.end()) values.erase(found);
+    return updateObject(key, [](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::nullopt);
     });
+  }
+
+  Status updateObject(std::string_view key, const ValueChange& change) override {
+    return file_->update(key, change);
   }
 
  private:

@@ -34,15 +34,29 @@ class MemoryDefaults::Suite final : public DefaultsSuite {
   }
 
   Status setObject(std::string_view key, PlistValue value) override {
-    std::lock_guard lock(store_->mutex);
-    store_->values.insert_or_assign(std::string(key), std::move(value));
-    return Status::Ok();
+    return updateObject(key, [&](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::move(value));
+    });
   }
 
   Status removeObject(std::string_view key) override {
+    return updateObject(key, [](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::nullopt);
+    });
+  }
+
+  Status updateObject(std::string_view key, const ValueChange& change) override {
     std::lock_guard lock(store_->mutex);
     auto found = store_->values.find(key);
-    if (found != store_->values.end()) store_->values.erase(found);
+    const std::optional<PlistValue> current =
+        found == store_->values.end() ? std::nullopt : std::optional(found->second);
+    Result<std::optional<PlistValue>> next = change(current);
+    if (!next.ok()) return next.status();
+    if (next.value()) {
+      store_->values.insert_or_assign(std::string(key), std::move(*next.value()));
+    } else if (found != store_->values.end()) {
+      store_->values.erase(found);
+    }
     return Status::Ok();
   }
 

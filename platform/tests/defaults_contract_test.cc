@@ -159,6 +159,67 @@ TYPED_TEST(DefaultsContractTest, ConcurrentWritersAndReadersLoseNothing) {
   EXPECT_EQ(this->open()->dictionaryRepresentation().size(), std::size_t{kThreads * kWrites});
 }
 
+TYPED_TEST(DefaultsContractTest, UpdateChangesTheValueStoredNow) {
+  using Next = Result<std::optional<PlistValue>>;
+  auto other = this->open();
+  auto suite = this->open();
+  ASSERT_TRUE(other->setObject("untouched", "stays").ok());
+  struct Step {
+    const char* label;
+    std::optional<PlistValue> storedByOther;  // written through another handle first
+    std::optional<PlistValue> expectedSeen;
+    Next next;
+    std::optional<PlistValue> expectedAfter;
+  };
+  const Step steps[] = {
+      {"absent key is created", std::nullopt, std::nullopt, Next(PlistValue(1)), PlistValue(1)},
+      {"sees another handle's write", PlistValue("theirs"), PlistValue("theirs"),
+       Next(PlistValue(PlistArray{"theirs", "mine"})), PlistValue(PlistArray{"theirs", "mine"})},
+      {"an error writes nothing", PlistValue(7), PlistValue(7), Next(Status::Error("declined")),
+       PlistValue(7)},
+      {"nullopt removes", std::nullopt, PlistValue(7), Next(std::nullopt), std::nullopt},
+      {"nullopt on an absent key", std::nullopt, std::nullopt, Next(std::nullopt), std::nullopt},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    if (step.storedByOther) {
+      ASSERT_TRUE(other->setObject("k", *step.storedByOther).ok());
+    }
+    int calls = 0;
+    const Status status = suite->updateObject("k", [&](const std::optional<PlistValue>& current) {
+      ++calls;
+      EXPECT_EQ(current, step.expectedSeen);
+      return step.next;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(status.ok(), step.next.ok());
+    EXPECT_EQ(status.message(), step.next.status().message());
+    EXPECT_EQ(other->objectForKey("k"), step.expectedAfter);
+    EXPECT_EQ(other->objectForKey("untouched"), PlistValue("stays"));
+  }
+}
+
+TYPED_TEST(DefaultsContractTest, ConcurrentUpdatesLoseNoIncrement) {
+  constexpr int kThreads = 4;
+  constexpr int kIncrements = 10;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this] {
+      auto suite = this->defaults_->initWithSuiteName(kSuite);
+      for (int i = 0; i < kIncrements; ++i) {
+        const Status status =
+            suite->updateObject("count", [](const std::optional<PlistValue>& current) {
+              const std::int64_t* count = current ? current->get<std::int64_t>() : nullptr;
+              return Result<std::optional<PlistValue>>(PlistValue(count ? *count + 1 : 1));
+            });
+        EXPECT_TRUE(status.ok()) << status.message();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(this->open()->objectForKey("count"), PlistValue(kThreads * kIncrements));
+}
+
 TEST(MemoryDefaultsTest, RefusingSuitesLeavesExistingHandlesWorking) {
   MemoryDefaults defaults;
   auto before = defaults.initWithSuiteName(kSuite);

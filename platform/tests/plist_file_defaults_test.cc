@@ -347,6 +347,15 @@ TEST_F(PlistFileDefaultsTest, UnreadableFilesReadEmptyAndAreNeverOverwritten) {
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find(file()), std::string::npos) << status.message();
     EXPECT_FALSE(suite->removeObject("k").ok());
+    bool changed = false;
+    EXPECT_FALSE(suite
+                     ->updateObject("k",
+                                    [&](const std::optional<PlistValue>&) {
+                                      changed = true;
+                                      return Result<std::optional<PlistValue>>(PlistValue(1));
+                                    })
+                     .ok());
+    EXPECT_FALSE(changed) << "an update never sees a suite it could not read whole";
     EXPECT_EQ(readBytes(file()), bytes) << "left as it was";
   }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo story: a throwaway home, watched folders and actions added with the quoxel command,
-# and what the extension then reads. Usage: scripts/demo-story.sh BUILD_DIR
+# the menus Nautilus, Nemo and Caja receive from the built modules, and chosen actions run
+# through the runner. Usage: scripts/demo-story.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:?usage: demo-story.sh BUILD_DIR}" && pwd)
 quoxel_program="$build_dir/Quoxel.app/Contents/MacOS/quoxel"
@@ -26,6 +27,12 @@ fi
 
 step() { printf '\n\033[1m== %s\033[0m\n' "$1"; }
 quoxel() { (set -x; "$quoxel_program" "$@"); }
+# What file manager $1 receives from its built module (paths shortened to ~ and <build>).
+preview() {
+  local program="$build_dir/frontends/tests/quoxel-preview-$1"
+  shift
+  (set -x; "$program" "$@") 2>&1 | sed -e "s|$demo_home|~|g" -e "s|$build_dir|<build>|g"
+}
 cd "$demo_home"
 mkdir -p "Projects/My Work" Projects/archive Downloads
 
@@ -75,6 +82,15 @@ export LANGUAGE=${LANGUAGE:-en}
 step "Right-click on two files inside a watched folder: one item per enabled action"
 quoxel menu --select "Projects/My Work/notes.txt" --select "Projects/My Work/photo.png"
 
+step "The same right-click as Nautilus receives it from its module (Nautilus shows no icons)"
+preview nautilus "Projects/My Work/notes.txt" "Projects/My Work/photo.png"
+
+step "Nemo: the background menu of a watched folder (names differ from the file menu's)"
+preview nemo --folder "Projects/My Work"
+
+step "Caja: a file outside every watched folder, its folder's background and toolbar button"
+preview caja Downloads/setup.zip --folder Downloads
+
 step "Right-click on a file outside every watched folder: only 'add the current folder'"
 quoxel menu --select Downloads/setup.zip --target Downloads
 LANGUAGE=de quoxel menu --select Downloads/setup.zip --target Downloads
@@ -102,7 +118,8 @@ quoxel toolbar --json
 
 if [[ -n "${bus_pid:-}" ]]; then
   step "Live reload: a running extension follows the folder list as it changes"
-  "$quoxel_program" watch &
+  # The watcher's report is shown once it stopped, so that it does not run into later steps.
+  "$quoxel_program" watch >"$demo_home/watch.out" 2>"$demo_home/watch.err" &
   watch_pid=$!
   sleep 1
   quoxel folders add Downloads
@@ -111,6 +128,9 @@ if [[ -n "${bus_pid:-}" ]]; then
   sleep 1
   kill "$watch_pid"
   wait "$watch_pid" || true
+
+  step "What the running extension printed (standard output, then standard error)"
+  cat "$demo_home/watch.out" "$demo_home/watch.err"
 fi
 
 step "Install the runner script, as the host application does (--folder answers its folder panel)"
@@ -127,28 +147,29 @@ saved_log=$(mktemp) && { cp /tmp/quoxel.log "$saved_log" 2>/dev/null || rm -f "$
 item_index() { # the index of the item titled $1 in the menu JSON on standard input
   python3 -c 'import json,sys; print([i["title"] for i in json.load(sys.stdin)["items"]].index(sys.argv[1]))' "$1"
 }
-stamp=$("$quoxel_program" menu --select "Projects/My Work/notes.txt" --json | item_index Stamp)
+stamp=$("$quoxel_program" menu --select "Projects/My Work/notes.txt" --json 2>/dev/null |
+  item_index Stamp)
 quoxel --verbose menu --select "Projects/My Work/notes.txt" --select Downloads/setup.zip \
   --choose "$stamp"
 cat "$HOME/stamped.txt"
 echo "runner.sh left /tmp/quoxel.log:" && cat /tmp/quoxel.log
+
+step "The same action chosen in Nemo: the module runs it when Nemo activates the item"
+rm "$HOME/stamped.txt"
+preview nemo "Projects/My Work/photo.png" --activate "Quoxel::file::3::openScript::3"
+sed "s|$demo_home|~|g" "$HOME/stamped.txt"
 if [[ -f "$saved_log" ]]; then mv "$saved_log" /tmp/quoxel.log; else rm -f /tmp/quoxel.log; fi
 
-step "Choose an application action: the request goes to a stand-in runner in a copy of the bundle"
-cp -r "$build_dir/Quoxel.app" "$demo_home/Quoxel.app"
-stand_in="$demo_home/Quoxel.app/Contents/Applications/QuoxelRunner.app"
-rm -rf "$stand_in" && mkdir -p "$stand_in/Contents/MacOS"
-printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<plist version="1.0"><dict>' \
-  '<key>CFBundleIdentifier</key><string>org.quoxel.Quoxel.QuoxelRunner</string>' \
-  '<key>CFBundleExecutable</key><string>QuoxelRunner</string></dict></plist>' \
-  >"$stand_in/Contents/Info.plist"
-printf '#!/bin/sh\nprintf "runner received: %%s\\n" "$1" > "%s/request.part"\nmv "%s/request.part" "%s/request.txt"\n' \
-  "$demo_home" "$demo_home" "$demo_home" >"$stand_in/Contents/MacOS/QuoxelRunner"
-chmod 755 "$stand_in/Contents/MacOS/QuoxelRunner"
-copy_extension="$demo_home/Quoxel.app/Contents/PlugIns/QuoxelSync.appex"
-viewer=$("$quoxel_program" --bundle "$copy_extension" menu --select "Projects/My Work/photo.png" \
-  --json | item_index "Image Viewer")
-quoxel --verbose --bundle "$copy_extension" menu --select "Projects/My Work/photo.png" \
-  --choose "$viewer"
-for _ in $(seq 50); do [[ -f "$demo_home/request.txt" ]] && break; sleep 0.1; done
-cat "$demo_home/request.txt"
+step "Choose an application action: QuoxelRunner opens the selection with the application"
+# The application is a stand-in that writes down the items it was given.
+mkdir -p "$demo_home/bin"
+printf '%s\n' '#!/bin/sh' 'printf "show-paths received: %s\n" "$@" >"$HOME/opened.part"' \
+  'mv "$HOME/opened.part" "$HOME/opened.txt"' >"$demo_home/bin/show-paths"
+chmod 755 "$demo_home/bin/show-paths"
+quoxel actions add-app "$demo_home/bin/show-paths" --name "Show Paths" >/dev/null
+show_paths=$("$quoxel_program" menu --select "Projects/My Work/photo.png" --json 2>/dev/null |
+  item_index "Show Paths")
+quoxel --verbose menu --select "Projects/My Work/photo.png" --select "Projects/My Work/notes.txt" \
+  --choose "$show_paths"
+for _ in $(seq 50); do [[ -f "$HOME/opened.txt" ]] && break; sleep 0.1; done
+cat "$HOME/opened.txt"

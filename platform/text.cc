@@ -5,22 +5,55 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace quoxel::text {
 namespace {
 
-// fromUTF8 replaces ill-formed sequences by U+FFFD, so any byte string is safe here.
+// Linux file names are bytes, not always UTF-8. Each byte of an ill-formed sequence becomes its
+// own lone surrogate U+DC80..U+DCFF (one per byte, as in Python's "surrogateescape"), so two
+// different ill-formed names never compare equal, none equals a real U+FFFD, and toUtf8 gives the
+// bytes back. Lone surrogates have no decomposition and stand alone as characters.
+constexpr UChar kEscapedByteBase = 0xDC00;
+
 icu::UnicodeString fromUtf8(std::string_view utf8) {
-  return icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  icu::UnicodeString text;
+  for (std::int32_t at = 0; at < length;) {
+    const std::int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, length, c);
+    if (c < 0) {  // ASCII is always well-formed, so the byte is 0x80 or above
+      at = start + 1;
+      text.append(static_cast<UChar>(kEscapedByteBase + bytes[start]));
+    } else {
+      text.append(c);
+    }
+  }
+  return text;
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {
   std::string out;
-  text.toUTF8String(out);
+  out.reserve(static_cast<std::size_t>(text.length()));
+  for (std::int32_t at = 0; at < text.length();) {
+    const UChar32 c = text.char32At(at);
+    at += U16_LENGTH(c);
+    if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
+      out.push_back(static_cast<char>(c - kEscapedByteBase));
+      continue;
+    }
+    char buffer[U8_MAX_LENGTH];
+    std::int32_t written = 0;
+    U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(buffer), written, c);
+    out.append(buffer, static_cast<std::size_t>(written));
+  }
   return out;
 }
 

@@ -8,8 +8,9 @@
 namespace quoxel::text {
 
 // Unicode helpers over UTF-8 text that treat text as user-perceived characters (extended
-// grapheme clusters) compared by canonical equivalence. Invalid UTF-8 is handled like the
-// replacement character, never a crash.
+// grapheme clusters) compared by canonical equivalence. Ill-formed UTF-8 (a Linux file name may be
+// any bytes) never crashes: each stray byte is a character of its own, equal only to the same
+// byte, and texts returned keep such bytes as they were.
 
 // True when `a` and `b` are canonically equivalent (NFD forms equal).
 bool canonicallyEqual(std::string_view a, std::string_view b);

@@ -58,9 +58,13 @@ TEST(TextTest, HasPrefixOnWholeCanonicalCharacters) {
       {"\xe0\xa4\x95\xe0\xa4\xbe/", "\xe0\xa4\x95\xe0\xa4\xbe", true},
       // CR LF is one character.
       {"a\r\nb", "a\r", false},
-      // Invalid UTF-8 reads as U+FFFD and does not crash.
-      {"\xff\xfe/x", "\xef\xbf\xbd", true},
+      // Ill-formed bytes stand for themselves: equal only to the same byte, never to U+FFFD.
+      {"\xff\xfe/x", "\xff", true},
+      {"\xff\xfe/x", "\xef\xbf\xbd", false},
+      {"/data/\xfe/file", "/data/\xff", false},
+      {"/data/\xfe/file", "/data/\xfe", true},
       {"/a\x80", "/a", true},
+      {"/a\xc3", "/a\xc3\xa9", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hasPrefix(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
@@ -100,7 +104,7 @@ TEST(TextTest, SplitOnFullStops) {
        "b",
        {"a.\xe2\x80\x8d"
         "b"}},
-      {"a\xff.b", {"a\xef\xbf\xbd", "b"}},
+      {"a\xff.b", {"a\xff", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(splitOnFullStops(c.text), c.pieces) << c.text;
 }
@@ -113,7 +117,8 @@ TEST(TextTest, LowercasedUsesFullMapping) {
       {"\xce\xa3\xce\x91\xce\xa3", "\xcf\x83\xce\xb1\xcf\x82"},  // ΣΑΣ -> σας
       {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9"},
       {"", ""},
-      {"ok\xff", "ok\xef\xbf\xbd"},
+      {"ok\xff", "ok\xff"},
+      {"\xc3\x89T\xe9", "\xc3\xa9t\xe9"},
   };
   for (const auto& [text, lower] : cases) EXPECT_EQ(lowercased(text), lower) << text;
 }

@@ -1,7 +1,7 @@
 #ifndef QUOXEL_MODEL_JSON_LIST_STORE_H_
 #define QUOXEL_MODEL_JSON_LIST_STORE_H_
 
-#include <string_view>
+#include <functional>
 #include <vector>
 
 #include "model/action_model.h"
@@ -13,16 +13,34 @@ namespace quoxel {
 
 // The "folders" and "actions" lists as their writer (the host side) edits them. Reading is
 // strict where the extension's read falls back to an empty list: a stored value that does not
-// decode is an error, so that an edit never replaces records it could not read. Writing stores
-// the whole list as data holding its JSON text.
+// decode is an error, so that an edit never replaces records it could not read. The whole list
+// is stored as data holding its JSON text.
 
-// Nothing stored under the key reads as the empty list; anything else must decode.
-Result<std::vector<FolderModel>> readFolderListForEdit(const DefaultsSuite& suite);
-Result<std::vector<ActionModel>> readActionListForEdit(const DefaultsSuite& suite);
+// How an edit of a stored list ended.
+enum class ListEditOutcome {
+  kSaved,       // the edited list is stored, durably
+  kKept,        // the edit chose to keep the stored list; nothing was written
+  kUnreadable,  // the stored value is not a list of valid records; nothing was written
+  kNotSaved,    // the suite could not be read whole or written; nothing was written
+};
 
-// Durable once Ok is returned; fails as DefaultsSuite::setObject does.
-Status writeFolderList(DefaultsSuite& suite, const std::vector<FolderModel>& folders);
-Status writeActionList(DefaultsSuite& suite, const std::vector<ActionModel>& actions);
+struct ListEditResult {
+  ListEditOutcome outcome;
+  Status status;  // why, for kUnreadable and kNotSaved; Ok otherwise
+};
+
+// Given the records stored now, changes them and returns true to store them, or returns false to
+// keep the stored list as it is.
+template <typename Record>
+using ListEdit = std::function<bool(std::vector<Record>&)>;
+
+// Reads the list, lets `edit` change it and stores the result in one step that no other writer
+// of the suite, in this process or another, can come between (see DefaultsSuite::updateObject),
+// so concurrent edits never lose each other's changes. Nothing stored under the key reads as
+// the empty list. `edit` is called at most once, not at all when the stored list cannot be
+// read, and must not use the suite.
+ListEditResult updateFolderList(DefaultsSuite& suite, const ListEdit<FolderModel>& edit);
+ListEditResult updateActionList(DefaultsSuite& suite, const ListEdit<ActionModel>& edit);
 
 }  // namespace quoxel
 

@@ -64,22 +64,29 @@ void announce(CliContext& context, std::string_view name) {
   }
 }
 
-// Reads a list strictly, lets `edit` change it, writes it back and announces the change.
-// `edit` returns an exit code; the list is written only for kExitSuccess.
+// Edits a list in place in the settings (strictly read, atomic against other writers) and
+// announces the change. `edit` returns an exit code; the list is written only for kExitSuccess.
 template <typename Record>
-int editList(CliContext& context, Result<std::vector<Record>> (*read)(const DefaultsSuite&),
-             Status (*write)(DefaultsSuite&, const std::vector<Record>&),
+int editList(CliContext& context, ListEditResult (*update)(DefaultsSuite&, const ListEdit<Record>&),
              std::string_view notification, const std::function<int(std::vector<Record>&)>& edit) {
   std::unique_ptr<DefaultsSuite> holder;
   auto suite = openSuite(context, holder);
   if (!suite) return kExitNo;
-  Result<std::vector<Record>> records = read(**suite);
-  if (!records.ok())
-    return fail("refusing to change the settings: " + records.status().message(), kExitNo);
-  int outcome = edit(records.value());
-  if (outcome != kExitSuccess) return outcome;
-  Status written = write(**suite, records.value());
-  if (!written.ok()) return fail("cannot save the settings: " + written.message(), kExitNo);
+  int outcome = kExitSuccess;
+  ListEditResult result = update(**suite, [&](std::vector<Record>& records) {
+    outcome = edit(records);
+    return outcome == kExitSuccess;
+  });
+  switch (result.outcome) {
+    case ListEditOutcome::kUnreadable:
+      return fail("refusing to change the settings: " + result.status.message(), kExitNo);
+    case ListEditOutcome::kNotSaved:
+      return fail("cannot save the settings: " + result.status.message(), kExitNo);
+    case ListEditOutcome::kKept:
+      return outcome;
+    case ListEditOutcome::kSaved:
+      break;
+  }
   announce(context, notification);
   return kExitSuccess;
 }
@@ -144,8 +151,7 @@ int printEnabledPaths(CliContext& context, const ParsedArguments& args) {
 }
 
 int editFolders(CliContext& context, const std::function<int(std::vector<FolderModel>&)>& edit) {
-  return editList<FolderModel>(context, readFolderListForEdit, writeFolderList, kFolderDidUpdate,
-                               edit);
+  return editList<FolderModel>(context, updateFolderList, kFolderDidUpdate, edit);
 }
 
 int addFolder(CliContext& context, const std::string& path, bool isEnabled) {
@@ -225,8 +231,7 @@ int listActions(const ParsedArguments& args, const std::vector<ActionModel>& act
 }
 
 int editActions(CliContext& context, const std::function<int(std::vector<ActionModel>&)>& edit) {
-  return editList<ActionModel>(context, readActionListForEdit, writeActionList, kActionDidUpdate,
-                               edit);
+  return editList<ActionModel>(context, updateActionList, kActionDidUpdate, edit);
 }
 
 // Sets the icon from --icon FILE when given; false (with the error printed) when unreadable.

@@ -5,17 +5,26 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "model/tests/temp_folder.h"
 
 namespace quoxel {
+namespace {
 
-ProcessResult runQuoxel(const std::vector<std::string>& args,
-                        const std::vector<std::string>& environment,
-                        const std::string& workingDirectory) {
-  TempFolder outputs;
-  const std::string outPath = (outputs.path() / "out").string();
-  const std::string errPath = (outputs.path() / "err").string();
+// A started quoxel process and the files that collect its output.
+struct Started {
+  pid_t child = -1;
+  std::unique_ptr<TempFolder> outputs = std::make_unique<TempFolder>();
+  std::string outPath() const { return (outputs->path() / "out").string(); }
+  std::string errPath() const { return (outputs->path() / "err").string(); }
+};
+
+Started start(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+              const std::string& workingDirectory) {
+  Started started;
+  const std::string outPath = started.outPath();
+  const std::string errPath = started.errPath();
 
   std::vector<std::string> words = {QUOXEL_CLI_PATH};
   words.insert(words.end(), args.begin(), args.end());
@@ -28,8 +37,8 @@ ProcessResult runQuoxel(const std::vector<std::string>& args,
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
-  pid_t child = ::fork();
-  if (child == 0) {
+  started.child = ::fork();
+  if (started.child == 0) {
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = ::open("/dev/null", O_RDONLY);
@@ -40,14 +49,39 @@ ProcessResult runQuoxel(const std::vector<std::string>& args,
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  return started;
+}
+
+ProcessResult finish(const Started& started) {
   ProcessResult result;
   int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+  if (started.child > 0 && ::waitpid(started.child, &status, 0) == started.child &&
+      WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   }
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
+  result.out = readFile(started.outPath());
+  result.err = readFile(started.errPath());
   return result;
+}
+
+}  // namespace
+
+ProcessResult runQuoxel(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment,
+                        const std::string& workingDirectory) {
+  return finish(start(args, environment, workingDirectory));
+}
+
+std::vector<ProcessResult> runQuoxelAtOnce(const std::vector<std::vector<std::string>>& argsEach,
+                                           const std::vector<std::string>& environment,
+                                           const std::string& workingDirectory) {
+  std::vector<Started> started;
+  for (const std::vector<std::string>& args : argsEach) {
+    started.push_back(start(args, environment, workingDirectory));
+  }
+  std::vector<ProcessResult> results;
+  for (const Started& each : started) results.push_back(finish(each));
+  return results;
 }
 
 }  // namespace quoxel

@@ -18,6 +18,12 @@ ProcessResult runQuoxel(const std::vector<std::string>& args,
                         const std::vector<std::string>& environment,
                         const std::string& workingDirectory);
 
+// Starts the built quoxel program once for each argument list, all before waiting for any, as
+// runQuoxel does; the results come in the order of `argsEach`.
+std::vector<ProcessResult> runQuoxelAtOnce(const std::vector<std::vector<std::string>>& argsEach,
+                                           const std::vector<std::string>& environment,
+                                           const std::string& workingDirectory);
+
 }  // namespace quoxel
 
 #endif  // QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_

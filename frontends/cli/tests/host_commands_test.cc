@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "frontends/cli/tests/cli_process.h"
 #include "model/json_lists.h"
@@ -15,12 +18,13 @@ using nlohmann::json;
 
 class HostCommandsTest : public ::testing::Test {
  protected:
+  std::vector<std::string> environment() const {
+    return {"HOME=" + home(), "XDG_CONFIG_HOME=" + home() + "/config",
+            "XDG_DATA_HOME=" + home() + "/data",
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home() + "/no-bus"};
+  }
   ProcessResult quoxel(const std::vector<std::string>& args) {
-    return runQuoxel(args,
-                     {"HOME=" + home(), "XDG_CONFIG_HOME=" + home() + "/config",
-                      "XDG_DATA_HOME=" + home() + "/data",
-                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home() + "/no-bus"},
-                     home());
+    return runQuoxel(args, environment(), home());
   }
   // Runs a command that must succeed and returns its standard output.
   std::string ok(const std::vector<std::string>& args) {
@@ -145,6 +149,34 @@ TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
   ProcessResult refused = quoxel({"folders", "add", work});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(readFile(settingsFile()), "bplist00 garbage");
+}
+
+TEST_F(HostCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
+  constexpr int kFolderAdds = 8;
+  constexpr int kActionAdds = 4;
+  constexpr int kRounds = 3;
+  std::set<std::string> expectedFolders;
+  std::size_t expectedActions = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::vector<std::string>> commands;
+    for (int i = 0; i < kFolderAdds; ++i) {
+      const std::string path = makeFolder("r" + std::to_string(round) + "f" + std::to_string(i));
+      expectedFolders.insert(path);
+      commands.push_back({"folders", "add", path});
+    }
+    for (int i = 0; i < kActionAdds; ++i) {
+      commands.push_back({"actions", "add-script", "s" + std::to_string(i), "--shell", "/bin/sh",
+                          "--script", "true"});
+    }
+    expectedActions += kActionAdds;
+    for (const ProcessResult& result : runQuoxelAtOnce(commands, environment(), home())) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+    }
+    EXPECT_EQ(json::parse(ok({"folders", "enabled-paths", "--json"})).get<std::set<std::string>>(),
+              expectedFolders);
+    EXPECT_EQ(settings()["actions"].size(), expectedActions);
+  }
 }
 
 TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {

@@ -78,25 +78,26 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request) {
 
   std::unique_ptr<DefaultsSuite> suite = platform.defaults.initWithSuiteName(kSharedSuiteName);
   if (!suite) return runnerFailure(platform, "cannot open the settings", kRunnerFailure);
-  Result<std::vector<FolderModel>> folders = readFolderListForEdit(*suite);
-  if (!folders.ok()) {
-    return runnerFailure(platform,
-                         "the folder list is left as it is: " + folders.status().message(),
-                         kRunnerFailure);
-  }
-  for (const FolderModel& record : folders.value()) {
-    if (record.folder.path() == *folder) {
+  ListEditResult result = updateFolderList(*suite, [&](std::vector<FolderModel>& folders) {
+    for (const FolderModel& record : folders) {
+      if (record.folder.path() == *folder) return false;
+    }
+    // Folder URLs are stored with a trailing slash, as the host application stores them.
+    folders.emplace_back(Url::fileURLWithPath(*folder == "/" ? *folder : *folder + "/"), true);
+    return true;
+  });
+  switch (result.outcome) {
+    case ListEditOutcome::kUnreadable:
+      return runnerFailure(platform, "the folder list is left as it is: " + result.status.message(),
+                           kRunnerFailure);
+    case ListEditOutcome::kNotSaved:
+      return runnerFailure(platform, "cannot save the folder list: " + result.status.message(),
+                           kRunnerFailure);
+    case ListEditOutcome::kKept:
       note(platform, *folder + " is watched already");
       return kRunnerSuccess;
-    }
-  }
-  // Folder URLs are stored with a trailing slash, as the host application stores them.
-  folders.value().emplace_back(Url::fileURLWithPath(*folder == "/" ? *folder : *folder + "/"),
-                               true);
-  Status written = writeFolderList(*suite, folders.value());
-  if (!written.ok()) {
-    return runnerFailure(platform, "cannot save the folder list: " + written.message(),
-                         kRunnerFailure);
+    case ListEditOutcome::kSaved:
+      break;
   }
   Status posted = platform.notifications.post(kFolderDidUpdate);
   if (!posted.ok()) {

@@ -21,12 +21,14 @@ std::string joinedWithSpaces(const std::vector<std::string>& paths) {
   return joined;
 }
 
-}  // namespace
-
+// Whether `name` can be used as one file name inside a folder: not empty, not "." or "..",
+// without "/" or NUL, and at most 255 bytes long.
 bool isSingleFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.size() <= kMaxFileNameBytes &&
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
+
+}  // namespace
 
 Url writeScriptFile(Platform& platform, std::string_view name, std::string_view script) {
   std::string fileName = std::string(name) + ".sh";

@@ -10,10 +10,6 @@
 
 namespace quoxel {
 
-// Whether `name` can be used as one file name inside a folder: not empty, not "." or "..",
-// without "/" or NUL, and at most 255 bytes long.
-bool isSingleFileName(std::string_view name);
-
 // Writes `script` (UTF-8, byte for byte, mode 0755) to "<name>.sh" in the private temporary
 // folder and logs "script copied to %@" or "failed to copy script file". A name that is not a
 // single file name is never written (the write counts as failed). Returns the file's URL

@@ -9,7 +9,7 @@ namespace quoxel {
 namespace {
 
 // System applications, compared by the name before the first "." and ignoring case.
-constexpr std::array<std::string_view, 15> kApplicationBlacklist = {
+constexpr std::array<std::string_view, 15> applicationBlacklist = {
     "Calculator", "Books",     "App Store",  "Calendar",     "Chess",
     "Contacts",   "Developer", "Dictionary", "FaceTime",     "Maps",
     "Music",      "Siri",      "Stocks",     "Time Machine", "Videos"};
@@ -29,7 +29,7 @@ bool QuoxelKit::isApplicationInBlacklist(std::string_view path) {
       text::splitOnFullStops(Url::fileURLWithPath(path).lastPathComponent());
   if (pieces.empty()) return false;
   std::string name = text::lowercased(pieces.front());
-  for (std::string_view entry : kApplicationBlacklist) {
+  for (std::string_view entry : applicationBlacklist) {
     if (text::canonicallyEqual(name, text::lowercased(entry))) return true;
   }
   return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "extension/extension_bundle_identifier.h"
 #include "extension/quoxel_sync.h"
 #include "extension/tests/private_bus.h"
 #include "extension/tests/suite_writer.h"
@@ -170,6 +171,10 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
     EXPECT_EQ(image.name, type == ActionType::application ? "AppIcon" : "TerminalIcon");
     EXPECT_EQ(image.pixelWidth, 16);
   }
+
+  // The extension's Application Scripts folder is named after the built bundle's identifier, and
+  // the host kit installs runner.sh in the folder named after the constant: they must agree.
+  EXPECT_EQ(platform.mainBundle.bundleIdentifier(), std::string(ExtensionBundleIdentifier));
 }
 
 }  // namespace

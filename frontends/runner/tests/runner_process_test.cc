@@ -94,6 +94,7 @@ TEST_F(RunnerProcessTest, AddFolderAddsAnEnabledRecordOnce) {
 
   Outcome again = run("quoxelrunner://addFolder?folder=" + work);
   EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err.find("warning"), std::string::npos) << "nothing changed, nothing to post";
   EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
 }
 

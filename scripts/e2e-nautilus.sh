@@ -4,7 +4,7 @@
 # extension folder; open the folder, right-click the file, choose the action with its key and
 # check that the mark appears. Exit 0 passed, 1 failed (a screenshot is kept in the build folder),
 # 77 skipped (packages missing and not root, or a sanitizer build Nautilus cannot load).
-# Usage: scripts/e2e-nautilus.sh BUILD_DIR
+# Usage: scripts/e2e-nautilus.sh BUILD_DIR   (QUOXEL_E2E_SCREENSHOT=FILE: keep a picture of the menu)
 set -euo pipefail
 build=$(cd "${1:?usage: e2e-nautilus.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,6 +78,8 @@ timeout 30 xdotool search --sync --onlyvisible --name "$(basename "$watched")" >
 sleep 2  # the folder loads
 # Without a window manager the window sits at 0,0; the first icon of the grid is here.
 xdotool mousemove 337 125 click 1 sleep 0.3 click 3 sleep 1
+# QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the open context menu.
+if [[ -n ${QUOXEL_E2E_SCREENSHOT:-} ]]; then import -window root "$QUOXEL_E2E_SCREENSHOT"; fi
 xdotool key 1  # the mnemonic of the first action, "_1 Mark"
 for _ in $(seq 100); do [[ -f $watched/target.txt.ran ]] && break; sleep 0.1; done
 [[ -f $watched/target.txt.ran ]] || fail "the action did not run (log: $(tail -5 "$root/nautilus.log"))"

@@ -2,9 +2,13 @@
 #define QUOXEL_FRONTENDS_CLI_COMMANDS_H_
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "extension/quoxel_sync.h"
 #include "frontends/cli/cli_context.h"
+#include "model/action_model.h"
+#include "model/folder_model.h"
 #include "platform/menu.h"
 
 namespace quoxel::cli {
@@ -17,6 +21,9 @@ int foldersCommand(CliContext& context);
 int actionsCommand(CliContext& context);
 int defaultsCommand(CliContext& context);
 int notifyCommand(CliContext& context);
+// The tables of `folders list` and `actions list` on stdout, each line after `indent`.
+void printFolderTable(const std::vector<FolderModel>& folders, std::string_view indent);
+void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent);
 
 // Extension side (extension_commands.cc): the menus, toolbar button and watched folders a file
 // manager gets from the extension.
@@ -33,6 +40,15 @@ int addFolderCommand(CliContext& context);
 // Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
                    const std::string& choice);
+
+// Overview (overview_command.cc): the configuration and the commands that change it.
+// `overview [--wait]`: prints it; --wait then asks for Enter, for a terminal window of its own.
+int overviewCommand(CliContext& context);
+// The program started without a command: from a terminal, or without a display, prints the
+// overview; otherwise (started from the desktop or by the extension) shows it in a new terminal
+// window running `program [global options] overview --wait`, and prints it when no terminal
+// emulator can be started.
+int noCommand(const GlobalOptions& options);
 
 }  // namespace quoxel::cli
 

@@ -24,15 +24,16 @@ void printJSON(const Json& json) {
   std::cout << json.dump(-1, ' ', false, kReplaceInvalid) << "\n";
 }
 
-// Prints rows as columns separated by two spaces; the last column is not padded.
-void printTable(const std::vector<std::vector<std::string>>& rows) {
+// Prints rows as columns separated by two spaces, each line after `indent`; the last column is
+// not padded.
+void printTable(const std::vector<std::vector<std::string>>& rows, std::string_view indent) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()));
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
   }
   for (const auto& row : rows) {
-    std::string line;
+    std::string line(indent);
     for (std::size_t i = 0; i < row.size(); ++i) {
       line += row[i];
       if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
@@ -101,6 +102,25 @@ Json recordsJSON(const auto& records) {
 
 }  // namespace
 
+void printFolderTable(const std::vector<FolderModel>& folders, std::string_view indent) {
+  std::vector<std::vector<std::string>> rows = {{"ENABLED", "PATH"}};
+  for (const FolderModel& folder : folders) {
+    rows.push_back({folder.isEnabled ? "yes" : "no", folder.folder.path()});
+  }
+  printTable(rows, indent);
+}
+
+void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent) {
+  std::vector<std::vector<std::string>> rows = {{"ENABLED", "TYPE", "UUID", "NAME", "RUNS"}};
+  for (const ActionModel& action : actions) {
+    bool isApplication = action.actionType() == ActionType::application;
+    rows.push_back({action.isEnabled ? "yes" : "no", isApplication ? "application" : "script",
+                    action.uuid(), action.name,
+                    isApplication ? action.applicationPath.value_or("") : action.shell});
+  }
+  printTable(rows, indent);
+}
+
 int settingsCommand(CliContext& context) {
   auto args = context.parse({"json"}, {});
   if (!args) return kExitUsage;
@@ -132,11 +152,7 @@ int listFolders(CliContext& context, const ParsedArguments& args) {
     printJSON(recordsJSON(folders));
     return kExitSuccess;
   }
-  std::vector<std::vector<std::string>> rows = {{"ENABLED", "PATH"}};
-  for (const FolderModel& folder : folders) {
-    rows.push_back({folder.isEnabled ? "yes" : "no", folder.folder.path()});
-  }
-  printTable(rows);
+  printFolderTable(folders, "");
   return kExitSuccess;
 }
 
@@ -219,14 +235,7 @@ int listActions(const ParsedArguments& args, const std::vector<ActionModel>& act
     printJSON(recordsJSON(actions));
     return kExitSuccess;
   }
-  std::vector<std::vector<std::string>> rows = {{"ENABLED", "TYPE", "UUID", "NAME", "RUNS"}};
-  for (const ActionModel& action : actions) {
-    bool isApplication = action.actionType() == ActionType::application;
-    rows.push_back({action.isEnabled ? "yes" : "no", isApplication ? "application" : "script",
-                    action.uuid(), action.name,
-                    isApplication ? action.applicationPath.value_or("") : action.shell});
-  }
-  printTable(rows);
+  printActionTable(actions, "");
   return kExitSuccess;
 }
 

@@ -1,4 +1,5 @@
-// The quoxel command: global options, then one subcommand from the table below.
+// The quoxel command: global options, then one subcommand from the table below; without one,
+// the overview of the configuration.
 #include <iostream>
 #include <string_view>
 
@@ -36,6 +37,7 @@ constexpr Command kCommands[] = {
     {"extension", quoxel::cli::extensionCommand, "extension status | preferences"},
     {"open-host", quoxel::cli::openHostCommand, "open-host"},
     {"add-folder", quoxel::cli::addFolderCommand, "add-folder [PATH]"},
+    {"overview", quoxel::cli::overviewCommand, "overview [--wait]"},
 };
 
 int printUsage(std::ostream& out) {
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (next == argc) return printUsage(std::cerr);
+  if (next == argc) return quoxel::cli::noCommand(options);
   std::string_view name = argv[next];
   for (const Command& command : kCommands) {
     if (command.name == name) {

@@ -13,7 +13,8 @@ struct ProcessResult {
 };
 
 // Runs the built quoxel program with `args` in `workingDirectory`, with an environment made
-// only of `environment` ("NAME=value") and PATH, and waits for it.
+// only of `environment` ("NAME=value") and this process's PATH unless `environment` sets one,
+// and waits for it.
 ProcessResult runQuoxel(const std::vector<std::string>& args,
                         const std::vector<std::string>& environment,
                         const std::string& workingDirectory);

@@ -199,8 +199,9 @@ TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {
 }
 
 TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
+  // Without any command the program shows the overview (overview_command_test.cc).
   const std::vector<std::vector<std::string>> cases = {
-      {},
+      {"overview", "extra"},
       {"no-such-command"},
       {"folders", "add"},
       {"folders", "frobnicate", "x"},

@@ -31,14 +31,6 @@ class DefaultsSuite {
   // Everything stored; empty when nothing can be read.
   virtual PlistDictionary dictionaryRepresentation() const = 0;
 
-  // Stores `value` under `key`, replacing what was there; durable once Ok is returned. Fails,
-  // changing nothing, when the stored suite cannot be read back whole (a write never destroys
-  // values it could not read) or cannot be written.
-  virtual Status setObject(std::string_view key, PlistValue value) = 0;
-
-  // Removes `key`; Ok when it was absent. Fails as setObject does.
-  virtual Status removeObject(std::string_view key) = 0;
-
   // Given the value stored under a key now (nullopt when absent), the value to store in its
   // place (nullopt removes the key), or an error Status (never Ok) that cancels the update.
   using ValueChange =
@@ -49,9 +41,25 @@ class DefaultsSuite {
   // (read afresh, never an earlier reading) and what it returns is stored under the same lock.
   // `change` is called at most once, on the calling thread, and must not use any handle on
   // this suite (it would wait for itself). Returns the error of `change` unchanged, writing
-  // nothing; fails as setObject does, without calling `change`, when the stored suite cannot be
-  // read whole.
+  // nothing. Fails, without calling `change` and changing nothing, when the stored suite cannot
+  // be read whole (a write never destroys values it could not read) or cannot be written.
   virtual Status updateObject(std::string_view key, const ValueChange& change) = 0;
+
+  // Stores `value` under `key`, replacing what was there; durable once Ok is returned. Fails,
+  // changing nothing, when the stored suite cannot be read back whole (a write never destroys
+  // values it could not read) or cannot be written.
+  Status setObject(std::string_view key, PlistValue value) {
+    return updateObject(key, [&](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::move(value));
+    });
+  }
+
+  // Removes `key`; Ok when it was absent. Fails as setObject does.
+  Status removeObject(std::string_view key) {
+    return updateObject(key, [](const std::optional<PlistValue>&) {
+      return Result<std::optional<PlistValue>>(std::nullopt);
+    });
+  }
 };
 
 // True when `suiteName` is a name every defaults system accepts: not empty, no "/" or NUL.

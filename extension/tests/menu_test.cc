@@ -253,10 +253,6 @@ class RecordingDefaults final : public Defaults {
       owner_.record("*");
       return base_->dictionaryRepresentation();
     }
-    Status setObject(std::string_view key, PlistValue value) override {
-      return base_->setObject(key, std::move(value));
-    }
-    Status removeObject(std::string_view key) override { return base_->removeObject(key); }
     Status updateObject(std::string_view key, const ValueChange& change) override {
       return base_->updateObject(key, change);
     }

@@ -259,18 +259,6 @@ class PlistFileSuite final : public DefaultsSuite {
 
   PlistDictionary dictionaryRepresentation() const override { return *file_->read(); }
 
-  Status setObject(std::string_view key, PlistValue value) override {
-    return updateObject(key, [&](const std::optional<PlistValue>&) {
-      return Result<std::optional<PlistValue>>(std::move(value));
-    });
-  }
-
-  Status removeObject(std::string_view key) override {
-    return updateObject(key, [](const std::optional<PlistValue>&) {
-      return Result<std::optional<PlistValue>>(std::nullopt);
-    });
-  }
-
   Status updateObject(std::string_view key, const ValueChange& change) override {
     return file_->update(key, change);
   }

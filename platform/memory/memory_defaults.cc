@@ -33,18 +33,6 @@ class MemoryDefaults::Suite final : public DefaultsSuite {
     return store_->values;
   }
 
-  Status setObject(std::string_view key, PlistValue value) override {
-    return updateObject(key, [&](const std::optional<PlistValue>&) {
-      return Result<std::optional<PlistValue>>(std::move(value));
-    });
-  }
-
-  Status removeObject(std::string_view key) override {
-    return updateObject(key, [](const std::optional<PlistValue>&) {
-      return Result<std::optional<PlistValue>>(std::nullopt);
-    });
-  }
-
   Status updateObject(std::string_view key, const ValueChange& change) override {
     std::lock_guard lock(store_->mutex);
     auto found = store_->values.find(key);

@@ -1,6 +1,7 @@
 #ifndef QUOXEL_KIT_QUOXEL_KIT_H_
 #define QUOXEL_KIT_QUOXEL_KIT_H_
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,10 @@ class QuoxelKit {
   // lower or unreadable permissions is removed ("failed to remove runner: %@ %@" when its
   // attributes cannot be read or it cannot be removed). Caller's thread.
   static bool checkRunnerScriptInstalled(Platform& platform);
+
+  // Whether runner.sh with these permission bits, taken as a number, counts as installed: above
+  // 0700. Lets the host show the state without the check's removal.
+  static bool runnerPermissionsAreUsable(std::optional<std::int64_t> permissions);
 
   // Whether the user has the extension enabled in a file manager.
   static bool checkExtensionEnabled(Platform& platform);

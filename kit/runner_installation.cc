@@ -59,6 +59,10 @@ void QuoxelKit::installRunner(Platform& platform, std::function<void(bool)> comp
                            });
 }
 
+bool QuoxelKit::runnerPermissionsAreUsable(std::optional<std::int64_t> permissions) {
+  return permissions && *permissions > kLowestRejectedPermissions;
+}
+
 bool QuoxelKit::checkRunnerScriptInstalled(Platform& platform) {
   std::optional<Url> runner = runnerURL(platform);
   if (!runner) return false;
@@ -71,8 +75,7 @@ bool QuoxelKit::checkRunnerScriptInstalled(Platform& platform) {
   };
   Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);
   if (!attributes.ok()) return failed(attributes.status());
-  std::optional<std::int64_t> permissions = attributes.value().posixPermissions;
-  if (permissions && *permissions > kLowestRejectedPermissions) return true;
+  if (runnerPermissionsAreUsable(attributes.value().posixPermissions)) return true;
   Status removed = platform.files.removeItemAtURL(*runner);
   if (!removed.ok()) return failed(removed);
   return false;

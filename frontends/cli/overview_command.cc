@@ -23,10 +23,6 @@ extern char** environ;
 namespace quoxel::cli {
 namespace {
 
-// The runner counts as installed when its permission bits, taken as a number, are above this;
-// the same rule as QuoxelKit::checkRunnerScriptInstalled, which also removes a bad runner.
-constexpr std::int64_t kLowestRejectedPermissions = 0700;
-
 const char* yesOrNo(bool value) { return value ? "yes" : "no"; }
 
 void printRunner(Platform& platform) {
@@ -40,8 +36,8 @@ void printRunner(Platform& platform) {
   bool installed = false;
   if (platform.files.fileExistsAtPath(path)) {
     Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);
-    installed = attributes.ok() && attributes.value().posixPermissions &&
-                *attributes.value().posixPermissions > kLowestRejectedPermissions;
+    installed = attributes.ok() &&
+                QuoxelKit::runnerPermissionsAreUsable(attributes.value().posixPermissions);
   }
   std::cout << "  " << (installed ? "installed" : "not installed") << ": " << path << "\n";
 }

@@ -5,11 +5,11 @@ namespace {
 
 constexpr char kActivationKey[] = "quoxel-activation";
 
-MenuProviderSpec spec_;
+MenuProviderTraits traits_;
 
 void initInstance(GTypeInstance* instance, gpointer) {
   if (QuoxelCore* core = providerCore()) {
-    core->watchProvider(G_OBJECT(instance), spec_.emitItemsUpdated);
+    core->watchProvider(G_OBJECT(instance), traits_.emitItemsUpdated);
   }
 }
 
@@ -19,22 +19,22 @@ void deleteActivation(gpointer data) {
 
 }  // namespace
 
-GType registerMenuProviderType(GTypeModule* module, const MenuProviderSpec& spec) {
-  spec_ = spec;
+GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& traits) {
+  traits_ = traits;
   const GTypeInfo info = {
       sizeof(GObjectClass), nullptr, nullptr,      nullptr, nullptr, nullptr,
       sizeof(GObject),      0,       initInstance, nullptr,
   };
   GType type =
-      g_type_module_register_type(module, G_TYPE_OBJECT, spec.typeName, &info, GTypeFlags(0));
-  const GInterfaceInfo menuProvider = {spec.initInterface, nullptr, nullptr};
-  g_type_module_add_interface(module, type, spec.menuProviderInterface, &menuProvider);
+      g_type_module_register_type(module, G_TYPE_OBJECT, traits.typeName, &info, GTypeFlags(0));
+  const GInterfaceInfo menuProvider = {traits.initInterface, nullptr, nullptr};
+  g_type_module_add_interface(module, type, traits.menuProviderInterface, &menuProvider);
   return type;
 }
 
 QuoxelCore* providerCore() {
-  if (spec_.alerts == nullptr) return nullptr;
-  return QuoxelCore::shared(*spec_.alerts);
+  if (traits_.alerts == nullptr) return nullptr;
+  return QuoxelCore::shared(*traits_.alerts);
 }
 
 void attachActivation(GObject* item, std::shared_ptr<const Activation> activation) {

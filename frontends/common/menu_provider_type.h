@@ -11,7 +11,7 @@
 namespace quoxel {
 
 // What a module tells the shared provider code about its file manager.
-struct MenuProviderSpec {
+struct MenuProviderTraits {
   const char* typeName;              // the GType name of the module's provider
   GType menuProviderInterface;       // the file manager's menu provider interface
   GInterfaceInitFunc initInterface;  // fills in the interface's vfuncs
@@ -22,7 +22,7 @@ struct MenuProviderSpec {
 // Registers the module's provider type with `module` (a plain GObject subclass implementing the
 // menu provider interface) and returns it. One per module, called from the module's initialize
 // function. Each provider instance starts the core and is refreshed when the watched set changes.
-GType registerMenuProviderType(GTypeModule* module, const MenuProviderSpec& spec);
+GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& traits);
 
 // The core of the module's process; null when it cannot be made (logged). Main thread.
 QuoxelCore* providerCore();

@@ -14,7 +14,8 @@ shot="$build/e2e-nautilus-failure.png"
 
 skip() { echo "e2e-nautilus: skipped: $*"; exit 77; }
 [[ -f $module && -x $quoxel ]] || { echo "e2e-nautilus: build $build first" >&2; exit 1; }
-if nm -D "$module" | grep -q __asan_init; then skip "the module is built with sanitizers"; fi
+# (grep -q would end the pipe early and, under pipefail, read as "not found")
+if [[ $(nm -D "$module") == *__asan_init* ]]; then skip "the module is built with sanitizers"; fi
 for program in nautilus Xvfb xdotool import dbus-run-session; do
   if ! command -v "$program" >/dev/null; then
     [[ $(id -u) == 0 ]] || skip "$program is missing (scripts/install-deps.sh e2e)"

@@ -50,7 +50,21 @@ std::size_t skipMarkup(std::string_view xml, std::size_t at) {
   return at;
 }
 
+// True when the text holds a NUL character, raw or as a character reference ("&#0;", "&#x00;"):
+// the parser would give a key or string with a NUL inside, which it cannot handle.
+bool holdsNul(std::string_view xml) {
+  if (xml.find('\0') != std::string_view::npos) return true;
+  for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+    std::size_t digits = at + 2;
+    if (digits < xml.size() && (xml[digits] == 'x' || xml[digits] == 'X')) ++digits;
+    const std::size_t end = xml.find_first_not_of('0', digits);
+    if (end != digits && end < xml.size() && xml[end] == ';') return true;
+  }
+  return false;
+}
+
 Status checkXml(std::string_view xml) {
+  if (holdsNul(xml)) return Status::Error("a NUL character");
   int depth = 0;
   std::size_t elements = 0;
   std::size_t at = 0;
@@ -235,8 +249,22 @@ class BinaryChecker {
         return Status::Error("unsupported object");
     }
     if (count > (tableAt_ - start) / unit) return Status::Error("object runs past its table");
+    if ((kind == 0x5 || kind == 0x6) && holdsNulUnit(start, count, unit)) {
+      return Status::Error("a string with a NUL character");
+    }
     if (kind == 0xA || kind == 0xD) return ObjectShape{true, start, count * (kind == 0xD ? 2 : 1)};
     return ObjectShape{};
+  }
+
+  // Whether the string of `count` units of `unit` bytes at `start` has an all-zero unit: the
+  // parser cannot handle a key or string with a NUL inside.
+  bool holdsNulUnit(std::uint64_t start, std::uint64_t count, std::uint64_t unit) const {
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (bytes_.substr(start + i * unit, unit).find_first_not_of('\0') == std::string_view::npos) {
+        return true;
+      }
+    }
+    return false;
   }
 
   std::string_view bytes_;

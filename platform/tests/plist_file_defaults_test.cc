@@ -318,6 +318,21 @@ TEST_F(PlistFileDefaultsTest, UnreadableFilesReadEmptyAndAreNeverOverwritten) {
       {"binary 16-byte integer",
        [] { return binaryPlist({"\x14" + std::string(8, '\0') + std::string(8, '\xFF')}); }},
       {"binary UID", [] { return binaryPlist({std::string("\x80\x01", 2)}); }},
+      // The parser aborts on a key with a NUL inside (found by fuzzing).
+      {"binary key with NUL",
+       [] {
+         return binaryPlist({objectHeader(0xD, 1) + bigEndian(3, 4) + bigEndian(4, 4),
+                             ascii(std::string("a\0b", 3)), "\x09"});
+       }},
+      {"binary UTF-16 key with NUL",
+       [] {
+         return binaryPlist({objectHeader(0xD, 1) + bigEndian(3, 4) + bigEndian(4, 4),
+                             objectHeader(0x6, 2) + std::string("\0a\0\0", 4), "\x09"});
+       }},
+      {"XML key with NUL",
+       [] { return xmlPlist(std::string("<dict><key>a\0b</key><true/></dict>", 34)); }},
+      {"XML key with a NUL reference",
+       [] { return xmlPlist("<dict><key>a&#x00;b</key><true/></dict>"); }},
       {"binary null", [] { return binaryPlist({std::string(1, '\0')}); }},
       {"binary reference size 9", [&] { return withTrailerByte(validBinary(), 7, "\x09"); }},
       {"binary offset size 0",

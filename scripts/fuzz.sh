@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs every fuzzer built in BUILD_DIR for SECONDS each, from its seed corpus.
+# Runs every fuzzer built in BUILD_DIR for SECONDS each, from its seed corpus. A fuzzer that finds
+# a crash, a leak or a hang prints its report and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/asan}
 seconds=${2:-30}
 shopt -s nullglob
+status=0
 for fuzzer in "$build_dir"/fuzz/*_fuzz; do
   name=$(basename "$fuzzer")
-  corpus=$(mktemp -d)
-  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  work=$(mktemp -d)
+  mkdir -p "$work/corpus"
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/corpus/"
   echo "fuzz: $name for ${seconds}s"
-  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-    -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  if "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units)' "$work/log" || true
+  else
+    echo "fuzz: $name FAILED:"
+    tail -n 60 "$work/log"
+    status=1
+  fi
+  rm -rf "$work"
 done
+exit $status

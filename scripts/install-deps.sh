@@ -16,7 +16,7 @@ test_packages=(
 )
 # The real file manager driven on a virtual display (scripts/e2e-nautilus.sh).
 e2e_packages=(nautilus xvfb xdotool imagemagick dbus-x11)
-demo_packages=()
+demo_packages=(python3)  # the demo reads menu JSON with it
 
 wanted=()
 for purpose in "${@:-build}"; do

@@ -15,6 +15,16 @@ bool isValid(const Image& image) {
          image.rgba->size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
 }
 
+// An image of `pixels`, one pixel per point.
+Image bitmapImage(int width, int height, std::shared_ptr<Bytes> pixels) {
+  Image image;
+  image.pixelWidth = width;
+  image.pixelHeight = height;
+  image.rgba = std::move(pixels);
+  image.size = {static_cast<double>(width), static_cast<double>(height)};
+  return image;
+}
+
 }  // namespace
 
 Image solidImage(int width, int height, std::array<std::uint8_t, 4> rgba) {
@@ -22,12 +32,7 @@ Image solidImage(int width, int height, std::array<std::uint8_t, 4> rgba) {
   for (std::size_t at = 0; at < pixels->size(); at += 4) {
     for (std::size_t channel = 0; channel < 4; ++channel) (*pixels)[at + channel] = rgba[channel];
   }
-  Image image;
-  image.pixelWidth = width;
-  image.pixelHeight = height;
-  image.rgba = std::move(pixels);
-  image.size = {static_cast<double>(width), static_cast<double>(height)};
-  return image;
+  return bitmapImage(width, height, std::move(pixels));
 }
 
 void MemoryImageService::setDecodedImage(Bytes bytes, Image image) {
@@ -79,12 +84,7 @@ std::optional<Image> MemoryImageService::drawScaled(const Image& source, int pix
       }
     }
   }
-  Image result;
-  result.pixelWidth = pixelWidth;
-  result.pixelHeight = pixelHeight;
-  result.rgba = std::move(pixels);
-  result.size = {static_cast<double>(pixelWidth), static_cast<double>(pixelHeight)};
-  return result;
+  return bitmapImage(pixelWidth, pixelHeight, std::move(pixels));
 }
 
 Result<Bytes> MemoryImageService::encodePng(const Image& image) const {

@@ -8,8 +8,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace quoxel::text {
@@ -66,7 +66,14 @@ const icu::Normalizer2* nfdNormalizer() {
   return normalizer;
 }
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::u16string nfd(std::string_view utf8) {
+  // ASCII is its own canonical decomposition: no conversion through ICU for plain paths.
+  if (isAscii(utf8)) return std::u16string(utf8.begin(), utf8.end());
   icu::UnicodeString text = fromUtf8(utf8);
   const icu::Normalizer2* normalizer = nfdNormalizer();
   UErrorCode status = U_ZERO_ERROR;
@@ -129,7 +136,7 @@ bool isCharacterBoundary(const std::u16string& text, std::size_t offset) {
 bool canonicallyEqual(std::string_view a, std::string_view b) { return nfd(a) == nfd(b); }
 
 bool hasPrefix(std::string_view text, std::string_view prefix) {
-  return CanonicalText(text).hasPrefix(CanonicalText(prefix));
+  return PrefixSet({std::string(prefix)}).containsPrefixOf(text);
 }
 
 std::vector<std::string> splitOnFullStops(std::string_view utf8) {
@@ -159,14 +166,36 @@ std::string lowercased(std::string_view utf8) {
   return toUtf8(text);
 }
 
-CanonicalText::CanonicalText(std::string_view utf8) : nfd_(nfd(utf8)) {}
+PrefixSet::PrefixSet(const std::vector<std::string>& prefixes) {
+  sorted_.reserve(prefixes.size());
+  for (const std::string& prefix : prefixes) sorted_.push_back(nfd(prefix));
+  std::sort(sorted_.begin(), sorted_.end());
+  sorted_.erase(std::unique(sorted_.begin(), sorted_.end()), sorted_.end());
+}
 
-bool CanonicalText::hasPrefix(const CanonicalText& prefix) const {
-  const std::u16string& head = prefix.nfd_;
-  if (head.size() > nfd_.size()) return false;
-  // Equality only, so a byte comparison serves and is much faster than char16_t traits.
-  if (std::memcmp(nfd_.data(), head.data(), head.size() * sizeof(char16_t)) != 0) return false;
-  return isCharacterBoundary(nfd_, head.size());
+bool PrefixSet::containsPrefixOf(std::string_view utf8) const {
+  const std::u16string text = nfd(utf8);
+  // The prefixes of `text` in the set are found longest first: the greatest prefix not after
+  // `limit` is either a prefix of `limit` or shares only `common` units with it, and then no
+  // longer prefix of `limit` can be in the set either.
+  std::u16string_view limit = text;
+  for (;;) {
+    auto after =
+        std::upper_bound(sorted_.begin(), sorted_.end(), limit,
+                         [](std::u16string_view a, const std::u16string& b) { return a < b; });
+    if (after == sorted_.begin()) return false;
+    const std::u16string& candidate = *std::prev(after);
+    const auto mismatch =
+        std::mismatch(candidate.begin(), candidate.end(), limit.begin(), limit.end());
+    const std::size_t common = static_cast<std::size_t>(mismatch.first - candidate.begin());
+    if (common < candidate.size()) {
+      limit = limit.substr(0, common);
+      continue;
+    }
+    if (isCharacterBoundary(text, candidate.size())) return true;
+    if (candidate.empty()) return false;
+    limit = limit.substr(0, candidate.size() - 1);
+  }
 }
 
 }  // namespace quoxel::text

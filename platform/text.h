@@ -26,16 +26,19 @@ std::vector<std::string> splitOnFullStops(std::string_view text);
 // Full Unicode lower-case mapping in the root locale ("İ" -> "i̇").
 std::string lowercased(std::string_view text);
 
-// A text prepared once for many prefix tests (canonical decomposition computed up front), so
-// that testing N texts against M prefixes costs N + M normalisations, not N x M.
-class CanonicalText {
+// Prefixes prepared once for prefix tests of many texts: whether any of them is a prefix of a
+// text by the rule of hasPrefix, at a cost that does not grow with how many prefixes there are
+// (a binary search among their sorted canonical forms). Immutable: may be shared by threads.
+class PrefixSet {
  public:
-  explicit CanonicalText(std::string_view utf8);
-  // Same answer as hasPrefix(text, prefix) for the texts the two objects were made from.
-  bool hasPrefix(const CanonicalText& prefix) const;
+  explicit PrefixSet(const std::vector<std::string>& prefixes);
+
+  bool empty() const { return sorted_.empty(); }
+  // True when hasPrefix(text, prefix) holds for at least one of the prefixes.
+  bool containsPrefixOf(std::string_view text) const;
 
  private:
-  std::u16string nfd_;
+  std::vector<std::u16string> sorted_;  // canonical decompositions, sorted, no duplicates
 };
 
 }  // namespace quoxel::text

@@ -17,6 +17,7 @@ struct MenuProviderTraits {
   GInterfaceInitFunc initInterface;  // fills in the interface's vfuncs
   QuoxelCore::EmitItemsUpdated emitItemsUpdated;
   AlertPresenter* alerts;  // the toolkit's alert presenter; lives as long as the process
+  bool showsIcons;         // whether the file manager shows icons in its menus
 };
 
 // Registers the module's provider type with `module` (a plain GObject subclass implementing the

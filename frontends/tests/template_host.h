@@ -9,6 +9,7 @@ namespace quoxel::testing {
 
 // A FileManagerHost for the file manager `Traits` describes, over the module at `modulePath`:
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
+//   static constexpr bool kShowsIcons;
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
 //   static GList* fileItems(GObject* provider, GList* files);
@@ -25,6 +26,7 @@ class TemplateHost final : public FileManagerHost {
                               Traits::menuProviderInterface(), &loadError_)) {}
   ~TemplateHost() override { g_clear_object(&provider_); }
 
+  bool showsIcons() const override { return Traits::kShowsIcons; }
   const std::string& loadError() const override { return loadError_; }
   GObject* provider() override { return provider_; }
 

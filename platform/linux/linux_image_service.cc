@@ -4,27 +4,50 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/linux/bounded_read.h"
+#include "platform/linux/file_stamp.h"
 #include "platform/linux/icon_theme.h"
+#include "platform/lru_cache.h"
 
 namespace quoxel {
 namespace {
 
-// Bitmaps beyond these are refused: no icon needs them, and a hostile image file could
-// otherwise make the decoder allocate gigabytes.
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 1LL << 26;
 constexpr std::size_t kMaxIconFileBytes = 16 * 1024 * 1024;
+// File icons are for menus: looked up and drawn at this size.
 constexpr int kIconSize = 32;
+// What the file icons remembered by path may hold, in decoded pixels.
+constexpr std::size_t kMaxFileIconBytes = std::size_t{16} << 20;
+
+// Bitmaps drawn beyond these are refused: no icon needs them.
+constexpr int kMaxDrawnSide = 16384;
+constexpr long long kMaxDrawnPixels = 1LL << 26;
 
 bool isAcceptableSize(long long width, long long height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxDrawnSide && height <= kMaxDrawnSide &&
+         width * height <= kMaxDrawnPixels;
+}
+
+// Image files describing more than kMaxImageSide are refused before decoding: a small hostile
+// file could otherwise make the decoder allocate gigabytes and take seconds.
+bool isAcceptableFileSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+// `width` x `height` scaled down, aspect ratio kept, so that neither side exceeds `maxSide`.
+std::pair<int, int> fitting(int width, int height, int maxSide) {
+  const int longest = std::max(width, height);
+  if (maxSide < 1 || longest <= maxSide) return {width, height};
+  const auto scaled = [&](int side) {
+    return std::max(1, static_cast<int>(static_cast<long long>(side) * maxSide / longest));
+  };
+  return {scaled(width), scaled(height)};
 }
 
 bool isValid(const Image& image) {
@@ -62,19 +85,36 @@ bool reachesItsEnd(const Bytes& bytes) {
 }
 
 struct LoadProgress {
+  int maxSide = kMaxImageSide;
   int width = 0;
   int height = 0;
   bool refused = false;
   std::vector<bool> rowsDone;
 };
 
+bool isScalable(GdkPixbufLoader* loader) {
+  GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+  return format != nullptr && gdk_pixbuf_format_is_scalable(format);
+}
+
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
   auto* progress = static_cast<LoadProgress*>(data);
-  if (!isAcceptableSize(width, height)) {
+  if (!isAcceptableFileSize(width, height)) {
     progress->refused = true;
     // A zero size makes the loader give up before it allocates the bitmap.
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
+  }
+  // A vector image is drawn at the size it is used at. A bitmap is decoded whole and scaled
+  // afterwards: scaled by the loader, its rows would be reported only at the end, and a cut-off
+  // file could no longer be told from a whole one.
+  if (isScalable(loader)) {
+    const auto [drawnWidth, drawnHeight] = fitting(width, height, progress->maxSide);
+    if (drawnWidth != width || drawnHeight != height) {
+      gdk_pixbuf_loader_set_size(loader, drawnWidth, drawnHeight);
+      width = drawnWidth;
+      height = drawnHeight;
+    }
   }
   progress->width = width;
   progress->height = height;
@@ -199,10 +239,11 @@ class LinuxImageService final : public ImageService {
   explicit LinuxImageService(std::string themeName)
       : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
 
-  std::optional<Image> imageWithData(const Bytes& bytes) const override {
+  std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override {
     if (bytes.empty() || !reachesItsEnd(bytes)) return std::nullopt;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     LoadProgress progress;
+    progress.maxSide = maxSide;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);
     g_signal_connect(loader, "area-updated", G_CALLBACK(onAreaUpdated), &progress);
     const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
@@ -211,7 +252,17 @@ class LinuxImageService final : public ImageService {
     std::optional<Image> image;
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
     if (written && closed && !progress.refused && pixbuf != nullptr && isWhole(loader, progress)) {
-      image = imageFromPixbuf(pixbuf);
+      const int width = gdk_pixbuf_get_width(pixbuf);
+      const int height = gdk_pixbuf_get_height(pixbuf);
+      const auto [fitWidth, fitHeight] = fitting(width, height, maxSide);
+      GdkPixbuf* fitted =
+          fitWidth == width && fitHeight == height
+              ? GDK_PIXBUF(g_object_ref(pixbuf))
+              : gdk_pixbuf_scale_simple(pixbuf, fitWidth, fitHeight, GDK_INTERP_BILINEAR);
+      if (fitted != nullptr) {
+        image = imageFromPixbuf(fitted);
+        g_object_unref(fitted);
+      }
     }
     g_object_unref(loader);
     return image;
@@ -219,22 +270,21 @@ class LinuxImageService final : public ImageService {
 
   Image iconForFile(std::string_view path) const override {
     const std::string file(path);
-    if (file.size() > 8 && file.ends_with(".desktop")) {
-      const std::string icon = desktopEntryIcon(file);
-      if (std::optional<Image> image = icon.starts_with("/")
-                                           ? imageFromFile(icon)
-                                           : themedImage(withoutImageExtension(icon))) {
-        return *image;
+    // Remembered until the file or the icon theme's folders change.
+    const std::optional<FileStamp> stamp = fileStamp(file);
+    const std::uint64_t themeChanges = theme_.changeCount();
+    {
+      std::lock_guard lock(mutex_);
+      const FileIcon* known = fileIcons_.find(file);
+      if (known != nullptr && known->stamp == stamp && known->themeChanges == themeChanges) {
+        return known->image;
       }
     }
-    GIcon* icon = gioIconFor(file);
-    std::optional<Image> image = imageFromIcon(icon);
-    if (icon != nullptr) g_object_unref(icon);
-    if (image) return *image;
-    for (const char* generic : {"text-x-generic", "application-x-generic", "unknown"}) {
-      if (std::optional<Image> fallback = themedImage(generic)) return *fallback;
-    }
-    return builtInDocumentIcon();
+    Image image = lookUpIconForFile(file);
+    std::lock_guard lock(mutex_);
+    fileIcons_.insert(file, FileIcon{stamp, themeChanges, image},
+                      file.size() + (image.rgba ? image.rgba->size() : 0));
+    return image;
   }
 
   std::optional<Image> drawScaled(const Image& source, int pixelWidth,
@@ -277,6 +327,31 @@ class LinuxImageService final : public ImageService {
   }
 
  private:
+  struct FileIcon {
+    std::optional<FileStamp> stamp;  // of the file when its icon was looked up
+    std::uint64_t themeChanges = 0;  // the theme's change count then
+    Image image;
+  };
+
+  Image lookUpIconForFile(const std::string& file) const {
+    if (file.size() > 8 && file.ends_with(".desktop")) {
+      const std::string icon = desktopEntryIcon(file);
+      if (std::optional<Image> image = icon.starts_with("/")
+                                           ? imageFromFile(icon)
+                                           : themedImage(withoutImageExtension(icon))) {
+        return *image;
+      }
+    }
+    GIcon* icon = gioIconFor(file);
+    std::optional<Image> image = imageFromIcon(icon);
+    if (icon != nullptr) g_object_unref(icon);
+    if (image) return *image;
+    for (const char* generic : {"text-x-generic", "application-x-generic", "unknown"}) {
+      if (std::optional<Image> fallback = themedImage(generic)) return *fallback;
+    }
+    return builtInDocumentIcon();
+  }
+
   // Every row arrived (GIF frames may cover less than the canvas: only their frame counts).
   static bool isWhole(GdkPixbufLoader* loader, const LoadProgress& progress) {
     GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
@@ -291,7 +366,7 @@ class LinuxImageService final : public ImageService {
   std::optional<Image> imageFromFile(const std::string& path) const {
     const std::optional<Bytes> bytes = readWholeFile(path, kMaxIconFileBytes);
     if (!bytes) return std::nullopt;
-    std::optional<Image> image = imageWithData(*bytes);
+    std::optional<Image> image = imageWithData(*bytes, kIconSize);
     if (image) image->file = path;
     return image;
   }
@@ -299,7 +374,9 @@ class LinuxImageService final : public ImageService {
   std::optional<Image> themedImage(const std::string& name) const {
     if (name.empty()) return std::nullopt;
     const std::string path = theme_.lookup(name, kIconSize);
-    return path.empty() ? std::nullopt : imageFromFile(path);
+    std::optional<Image> image = path.empty() ? std::nullopt : imageFromFile(path);
+    if (image) image->iconName = name;
+    return image;
   }
 
   std::optional<Image> imageFromIcon(GIcon* icon) const {
@@ -318,6 +395,8 @@ class LinuxImageService final : public ImageService {
   }
 
   IconTheme theme_;
+  mutable std::mutex mutex_;
+  mutable LruCache<std::string, FileIcon> fileIcons_{kMaxFileIconBytes};
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ std::vector<Url> QuoxelSync::targetURLs() const {
   const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
   std::vector<Url> targets;
   if (watched->empty()) return targets;
+  targets.reserve(candidates.size());
   for (Url& candidate : candidates) {
     if (watched->containsPrefixOf(candidate.path())) targets.push_back(std::move(candidate));
   }

@@ -57,22 +57,53 @@ bool isValid(const Image& image) {
 
 // gdk-pixbuf hands out what it got of a cut-short PNG or JPEG (a JPEG's missing rows are made
 // up grey), so these two are checked for their end marker. Other bytes pass.
-bool reachesItsEnd(const Bytes& bytes) {
+bool isPng(const Bytes& bytes) {
   static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+bool isJpeg(const Bytes& bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
+}
+
+// A loader for `bytes`: the PNG or JPEG one at once for their signatures (gdk-pixbuf otherwise
+// guesses the type through the MIME database, which costs more than decoding a small icon), else
+// one that guesses.
+GdkPixbufLoader* newLoaderFor(const Bytes& bytes) {
+  const char* type = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
+  GdkPixbufLoader* loader =
+      type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
+  return loader != nullptr ? loader : gdk_pixbuf_loader_new();
+}
+
+std::uint32_t bigEndian32(const Bytes& bytes, std::size_t at) {
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// Whether a PNG's header declares a size beyond kMaxImageSide. The loader's size check comes too
+// late for PNG: gdk-pixbuf hands its PNG decoder the first 4 KiB at once, and the decoder goes on
+// inflating them, rows it will throw away, after the size was refused (an 8192 x 8192 bomb: 40 ms).
+bool declaresTooLargePng(const Bytes& bytes) {
+  // The header chunk comes first: length, "IHDR", width, height.
+  if (!isPng(bytes) || bytes.size() < 24 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return false;
+  const auto limit = static_cast<std::uint32_t>(kMaxImageSide);
+  return bigEndian32(bytes, 16) > limit || bigEndian32(bytes, 20) > limit;
+}
+
+bool reachesItsEnd(const Bytes& bytes) {
+  if (isPng(bytes)) {
     // Walk the chunks up to IEND.
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-      const std::size_t length = (std::size_t{bytes[at]} << 24) |
-                                 (std::size_t{bytes[at + 1]} << 16) |
-                                 (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+      const std::size_t length = bigEndian32(bytes, at);
       if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
       if (length > bytes.size() - at - 12) return false;
       at += 12 + length;
     }
     return false;
   }
-  if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) {
+  if (isJpeg(bytes)) {
     // Inside scan data a 0xff byte is always followed by 0x00 or a restart marker, so an EOI
     // marker after the first start of scan is the real end.
     static constexpr std::uint8_t kStartOfScan[] = {0xff, 0xda};
@@ -240,8 +271,8 @@ class LinuxImageService final : public ImageService {
       : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
 
   std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override {
-    if (bytes.empty() || !reachesItsEnd(bytes)) return std::nullopt;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (bytes.empty() || !reachesItsEnd(bytes) || declaresTooLargePng(bytes)) return std::nullopt;
+    GdkPixbufLoader* loader = newLoaderFor(bytes);
     LoadProgress progress;
     progress.maxSide = maxSide;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);

@@ -64,8 +64,9 @@ inline Bytes compressedPng(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-// An SVG file describing a width x height drawing of one rectangle.
-inline Bytes oversizedSvg(int width, int height) {
+// An SVG file describing a width x height drawing of one rectangle (a normal icon, or at huge
+// sizes one that would take seconds and gigabytes to draw).
+inline Bytes svgDrawing(int width, int height) {
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);
   return bytesFromText("<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h +

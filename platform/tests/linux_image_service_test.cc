@@ -150,8 +150,8 @@ TEST_F(LinuxImageServiceTest, FilesDescribingHugeBitmapsAreRefused) {
   } cases[] = {
       {"png of 8192 x 8192", compressedPng(8192, 8192)},
       {"png of 4097 x 1", compressedPng(4097, 1)},
-      {"svg of 16384 x 4096", oversizedSvg(16384, 4096)},
-      {"svg of 1 x 4097", oversizedSvg(1, 4097)},
+      {"svg of 16384 x 4096", svgDrawing(16384, 4096)},
+      {"svg of 1 x 4097", svgDrawing(1, 4097)},
   };
   for (const auto& [what, bytes] : cases) {
     EXPECT_FALSE(images_->imageWithData(bytes, kMaxImageSide)) << what;
@@ -174,8 +174,8 @@ TEST_F(LinuxImageServiceTest, ImagesAreDecodedAtTheSizeUsed) {
       {"bitmap scaled down", png, 32, 32, 24},
       {"bitmap at its own size", png, 64, 64, 48},
       {"small bitmap not enlarged", png, 100, 64, 48},
-      {"vector drawn at the size", oversizedSvg(4000, 1000), 32, 32, 8},
-      {"small vector at its own size", oversizedSvg(20, 10), 32, 20, 10},
+      {"vector drawn at the size", svgDrawing(4000, 1000), 32, 32, 8},
+      {"small vector at its own size", svgDrawing(20, 10), 32, 20, 10},
   };
   for (const auto& [what, bytes, maxSide, width, height] : cases) {
     std::optional<Image> decoded = images_->imageWithData(bytes, maxSide);
@@ -324,7 +324,7 @@ TEST_F(IconLookupTest, FileIconsFollowTheirFileAndTheTheme) {
   const std::string root = folder_.path();
   const std::string entry = root + "/apps/tool.desktop";
   writeFile(entry, "[Desktop Entry]\nType=Application\nIcon=app\n");
-  writeFile(icons_ / "Parent/scalable/apps/large.svg", oversizedSvg(512, 512));
+  writeFile(icons_ / "Parent/scalable/apps/large.svg", svgDrawing(512, 512));
   ScopedEnvironment home("HOME", root + "/home");
   ScopedEnvironment dataHome("XDG_DATA_HOME", root + "/home/.local/share");
   // (/usr/share for the MIME database that gdk-pixbuf recognises image files by.)

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -18,6 +19,17 @@ namespace {
 constexpr const char* kThemeIcons[] = {"utilities-terminal",  "text-editor",
                                        "system-file-manager", "accessories-calculator",
                                        "web-browser",         "x-office-document"};
+
+// The PNG bytes of `pixbuf`, which is released.
+Bytes savedPng(GdkPixbuf* pixbuf) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr)) std::abort();
+  Bytes bytes(buffer, buffer + size);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  return bytes;
+}
 
 void removeSession(int, void* folder) {
   std::error_code ignored;
@@ -69,13 +81,25 @@ Bytes distinctIcon(int index) {
       pixel[3] = static_cast<guint8>(x == 0 || y == 0 ? 0 : 255);
     }
   }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  if (!gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr)) std::abort();
-  Bytes bytes(buffer, buffer + size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return bytes;
+  // The index itself in one pixel: the gradient's colours repeat after 2,048 icons.
+  for (int channel = 0; channel < 3; ++channel) {
+    pixels[stride + 4 + channel] = static_cast<guint8>(index >> (8 * channel));
+  }
+  return savedPng(pixbuf);
+}
+
+Bytes noisyIcon(int side) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, side, side);
+  guint8* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side * 4; ++x) {
+      noise = noise * 1103515245 + 12345;
+      pixels[y * stride + x] = static_cast<guint8>(noise >> 16);
+    }
+  }
+  return savedPng(pixbuf);
 }
 
 std::vector<ActionModel> actionsWithIcons(int count) {

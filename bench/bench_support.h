@@ -18,8 +18,12 @@ const std::filesystem::path& privateSession();
 // A new empty folder `name` inside the session's folder.
 std::filesystem::path newFolder(const std::string& name);
 
-// PNG bytes of a 32 x 32 icon of its own for each `index`: a gradient in colours of the index.
+// PNG bytes of a 32 x 32 icon of its own for each `index` below 2^24: a gradient in colours of
+// the index.
 Bytes distinctIcon(int index);
+
+// PNG bytes of a `side` x `side` icon of noise, which compresses to about 4 x side x side bytes.
+Bytes noisyIcon(int side);
 
 // `count` enabled script actions named "Action <i>", each with a distinct icon.
 std::vector<ActionModel> actionsWithIcons(int count);

@@ -294,8 +294,9 @@ void BM_MenuApplicationsCold(benchmark::State& state) {
 BENCHMARK(BM_MenuApplicationsCold)->Unit(benchmark::kMillisecond);
 
 // Three actions with hostile icons (a PNG of 8192 x 8192 pixels in about 65 KB, another of
-// 8192 x 8191, an SVG of 16384 x 4096), beside three with normal icons: the first menu of a new
-// extension, so that every icon is decoded.
+// 8192 x 8191, an SVG of 16384 x 4096), beside three with normal icons of the same formats (two
+// PNG, one 32 x 32 SVG), small or of the hostile files' size (128 x 128, about 65 KB): the first
+// menu of a new extension, so that every icon is decoded.
 void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons) {
   std::vector<ActionModel> actions;
   for (const Bytes& icon : icons) {
@@ -308,6 +309,8 @@ void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons)
     state.PauseTiming();
     auto extension = std::make_unique<LinuxExtension>();
     extension->select(1, 1);
+    // The stand-in for a refused icon, read once per process from the bundle: not the icons' cost.
+    extension->platform().mainBundle.imageNamed("TerminalIcon");
     state.ResumeTiming();
     checkedMenu(state, extension->sync(), icons.size() + 1);
     state.PauseTiming();
@@ -318,14 +321,19 @@ void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons)
 
 void BM_MenuColdThreeHostileIcons(benchmark::State& state) {
   coldMenuWithIcons(
-      state, {compressedPng(8192, 8192), compressedPng(8192, 8191), oversizedSvg(16384, 4096)});
+      state, {compressedPng(8192, 8192), compressedPng(8192, 8191), svgDrawing(16384, 4096)});
 }
 BENCHMARK(BM_MenuColdThreeHostileIcons)->Unit(benchmark::kMillisecond);
 
 void BM_MenuColdThreeNormalIcons(benchmark::State& state) {
-  coldMenuWithIcons(state, {distinctIcon(1), distinctIcon(2), distinctIcon(3)});
+  coldMenuWithIcons(state, {distinctIcon(1), distinctIcon(2), svgDrawing(32, 32)});
 }
 BENCHMARK(BM_MenuColdThreeNormalIcons)->Unit(benchmark::kMillisecond);
+
+void BM_MenuColdThreeNormalIconsOfTheSameFileSize(benchmark::State& state) {
+  coldMenuWithIcons(state, {noisyIcon(128), noisyIcon(128), svgDrawing(32, 32)});
+}
+BENCHMARK(BM_MenuColdThreeNormalIconsOfTheSameFileSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quoxel::bench

@@ -190,6 +190,15 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
   EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "7"}).exitCode, 1);
   EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "0/x"}).exitCode, 2);
 
+  // A script that cannot run is a failed command, for scripts and tests to see.
+  ProcessResult path = run({"runner", "path"});
+  ASSERT_EQ(path.exitCode, 0);
+  fs::remove(path.out.substr(0, path.out.size() - 1));
+  ProcessResult failed = run({"menu", "--select", "Work/a b.txt", "--choose", "0"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("quoxel: the chosen command failed: "), std::string::npos)
+      << failed.err;
+
   if (hadLog) {
     writeFile("/tmp/quoxel.log", savedLog);
   } else {
@@ -205,13 +214,15 @@ TEST_F(KitCommandsTest, AFailedRunnerLaunchPrintsTheAlertBeforeTheErrorLine) {
   ASSERT_EQ(run({"actions", "add-app", "/usr/bin/true"}).exitCode, 0);
   ProcessResult chosen = run(
       {"--verbose", "--bundle", extension.string(), "menu", "--select", "Work", "--choose", "0"});
-  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_EQ(chosen.exitCode, 1) << chosen.err;
   const std::size_t alert = chosen.err.find("alert: ");
   const std::size_t error = chosen.err.find("error: Failed to open runner: ");
   ASSERT_NE(alert, std::string::npos) << chosen.err;
   ASSERT_NE(error, std::string::npos) << chosen.err;
   EXPECT_LT(alert, error);
   EXPECT_NE(chosen.err.find("  Error\n  [Okay]", alert), std::string::npos) << chosen.err;
+  EXPECT_NE(chosen.err.find("quoxel: the chosen command failed: ", error), std::string::npos)
+      << chosen.err;
 }
 
 }  // namespace

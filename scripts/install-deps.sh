@@ -13,6 +13,8 @@ build_packages=(
 # Services and tools the tests start themselves.
 test_packages=(
   dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils
+  xvfb xdotool  # the runner's failure dialog, on a display of the test's own
+  python3       # the README's examples
 )
 # The real file manager driven on a virtual display (scripts/e2e-nautilus.sh).
 e2e_packages=(nautilus xvfb xdotool imagemagick dbus-x11)

@@ -207,6 +207,33 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
   ::close(lock);
 }
 
+TEST_F(KitCommandsTest, TenThousandSelectedItemsOpenWithTheApplication) {
+  // Far beyond what one argument holds: the request travels in a private file.
+  const fs::path app = home() / "count-arguments";
+  writeFile(app, "#!/bin/sh\nprintf '%s %s %s' \"$#\" \"$1\" \"${10000}\" > '" +
+                     (home() / "opened.part").string() + "'\nmv '" +
+                     (home() / "opened.part").string() + "' '" + (home() / "opened").string() +
+                     "'\n");
+  fs::permissions(app, fs::perms(0755));
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  ASSERT_EQ(run({"actions", "add-app", app.string()}).exitCode, 0);
+  std::vector<std::string> args = {"menu"};
+  for (int i = 0; i < 10000; ++i) {
+    args.push_back("--select");
+    args.push_back("Work/selected item " + std::to_string(i));
+  }
+  args.push_back("--choose");
+  args.push_back("0");
+  ProcessResult chosen = run(args);
+  ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+  std::optional<std::string> opened = awaitFile(home() / "opened");
+  ASSERT_TRUE(opened);
+  const std::string work = (home() / "Work").string();
+  EXPECT_EQ(*opened, "10000 " + work + "/selected item 0 " + work + "/selected item 9999");
+  // Read once, then gone.
+  EXPECT_TRUE(fs::is_empty(home() / "run/quoxel"));
+}
+
 TEST_F(KitCommandsTest, AFailedRunnerLaunchPrintsTheAlertBeforeTheErrorLine) {
   const fs::path host = makeHost(/*runnerWithProgram=*/false);
   const fs::path extension = host / "Contents/PlugIns/QuoxelSync.appex";

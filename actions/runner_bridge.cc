@@ -68,11 +68,8 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
   Url runner = runnerAppURL(platform.mainBundle);
   if (!platform.files.fileExistsAtPath(runner.path())) {
     // Whoever handles the scheme gets the request; no answer comes back from that route.
-    bool handled = platform.workspace.openURL(request);
-    complete(done, handled ? std::nullopt
-                           : std::optional<std::string>("no application handles quoxelrunner "
-                                                        "links"));
-    return;
+    if (platform.workspace.openURL(request)) return complete(done, std::nullopt);
+    return complete(done, "no application handles quoxelrunner links");
   }
   Log& log = platform.log;
   auto fail = [&log, failureStep, done](const std::string& errorDescription) {
@@ -84,10 +81,8 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
   if (!fitsInOneArgument(request.absoluteString().size())) {
     requestFile = writeRequestFile(platform.files, request);
     if (!requestFile) {
-      return fail(
-          "the request for the runner is too long for one argument, and the private "
-          "folder " +
-          platform.files.temporaryDirectory().path() + " cannot hold it");
+      const std::string folder = platform.files.temporaryDirectory().path();
+      return fail("the request is too long for one argument, and " + folder + " cannot hold it");
     }
   }
   OpenConfiguration configuration;

@@ -58,7 +58,9 @@ def wait(find, what, timeout=15.0):
     while True:
         try:
             found = find()
-        except (GLib.Error, RuntimeError, LookupError):
+        except (GLib.Error, RuntimeError, LookupError, AttributeError) as error:
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                log(f"while waiting for {what}: {error!r}")
             found = None  # an object went away while we looked: look again
         if found:
             return found
@@ -75,6 +77,11 @@ def showing(accessible):
     return accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def visible(accessible):
+    # GTK 4 does not report "showing": what it shows has a place on the screen.
+    return showing(accessible) or (MANAGER == "nautilus" and extents(accessible) is not None)
+
+
 def extents(accessible):
     try:
         box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -84,15 +91,18 @@ def extents(accessible):
 
 
 def descendants(root, keep, limit=4000):
-    """Showing descendants of `root` that `keep` accepts, breadth first, at most `limit` looked at."""
+    """Descendants of `root` that `keep` accepts, breadth first, at most `limit` looked at."""
     found, queue, seen = [], [root], 0
     while queue and seen < limit:
         node = queue.pop(0)
         seen += 1
+        if node is None:  # a child that went away while we looked
+            continue
         try:
             if keep(node):
                 found.append(node)
-            if node is root or showing(node):
+            # GTK 4 does not report "showing": look everywhere there.
+            if node.childCount < 500 and (node is root or MANAGER == "nautilus" or showing(node)):
                 queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
         except (GLib.Error, RuntimeError):
             continue
@@ -120,24 +130,26 @@ class Menus:
 
     def _on_event(self, event):
         try:
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                log(f"event {event.type} {event.source.getRoleName()} {event.source.name!r}")
             if event.source.getRoleName() in ("popup menu", "menu", "window"):
                 self.popups.append(event.source)
         except (GLib.Error, RuntimeError):
             pass
 
     def items(self, app):
-        roots = self.popups[-3:] if MANAGER == "dolphin" else [app]
+        roots = self.popups if MANAGER == "dolphin" else [app]
         items = []
         for root in roots:
             items += descendants(root, lambda node: node.getRoleName() in MENU_ITEM_ROLES
-                                 and showing(node) and node.name
+                                 and visible(node) and node.name
                                  and node.getRoleName() != "menu" or is_submenu(node))
         return items
 
 
 def is_submenu(node):
     # GTK 3 gives a menu item that opens a submenu the role "menu"; the menu bar's are not ours.
-    return node.getRoleName() == "menu" and showing(node) and bool(node.name) and \
+    return node.getRoleName() == "menu" and visible(node) and bool(node.name) and \
         node.parent is not None and node.parent.getRoleName() != "menu bar"
 
 
@@ -168,16 +180,21 @@ def choose(item):
 
 
 def open_menu(app, menus, file_name, expect):
-    """Right-clicks `file_name` and returns the showing menu items once `expect` is among them
-    (a pattern), or whatever shows after a while when `expect` is None."""
+    """Right-clicks `file_name` and returns the showing menu items once `expect` (a pattern) is
+    among them. A click that opened no menu (the toolkit was busy) is tried again."""
     cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
-    menus.popups.clear()
-    right_click(cell)
-    if expect is None:
-        pump(1.5)
-        return menus.items(app)
-    return wait(lambda: named(menus.items(app), expect) and menus.items(app),
-                f"a context menu with {expect!r} (menu: {[i.name for i in menus.items(app)]})")
+    for attempt in range(3):
+        menus.popups.clear()
+        right_click(cell)
+        try:
+            return wait(lambda: named(menus.items(app), expect) and menus.items(app),
+                        f"a context menu with {expect!r}", 6)
+        except Failure:
+            shown = [item.name for item in menus.items(app)]
+            if attempt == 2:
+                raise Failure(f"no context menu with {expect!r} (menu: {shown})")
+            log(f"no menu with {expect!r} yet (menu: {shown}): right-clicking again")
+            close_menu()
 
 
 def close_menu():
@@ -185,12 +202,20 @@ def close_menu():
     pump(0.3)
 
 
+def list_view():
+    if MANAGER in LIST_VIEW_KEYS:
+        xdotool("mousemove", "900", "600", "click", "1")  # focus the view
+        xdotool("key", LIST_VIEW_KEYS[MANAGER])
+
+
 def go_to(folder):
     xdotool("key", "ctrl+l")
-    pump(0.5)
-    xdotool("type", "--delay", "5", folder)
+    pump(1.0)  # keys typed before the location entry has the focus go elsewhere
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "10", folder)
     xdotool("key", "Return")
     pump(1.0)
+    list_view()  # some keep a view per folder
 
 
 def quoxel(*args):
@@ -215,12 +240,13 @@ def run():
     Atspi.set_timeout(3000, 15000)
     menus = Menus()
     app = wait(application, f"{MANAGER} on the accessibility bus", 40)
-    wait(lambda: file_cell(app, "target.txt") or LIST_VIEW_KEYS.get(MANAGER),
-         "the window", 20)
-    if MANAGER in LIST_VIEW_KEYS:
-        pump(1.0)
-        xdotool("mousemove", "600", "420", "click", "1")  # focus the view
-        xdotool("key", LIST_VIEW_KEYS[MANAGER])
+    # Without a window manager the window keeps its default size, too narrow for Caja's toolbar.
+    window = wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", os.path.basename(WATCHED)],
+        capture_output=True, text=True).stdout.split(), "the window", 20)[0]
+    xdotool("windowsize", window, "1200", "760")
+    pump(1.0)
+    list_view()
     log(f"window up in {time.monotonic() - started:.1f} s")
 
     items = open_menu(app, menus, "target.txt", r"\bMark$")
@@ -256,13 +282,34 @@ def run():
     log(f"all checks passed in {time.monotonic() - started:.1f} s")
 
 
+def write_tree(path):
+    """The accessible tree of every application, to see why a check failed."""
+    def describe(node, depth, out):
+        try:
+            box = extents(node)
+            where = f" at {box.x},{box.y} {box.width}x{box.height}" if box else ""
+            out.write(f"{'  ' * depth}{node.getRoleName()} {node.name!r}"
+                      f"{' showing' if showing(node) else ''}{where}\n")
+            if depth < 30 and node.childCount < 200:
+                for index in range(node.childCount):
+                    describe(node.getChildAtIndex(index), depth + 1, out)
+        except Exception as error:  # a broken object must not hide the rest
+            out.write(f"{'  ' * depth}({error})\n")
+
+    with open(path, "w") as out:
+        describe(pyatspi.Registry.getDesktop(0), 0, out)
+
+
 def main():
     try:
         run()
     except (Failure, subprocess.CalledProcessError, GLib.Error) as error:
         print(f"e2e-{MANAGER}: FAILED: {error}", file=sys.stderr, flush=True)
         subprocess.run(["import", "-window", "root", FAILURE_SHOT], check=False)
-        print(f"e2e-{MANAGER}: screenshot in {FAILURE_SHOT}", file=sys.stderr)
+        tree = os.path.splitext(FAILURE_SHOT)[0] + ".txt"
+        write_tree(tree)
+        print(f"e2e-{MANAGER}: screenshot in {FAILURE_SHOT}, accessible tree in {tree}",
+              file=sys.stderr)
         return 1
     return 0
 

@@ -52,7 +52,7 @@ if [[ ${QUOXEL_E2E_INSIDE:-} != 1 ]]; then
   [[ -f $module && -x $quoxel ]] || fail "build $build first"
   # (grep -q would end the pipe early and, under pipefail, read as "not found")
   if [[ $(nm -D "$module") == *__asan_init* ]]; then skip "the module is built with sanitizers"; fi
-  for program in "${programs[@]}" Xvfb xdotool import dbus-daemon unshare; do
+  for program in "${programs[@]}" Xvfb xdotool xprop import dbus-daemon unshare; do
     if ! command -v "$program" >/dev/null; then
       [[ $(id -u) == 0 ]] || skip "$program is missing (scripts/install-deps.sh e2e)"
       "$here/../install-deps.sh" e2e
@@ -98,11 +98,17 @@ run_pids() {
   done
 }
 
-fuse_mounts() { awk -v root="$root" '$9 ~ /^fuse/ && index($5, root) == 1 { print $5 }' /proc/self/mountinfo; }
+# FUSE mount points under the run's folder (the type follows the "-" that ends optional fields).
+fuse_mounts() {
+  awk -v root="$root" '{ for (i = 7; $i != "-"; i++); if ($(i + 1) ~ /^fuse/ &&
+    index($5, root) == 1) print $5 }' /proc/self/mountinfo
+}
 
 cleanup() {
-  local status=$? pid mount
+  local status=$? pid mount mounts processes
   trap - EXIT
+  mounts=$(fuse_mounts | wc -l)
+  processes=$(run_pids | wc -l)
   # Unmount FUSE file systems first: a server that is stopped before its mount leaves the mount
   # point unusable ("Operation not permitted").
   for mount in $(fuse_mounts); do
@@ -121,6 +127,7 @@ cleanup() {
     echo "$me: FAILED: still mounted: $(fuse_mounts | tr '\n' ' ')" >&2
     status=1
   fi
+  echo "$me: stopped $processes processes of the session, unmounted $mounts FUSE mounts"
   exit $status
 }
 trap cleanup EXIT
@@ -168,10 +175,16 @@ export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' ||
   fail "no accessibility bus"
+# Qt, told to be accessible from the start, takes the accessibility bus from the display's
+# AT_SPI_BUS property and otherwise asks the session bus in the background, racing its own
+# start-up (it then stays off the bus for good): give it the property.
+a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress | tr -d ' ')
+xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y_bus"
 
 "${start[@]}" "$watched" >"$root/$manager.log" 2>&1 &
 status=0
-timeout 100 /usr/bin/python3 "$here/drive_file_manager.py" "$manager" "$watched" "$outside" \
+timeout 100 /usr/bin/python3 "${QUOXEL_E2E_DRIVER:-$here/drive_file_manager.py}" "$manager" "$watched" "$outside" \
   "$quoxel" "$shot" || status=$?
 if ((status != 0)); then
   echo "$me: the file manager said: $(tail -5 "$root/$manager.log")" >&2

@@ -28,7 +28,7 @@ install(TARGETS quoxel RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Con
 install(TARGETS quoxel-nautilus quoxel-nemo quoxel-caja quoxel-thunar quoxel-dolphin
   LIBRARY DESTINATION ${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Linux)
 # Dolphin shows the plugin with this theme icon in its context-menu settings.
-install(FILES ${PROJECT_SOURCE_DIR}/resources/images/QuoxelIcon.svg
+install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
   DESTINATION share/icons/hicolor/scalable/apps RENAME quoxel.svg)
 install(TARGETS QuoxelRunner RUNTIME DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS)
 install(FILES ${QUOXEL_RUNNER_BUNDLE_DIR}/Contents/Info.plist

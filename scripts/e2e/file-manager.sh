@@ -137,6 +137,9 @@ export XDG_CACHE_HOME="$root/home/.cache" XDG_RUNTIME_DIR="$root/runtime"
 export QUOXEL_E2E_ROOT=$root
 mkdir -p "$HOME" "$XDG_DATA_HOME/quoxel/Application Scripts" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
+# Menu images on, as Cinnamon and MATE set them (GTK 3 hides menu icons otherwise).
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER NO_AT_BRIDGE
 watched="$root/quoxel-e2e-watched"
 outside="$root/quoxel-e2e-outside"

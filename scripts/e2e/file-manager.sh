@@ -163,6 +163,9 @@ mount -t overlay overlay \
   -o "lowerdir=$covered,upperdir=$root/overlay/upper,workdir=$root/overlay/work" "$covered"
 mkdir -p "$extensions"
 ln -s "$module" "$extensions/"
+status_line=$("$quoxel" extension status | grep "^$manager:" || true)
+[[ $status_line == "$manager: installed true, enabled true" ]] ||
+  fail "quoxel extension status says '$status_line'"
 
 exec 3>"$root/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &

@@ -11,8 +11,8 @@
 
 #include "frontends/common/file_selection.h"
 #include "frontends/common/quoxel_core.h"
-#include "frontends/dolphin/qt_alert_presenter.h"
-#include "frontends/dolphin/qt_menu_actions.h"
+#include "frontends/dolphin/qt/qt_alert_presenter.h"
+#include "frontends/dolphin/qt/qt_menu_actions.h"
 
 namespace quoxel {
 namespace {

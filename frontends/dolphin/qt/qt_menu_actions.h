@@ -1,5 +1,5 @@
-#ifndef QUOXEL_FRONTENDS_DOLPHIN_QT_MENU_ACTIONS_H_
-#define QUOXEL_FRONTENDS_DOLPHIN_QT_MENU_ACTIONS_H_
+#ifndef QUOXEL_FRONTENDS_DOLPHIN_QT_QT_MENU_ACTIONS_H_
+#define QUOXEL_FRONTENDS_DOLPHIN_QT_QT_MENU_ACTIONS_H_
 
 #include <QAction>
 #include <QList>
@@ -27,4 +27,4 @@ QString qtMnemonicLabel(const std::string& gtkLabel);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_FRONTENDS_DOLPHIN_QT_MENU_ACTIONS_H_
+#endif  // QUOXEL_FRONTENDS_DOLPHIN_QT_QT_MENU_ACTIONS_H_

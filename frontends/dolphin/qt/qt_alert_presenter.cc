@@ -1,4 +1,4 @@
-#include "frontends/dolphin/qt_alert_presenter.h"
+#include "frontends/dolphin/qt/qt_alert_presenter.h"
 
 #include <QApplication>
 #include <QMessageBox>

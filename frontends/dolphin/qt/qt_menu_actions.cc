@@ -1,4 +1,4 @@
-#include "frontends/dolphin/qt_menu_actions.h"
+#include "frontends/dolphin/qt/qt_menu_actions.h"
 
 #include <QIcon>
 #include <QMenu>

@@ -42,8 +42,10 @@ case $manager in
     extensions=$(pkg-config --variable=extensionsdir thunarx-3)
     start=(thunar) ;;
   dolphin)
-    programs=(dolphin qtpaths)
-    extensions="$(qtpaths --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt5/plugins)/kf5/kfileitemaction"
+    programs=(dolphin)
+    plugins=$(QT_SELECT=qt5 qmake -query QT_INSTALL_PLUGINS 2>/dev/null ||
+      echo "/usr/lib/$(uname -m)-linux-gnu/qt5/plugins")
+    extensions="$plugins/kf5/kfileitemaction"
     start=(dolphin --new-window) ;;
   *) fail "unknown file manager '$manager'" ;;
 esac

@@ -13,7 +13,8 @@
 namespace quoxel {
 namespace {
 
-// Widgets need an application; no display is needed.
+// Widgets need an application; no display is needed. It ends before the process does: Qt's
+// clean-up at exit must find it gone.
 class QtMenuActionsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -21,9 +22,17 @@ class QtMenuActionsTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "frontend_qt_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    application_ = new QApplication(argc, argv);
   }
+  static void TearDownTestSuite() {
+    delete application_;
+    application_ = nullptr;
+  }
+
+  static QApplication* application_;
 };
+
+QApplication* QtMenuActionsTest::application_ = nullptr;
 
 FrontendItem commandItem(const std::string& label, int tag, const std::string& icon) {
   FrontendItem item;

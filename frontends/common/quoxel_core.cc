@@ -51,10 +51,8 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform)
   Result<std::unique_ptr<Subscription>> actions =
       linux_->platform().notifications.subscribe("ActionDidUpdate", [this] { scheduleRefresh(); });
   if (actions.ok()) actionUpdates_ = std::move(actions).value();
-  const std::string settingsFile =
-      defaultConfigHome() + "/quoxel/" + std::string(kSharedSuiteName) + ".plist";
-  settingsFile_ =
-      std::make_unique<SettingsFileMonitor>(settingsFile, [this] { scheduleRefresh(); });
+  settingsFile_ = std::make_unique<SettingsFileMonitor>(
+      plistSuiteFile(defaultConfigHome(), kSharedSuiteName), [this] { scheduleRefresh(); });
   if (!settingsFile_->error().empty()) {
     linux_->platform().log.log(LogLevel::kError, settingsFile_->error());
   }

@@ -5,7 +5,8 @@ Usage: drive_file_manager.py MANAGER WATCHED OUTSIDE QUOXEL FAILURE_SHOT
 The file manager shows WATCHED (a watched folder holding target.txt; OUTSIDE holds other.txt and
 is not watched); the settings hold one enabled script action "Mark" that writes "<target>.ran".
 Exits 0 when every check passed, 1 with the reason and a screenshot otherwise.
-QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items.
+QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items;
+QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
 """
 import json
 import os
@@ -66,7 +67,7 @@ def wait(find, what, timeout=15.0):
             return found
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}")
-        pump(0.1)
+        pump(0.25)  # each look costs many calls over the bus
 
 
 def xdotool(*args):

@@ -192,7 +192,7 @@ xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y_bus"
 
 "${start[@]}" "$watched" >"$root/$manager.log" 2>&1 &
 status=0
-timeout 100 /usr/bin/python3 "${QUOXEL_E2E_DRIVER:-$here/drive_file_manager.py}" "$manager" "$watched" "$outside" \
+timeout 150 /usr/bin/python3 "$here/drive_file_manager.py" "$manager" "$watched" "$outside" \
   "$quoxel" "$shot" || status=$?
 if ((status != 0)); then
   echo "$me: the file manager said: $(tail -5 "$root/$manager.log")" >&2

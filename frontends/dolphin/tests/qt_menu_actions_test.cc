@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <memory>
 
+// Qt's offscreen platform never frees the screen it makes; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+
 namespace quoxel {
 namespace {
 

@@ -7,11 +7,9 @@
 namespace quoxel {
 namespace {
 
-void present(GtkWidget* dialog) {
-  gtk_window_set_title(GTK_WINDOW(dialog), "QuoxelRunner");
-  gtk_window_present(GTK_WINDOW(dialog));
-}
-
+// The runner has no window of its own for the dialog to belong to.
+GtkWindow* noParent() { return nullptr; }
+void present(GtkWidget* dialog) { gtk_window_present(GTK_WINDOW(dialog)); }
 void destroy(GtkWidget* dialog) { gtk_window_destroy(GTK_WINDOW(dialog)); }
 
 }  // namespace
@@ -19,7 +17,7 @@ void destroy(GtkWidget* dialog) { gtk_window_destroy(GTK_WINDOW(dialog)); }
 bool showRunnerAlertDialog(const Alert& alert, AlertDismissed dismissed) {
   static const bool hasDisplay = gtk_init_check();
   if (!hasDisplay) return false;
-  return gtk_dialog::show<present, destroy>(alert, std::move(dismissed));
+  return gtk_dialog::show<noParent, present, destroy>(alert, std::move(dismissed));
 }
 
 }  // namespace quoxel

@@ -31,7 +31,7 @@ runner_pid=$!
 
 window=""
 for _ in $(seq 200); do
-  window=$(xdotool search --name '^QuoxelRunner$' 2>/dev/null | head -n 1) && [[ -n "$window" ]] && break
+  window=$(xdotool search --name '^Quoxel$' 2>/dev/null | head -n 1) && [[ -n "$window" ]] && break
   sleep 0.1
 done
 [[ -n "$window" ]] || { echo "FAILED: no dialog appeared"; cat "$home/err"; exit 1; }

@@ -108,6 +108,10 @@ nlohmann::ordered_json ActionModel::toJSON() const {
   return object;
 }
 
+bool isRelativeShellPath(std::string_view shell) {
+  return shell.find('/') != std::string_view::npos && !shell.starts_with('/');
+}
+
 std::vector<ActionModel> allEnabledActions(SharedSettings& settings) {
   const std::shared_ptr<const std::vector<ActionModel>> stored = settings.actions().sharedValue();
   std::vector<ActionModel> actions;

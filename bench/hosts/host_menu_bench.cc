@@ -1,7 +1,9 @@
 // The built module inside one file manager's stand-in host (this binary is built once per file
 // manager), asked for the context menu of one selected file as that file manager asks: the first
 // menu of the process, each later menu, with 1,000 actions with icons and with 200 application
-// actions whose icons come from the icon theme.
+// actions whose icons come from the icon theme. A later menu is measured twice: with the host
+// reading every item as a file manager does, and the module's share alone (the provider call and
+// the release of what it returned, the items unread).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,6 +40,13 @@ class HostProcess {
     benchmark::DoNotOptimize(received);
   }
 
+  // The items the module gives for the selected file, released unread; checks their number.
+  void unreadMenu(benchmark::State& state, std::size_t items) {
+    GList* list = host_->fileItemList({file_});
+    if (g_list_length(list) != items) state.SkipWithError("wrong menu");
+    g_list_free_full(list, g_object_unref);
+  }
+
  private:
   HostProcess() {
     privateSession();
@@ -69,6 +78,13 @@ void BM_HostLaterMenu(benchmark::State& state) {
   for (auto _ : state) process.menu(state, kActions + 1);
 }
 BENCHMARK(BM_HostLaterMenu)->Unit(benchmark::kMillisecond);
+
+void BM_HostLaterMenuModuleShare(benchmark::State& state) {
+  HostProcess& process = HostProcess::get();
+  process.menu(state, kActions + 1);
+  for (auto _ : state) process.unreadMenu(state, kActions + 1);
+}
+BENCHMARK(BM_HostLaterMenuModuleShare)->Unit(benchmark::kMillisecond);
 
 void BM_HostLaterMenuApplications(benchmark::State& state) {
   HostProcess& process = HostProcess::get();

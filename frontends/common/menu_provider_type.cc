@@ -3,7 +3,10 @@
 namespace quoxel {
 namespace {
 
-constexpr char kActivationKey[] = "quoxel-activation";
+GQuark activationKey() {
+  static const GQuark key = g_quark_from_static_string("quoxel-activation");
+  return key;
+}
 
 MenuProviderTraits traits_;
 
@@ -43,14 +46,14 @@ QuoxelCore* providerCore() {
 }
 
 void attachActivation(GObject* item, std::shared_ptr<const Activation> activation) {
-  g_object_set_data_full(item, kActivationKey,
-                         new std::shared_ptr<const Activation>(std::move(activation)),
-                         deleteActivation);
+  g_object_set_qdata_full(item, activationKey(),
+                          new std::shared_ptr<const Activation>(std::move(activation)),
+                          deleteActivation);
 }
 
 void activateItem(GObject* item) {
   auto* activation =
-      static_cast<std::shared_ptr<const Activation>*>(g_object_get_data(item, kActivationKey));
+      static_cast<std::shared_ptr<const Activation>*>(g_object_get_qdata(item, activationKey()));
   if (activation == nullptr || !*activation) return;
   if (QuoxelCore* core = providerCore()) core->activate(**activation);
 }

@@ -1,5 +1,8 @@
 #include "frontends/common/menu_provider_type.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quoxel {
 namespace {
 
@@ -19,6 +22,13 @@ void initInstance(GTypeInstance* instance, gpointer) {
 
 void deleteActivation(gpointer data) {
   delete static_cast<std::shared_ptr<const Activation>*>(data);
+}
+
+gboolean onActivate(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0])) {
+    activateItem(G_OBJECT(g_value_get_object(&values[0])));
+  }
+  return TRUE;  // stays for the next activation
 }
 
 }  // namespace
@@ -56,6 +66,14 @@ void activateItem(GObject* item) {
       static_cast<std::shared_ptr<const Activation>*>(g_object_get_qdata(item, activationKey()));
   if (activation == nullptr || !*activation) return;
   if (QuoxelCore* core = providerCore()) core->activate(**activation);
+}
+
+void activateItemsOfType(GType itemType) {
+  static std::vector<GType> hooked;  // a module builds items of one type
+  if (std::find(hooked.begin(), hooked.end(), itemType) != hooked.end()) return;
+  g_signal_add_emission_hook(g_signal_lookup("activate", itemType), 0, onActivate, nullptr,
+                             nullptr);
+  hooked.push_back(itemType);
 }
 
 }  // namespace quoxel

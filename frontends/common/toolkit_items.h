@@ -57,7 +57,7 @@ struct ToolkitItems {
                          source.icon.empty() ? nullptr : source.icon.c_str());
     if (source.activation) {
       attachActivation(G_OBJECT(item), source.activation);
-      g_signal_connect(item, "activate", G_CALLBACK(onActivate), nullptr);
+      activateItemsOfType(G_OBJECT_TYPE(item));
     }
     if (!source.children.empty()) {
       typename Toolkit::Menu* menu = Toolkit::newMenu();
@@ -79,8 +79,6 @@ struct ToolkitItems {
     static auto* reused = new ReusedItems[kMenuPlaces];
     return reused[static_cast<int>(place)];
   }
-
-  static void onActivate(typename Toolkit::Item* item, gpointer) { activateItem(G_OBJECT(item)); }
 };
 
 }  // namespace quoxel

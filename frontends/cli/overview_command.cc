@@ -172,11 +172,8 @@ bool showInTerminal(const GlobalOptions& options) {
 }  // namespace
 
 int overviewCommand(CliContext& context) {
-  auto args = context.parse({"wait"}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("overview takes no operands", kExitUsage);
   printOverview(context);
-  if (args->has("wait")) {
+  if (context.arguments().has("wait")) {
     std::cout << "\nPress Enter to close." << std::endl;
     std::string line;
     std::getline(std::cin, line);

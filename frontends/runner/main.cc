@@ -1,5 +1,6 @@
 // QuoxelRunner: serves "quoxelrunner://" requests sent by the extension and the host.
-// Usage: QuoxelRunner [--verbose] URL
+// Usage: QuoxelRunner [--verbose] URL; --help, --version.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
@@ -8,23 +9,24 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: QuoxelRunner [--verbose] quoxelrunner://REQUEST";
-
 int serve(int argc, char** argv) {
   quoxel::LinuxPlatformOptions options;
   std::string request;
-  int requests = 0;
-  for (int index = 1; index < argc; ++index) {
-    std::string argument = argv[index];
-    if (argument == "--verbose") {
-      options.verbose = true;
-    } else {
-      request = argument;
-      ++requests;
-    }
-  }
-  if (requests != 1) {
-    std::cerr << kUsage << std::endl;
+  CLI::App commandLine("Serves the quoxelrunner:// requests of Quoxel's extension and host.",
+                       "QuoxelRunner");
+  commandLine.get_formatter()->label("Usage", "usage");
+  commandLine.set_help_flag("-h,--help", "Show this help and exit");
+  commandLine.set_version_flag("--version", "QuoxelRunner " QUOXEL_VERSION,
+                               "Show the version and exit");
+  commandLine.add_flag("--verbose", options.verbose, "Also print every log line on stderr");
+  commandLine.add_option("URL", request, "The request: quoxelrunner://...")->required();
+  commandLine.footer("Exit status: 0 done, 1 failed, 2 bad request or usage.");
+  try {
+    commandLine.parse(argc, argv);
+  } catch (const CLI::Success& done) {  // --help, --version
+    return commandLine.exit(done);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "QuoxelRunner: " << error.what() << " (see 'QuoxelRunner --help')" << std::endl;
     return quoxel::kRunnerBadRequest;
   }
   std::unique_ptr<quoxel::LinuxPlatform> linux = quoxel::LinuxPlatform::create(options);

@@ -1,14 +1,12 @@
 #include "platform/linux/plist_file_defaults.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -296,21 +294,6 @@ class PlistFileDefaults final : public Defaults {
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome) {
   while (configHome.size() > 1 && configHome.back() == '/') configHome.pop_back();
   return std::make_unique<PlistFileDefaults>(std::move(configHome));
-}
-
-std::string defaultConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return std::string(found->pw_dir) + "/.config";
-  }
-  return "";
 }
 
 std::uint64_t plistFileParseCount() { return parseCount; }

@@ -25,10 +25,6 @@ namespace quoxel {
 // never overwritten: the write fails and says why.
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome);
 
-// $XDG_CONFIG_HOME when set to an absolute path, else $HOME/.config, else the .config folder
-// in the home directory of the user's passwd entry; "" when none is known.
-std::string defaultConfigHome();
-
 // How many times this process has parsed a settings file (for tests of the read cache).
 std::uint64_t plistFileParseCount();
 

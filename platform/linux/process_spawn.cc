@@ -9,6 +9,8 @@
 
 #include <thread>
 
+#include "platform/linux/process_io.h"
+
 extern char** environ;
 
 namespace quoxel {
@@ -36,8 +38,6 @@ class SpawnSetup {
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
 };
-
-std::string errorText(int error) { return strerror(error); }
 
 }  // namespace
 

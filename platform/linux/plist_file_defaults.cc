@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,34 +15,12 @@
 
 #include "platform/linux/plist_codec.h"
 #include "platform/linux/plist_guard.h"
+#include "platform/linux/process_io.h"
 
 namespace quoxel {
 namespace {
 
 std::atomic<std::uint64_t> parseCount{0};
-
-std::string errorText(int error) { return std::strerror(error); }
-
-// Owns a file descriptor.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the error a deferred write may surface only here.
-  int closeNow() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // What stat tells about a file's content: equal stamps mean the parsed content still holds.
 // The change time is included so that rewriting bytes in place and restoring the modification
@@ -92,7 +69,7 @@ Result<std::string> readOpenFile(int fd, std::size_t size) {
 
 Loaded loadFile(const std::string& path) {
   // Non-blocking so that a FIFO planted at the path cannot hang us.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return Loaded{std::nullopt, PlistDictionary{}};
     return Loaded{std::nullopt, Status::Error("cannot open " + path + ": " + errorText(errno))};
@@ -165,7 +142,7 @@ class SuiteFile {
     const std::size_t parent = folder_.rfind('/');
     if (Status status = makeFolder(folder_.substr(0, parent)); !status.ok()) return status;
     if (Status status = makeFolder(folder_); !status.ok()) return status;
-    Fd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0) return Status::Error("cannot open " + lockPath_ + ": " + errorText(errno));
     while (::flock(lock.get(), LOCK_EX) != 0) {
       if (errno != EINTR)
@@ -206,7 +183,7 @@ class SuiteFile {
       fd = ::open(tempPath_.c_str(), kFlags, 0600);
     }
     if (fd < 0) return Status::Error("cannot create " + tempPath_ + ": " + errorText(errno));
-    Fd temp(fd);
+    UniqueFd temp(fd);
     Status status = writeAll(temp.get(), bytes);
     if (status.ok() &&
         (::fchmod(temp.get(), 0600) != 0 || ::fsync(temp.get()) != 0 || temp.closeNow() != 0)) {
@@ -220,7 +197,7 @@ class SuiteFile {
       return Status::Error("cannot write " + path_ + ": " + status.message());
     }
     // Make the rename itself durable.
-    Fd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
       return Status::Error("cannot sync " + folder_ + ": " + errorText(errno));
     }

@@ -72,6 +72,15 @@ class CommandLine {
   static void option(CLI::App* command, const std::string& name, const std::string& kind,
                      const std::string& description, bool repeatable = false);
   static void flag(CLI::App* command, const std::string& name, const std::string& description);
+  struct Verb {
+    const char* name;
+    const char* description;
+    Handler handler;
+  };
+  // Verbs of `parent` that take the same one operand and exit alike.
+  void verbsOnOne(CLI::App* parent, std::initializer_list<Verb> verbs,
+                  const std::string& exitStatus, const std::string& operandName,
+                  const std::string& kind, const std::string& description);
 
   void addHostCommands();
   void addExtensionCommands();
@@ -145,6 +154,15 @@ void CommandLine::flag(CLI::App* command, const std::string& name, const std::st
   command->add_flag("--" + name, description);
 }
 
+void CommandLine::verbsOnOne(CLI::App* parent, std::initializer_list<Verb> verbs,
+                             const std::string& exitStatus, const std::string& operandName,
+                             const std::string& kind, const std::string& description) {
+  for (const Verb& verb : verbs) {
+    operand(command(parent, verb.name, verb.description, verb.handler, exitStatus), operandName,
+            kind, description);
+  }
+}
+
 void CommandLine::addHostCommands() {
   CLI::App* settings = command(
       &app_, "settings", "Show the options and the number of folders and actions", settingsCommand);
@@ -160,20 +178,12 @@ void CommandLine::addHostCommands() {
                           "Exit status: 0 added, 1 not a folder or already listed, 2 bad usage.");
   operand(add, "PATH", "DIR", "The folder");
   flag(add, "disabled", "Add it disabled");
-  struct Change {
-    const char* name;
-    const char* description;
-    Handler handler;
-  };
-  for (const Change& change : {
-           Change{"remove", "Stop watching a folder", foldersRemoveCommand},
-           Change{"enable", "Enable a watched folder", foldersEnableCommand},
-           Change{"disable", "Disable a watched folder", foldersDisableCommand},
-       }) {
-    CLI::App* verb = command(folders, change.name, change.description, change.handler,
-                             "Exit status: 0 done, 1 not in the list or not saved, 2 bad usage.");
-    operand(verb, "PATH", "FOLDER", "The folder, as listed");
-  }
+  verbsOnOne(folders,
+             {{"remove", "Stop watching a folder", foldersRemoveCommand},
+              {"enable", "Enable a watched folder", foldersEnableCommand},
+              {"disable", "Disable a watched folder", foldersDisableCommand}},
+             "Exit status: 0 done, 1 not in the list or not saved, 2 bad usage.", "PATH", "FOLDER",
+             "The folder, as listed");
   CLI::App* enabledPaths =
       command(folders, "enabled-paths", "The enabled folders' paths, as the extension watches them",
               foldersEnabledPathsCommand);
@@ -182,21 +192,17 @@ void CommandLine::addHostCommands() {
   CLI::App* actions =
       command(&app_, "actions", "The actions in the menu (default: list)", actionsListCommand);
   flag(actions, "json", "Print the list as JSON");
-  for (const Change& change : {
-           Change{"list", "List the actions", actionsListCommand},
-           Change{"enabled", "List the enabled actions, as the menu shows them",
-                  actionsEnabledCommand},
-       }) {
-    flag(command(actions, change.name, change.description, change.handler), "json",
-         "Print the list as JSON");
-  }
+  flag(command(actions, "list", "List the actions", actionsListCommand), "json",
+       "Print the list as JSON");
+  flag(command(actions, "enabled", "List the enabled actions, as the menu shows them",
+               actionsEnabledCommand),
+       "json", "Print the list as JSON");
   constexpr char kAddStatus[] =
       "Prints the new action's UUID.\nExit status: 0 added, 1 unreadable file or not saved, 2 bad "
       "usage.";
-  CLI::App* addApp = command(actions, "add-app",
-                             "Add an action that opens the selection with "
-                             "an application",
-                             actionsAddAppCommand, kAddStatus);
+  CLI::App* addApp =
+      command(actions, "add-app", "Add an action that opens the selection with an application",
+              actionsAddAppCommand, kAddStatus);
   operand(addApp, "APP_PATH", "FILE", "A program or a .desktop file");
   option(addApp, "name", "N", "The item's title (default: the application's name)");
   flag(addApp, "hides-others", "Hide the other applications when it opens");
@@ -209,15 +215,12 @@ void CommandLine::addHostCommands() {
   option(addScript, "script", "TEXT", "The script; the selected paths are its arguments");
   option(addScript, "script-file", "FILE", "Read the script from FILE");
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
-  for (const Change& change : {
-           Change{"enable", "Enable an action", actionsEnableCommand},
-           Change{"disable", "Disable an action", actionsDisableCommand},
-           Change{"remove", "Remove an action", actionsRemoveCommand},
-       }) {
-    CLI::App* verb = command(actions, change.name, change.description, change.handler,
-                             "Exit status: 0 done, 1 no such action or not saved, 2 bad usage.");
-    operand(verb, "UUID", "UUID", "The action's UUID (actions list)");
-  }
+  verbsOnOne(actions,
+             {{"enable", "Enable an action", actionsEnableCommand},
+              {"disable", "Disable an action", actionsDisableCommand},
+              {"remove", "Remove an action", actionsRemoveCommand}},
+             "Exit status: 0 done, 1 no such action or not saved, 2 bad usage.", "UUID", "UUID",
+             "The action's UUID (actions list)");
 
   CLI::App* defaults = command(&app_, "defaults", "Read and write stored settings by key", nullptr);
   CLI::App* read = command(defaults, "read", "Print every stored value, or the one under KEY",

@@ -2,8 +2,8 @@
 #   P/<libdir>/quoxel/Quoxel.app/   the host bundle, with the extension (modules, resources,
 #                                   translations) and the runner inside
 #   P/bin/quoxel                    a link to the bundle's program
-#   P/share/applications/           Quoxel's entry, and the "quoxelrunner" URL handler's
-#   P/share/...                     man pages, shell completions, icon, metainfo
+#   P/share/applications/quoxelrunner.desktop   the "quoxelrunner" URL handler
+#   P/share/...                     man pages, shell completions
 #   P/<extension folder>/libquoxel-<name>.so   a link to each file-manager module built
 # A file manager's extension folder is, by default, its place relative to the file manager's own
 # prefix, taken under P: with P=/usr it is the folder the file manager reads. Setting
@@ -42,8 +42,7 @@ foreach(setting QUOXEL_INSTALL_HOST_BUNDLE_DIR QUOXEL_INSTALL_EXTENSION_BUNDLE_D
   string(APPEND post_install_code "set(${setting} \"${${setting}}\")\n")
 endforeach()
 string(APPEND post_install_code
-  "set(QUOXEL_DESKTOP_TEMPLATES \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in;"
-  "${PROJECT_SOURCE_DIR}/resources/desktop/org.quoxel.Quoxel.desktop.in\")\n"
+  "set(QUOXEL_DESKTOP_TEMPLATES \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in\")\n"
   "set(QUOXEL_STAGING_DIR \"${CMAKE_BINARY_DIR}/install-staging\")\n")
 install(CODE "${post_install_code}")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/post_install.cmake)

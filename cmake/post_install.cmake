@@ -35,7 +35,6 @@ endforeach()
 # known (GIO and the desktop database read it as it is).
 set(QUOXEL_RUNNER_EXEC
     "${CMAKE_INSTALL_PREFIX}/${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS/QuoxelRunner")
-set(QUOXEL_PROGRAM "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quoxel")
 foreach(template IN LISTS QUOXEL_DESKTOP_TEMPLATES)
   get_filename_component(entry "${template}" NAME_WLE)
   configure_file("${template}" "${QUOXEL_STAGING_DIR}/${entry}" @ONLY)

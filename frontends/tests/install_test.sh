@@ -53,9 +53,7 @@ for file in \
   "$extension/Contents/Resources/locale/de/LC_MESSAGES/quoxel.mo" \
   "$prefix/share/man/man1/quoxel.1" "$prefix/share/man/man1/QuoxelRunner.1" \
   "$prefix/share/bash-completion/completions/quoxel" "$prefix/share/zsh/site-functions/_quoxel" \
-  "$prefix/share/fish/vendor_completions.d/quoxel.fish" \
-  "$prefix/share/icons/hicolor/scalable/apps/org.quoxel.Quoxel.svg" \
-  "$prefix/share/metainfo/org.quoxel.Quoxel.metainfo.xml"; do
+  "$prefix/share/fish/vendor_completions.d/quoxel.fish"; do
   [[ -f $file ]] || fail "missing $file"
 done
 # Links are relative, so the installed tree works wherever it is copied or staged.
@@ -73,11 +71,8 @@ done
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"
-grep -qx "Exec=\"$prefix/bin/quoxel\"" "$prefix/share/applications/org.quoxel.Quoxel.desktop" ||
-  fail "Exec line of org.quoxel.Quoxel.desktop"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" "$prefix/share/applications/org.quoxel.Quoxel.desktop" ||
-    fail "desktop entries do not validate"
+  desktop-file-validate "$desktop" || fail "$desktop does not validate"
 fi
 # No desktop database is created: it would be shared with every other application there.
 [[ ! -e $prefix/share/applications/mimeinfo.cache ]] || fail "mimeinfo.cache created"

@@ -34,6 +34,11 @@ foreach(host IN LISTS QUOXEL_FILE_MANAGERS)
     list(APPEND module_links "libquoxel-${name}.so=${QUOXEL_${host}_EXTENSION_DIR}")
   endif()
 endforeach()
+# Dolphin shows the plugin with this theme icon in its context-menu settings.
+if(TARGET quoxel-dolphin)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quoxel.svg)
+endif()
 
 # The links and the handler entry name the install prefix, known only when installing.
 set(post_install_code "")

@@ -27,9 +27,11 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY DESTDIR
 # What an install could reach outside its prefix: the file managers' extension folders, the
 # shared desktop folders, the usual prefix, root's settings; and the user's (temporary) home.
 system_folders=(/usr/local /usr/share/applications /usr/share/man/man1 /root/.config)
-for module in libnautilus-extension-4 libnemo-extension libcaja-extension; do
-  folder=$(pkg-config --variable=extensiondir "$module" 2>/dev/null) && system_folders+=("$folder")
+for module in libnautilus-extension-4:extensiondir libnemo-extension:extensiondir \
+  libcaja-extension:extensiondir thunarx-3:extensionsdir; do
+  folder=$(pkg-config --variable="${module#*:}" "${module%%:*}" 2>/dev/null) && system_folders+=("$folder")
 done
+folder=$(qmake -query QT_INSTALL_PLUGINS 2>/dev/null) && system_folders+=("$folder/kf5/kfileitemaction")
 snapshot() { { find "${system_folders[@]}" -printf '%p %y %s %T@ %l\n' 2>/dev/null || true; } | sort; }
 snapshot >"$root/before"
 unchanged_outside() {
@@ -63,11 +65,14 @@ done
 for module in "$extension"/Contents/Linux/libquoxel-*.so; do
   name=$(basename "$module")
   link=$(find "$prefix/lib" -path "$extension" -prune -o -name "$name" -print)
-  [[ -L $link && $link == */extensions-*/"$name" ]] || fail "no link to $name under the prefix: $link"
+  [[ -L $link ]] || fail "no link to $name under the prefix: $link"
   [[ $(readlink -f "$link") == "$(readlink -f "$module")" ]] || fail "$link points elsewhere"
   [[ $(readlink "$link") != /* ]] || fail "$link is absolute"
 done
 [[ -n ${module:-} ]] || fail "no module installed"
+if [[ -f $extension/Contents/Linux/libquoxel-dolphin.so ]]; then
+  [[ -f $prefix/share/icons/hicolor/scalable/apps/quoxel.svg ]] || fail "no theme icon for Dolphin"
+fi
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"

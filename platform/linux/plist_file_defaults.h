@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/defaults.h"
 
@@ -24,6 +25,9 @@ namespace quoxel {
 // folder is created with mode 0700 when missing. A file that exists but cannot be read whole is
 // never overwritten: the write fails and says why.
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome);
+
+// The file that holds the suite `suiteName` of makePlistFileDefaults(configHome), for watching.
+std::string plistSuiteFile(std::string configHome, std::string_view suiteName);
 
 // How many times this process has parsed a settings file (for tests of the read cache).
 std::uint64_t plistFileParseCount();

@@ -14,6 +14,8 @@ build_packages=(
 # Services and tools the tests start themselves.
 test_packages=(
   dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils
+  xvfb xdotool  # the runner's failure dialog, on a display of the test's own
+  python3       # the README's examples
 )
 # The real file managers driven on virtual displays through AT-SPI (scripts/e2e/). gvfs-fuse and
 # xdg-desktop-portal are there so that the runs prove they unmount what a desktop session mounts.

@@ -207,6 +207,7 @@ void CommandLine::addHostCommands() {
   option(addApp, "name", "N", "The item's title (default: the application's name)");
   flag(addApp, "hides-others", "Hide the other applications when it opens");
   option(addApp, "icon", "FILE", "The item's icon (an image file)");
+  flag(addApp, "force", "Add it even when the application cannot start now");
   CLI::App* addScript =
       command(actions, "add-script", "Add an action that runs a shell script on the selection",
               actionsAddScriptCommand, kAddStatus);

@@ -1,10 +1,14 @@
 // QuoxelRunner: serves "quoxelrunner://" requests sent by the extension and the host.
-// Usage: QuoxelRunner [--verbose] URL; --help, --version.
+// Usage: QuoxelRunner [--verbose] URL|REQUEST_FILE; --help, --version.
+#include <glib.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
+#include "frontends/common/main_thread_alert_presenter.h"
 #include "frontends/runner/core/runner_commands.h"
+#include "frontends/runner/runner_alert_dialog.h"
 #include "platform/linux/linux_platform.h"
 
 namespace {
@@ -19,7 +23,10 @@ int serve(int argc, char** argv) {
   commandLine.set_version_flag("--version", "QuoxelRunner " QUOXEL_VERSION,
                                "Show the version and exit");
   commandLine.add_flag("--verbose", options.verbose, "Also print every log line on stderr");
-  commandLine.add_option("URL", request, "The request: quoxelrunner://...")->required();
+  commandLine
+      .add_option("REQUEST", request,
+                  "A quoxelrunner:// link, or a request file in Quoxel's private folder")
+      ->required();
   commandLine.footer("Exit status: 0 done, 1 failed, 2 bad request or usage.");
   try {
     commandLine.parse(argc, argv);
@@ -29,20 +36,18 @@ int serve(int argc, char** argv) {
     std::cerr << "QuoxelRunner: " << error.what() << " (see 'QuoxelRunner --help')" << std::endl;
     return quoxel::kRunnerBadRequest;
   }
+  // Failures are shown in a dialog when a display exists (nobody sees the standard error of a
+  // program a file manager started), else on standard error. Alerts come from this thread, which
+  // runs the dialogs' main context.
+  g_main_context_acquire(g_main_context_default());
+  quoxel::MainThreadAlertPresenter alerts(quoxel::showRunnerAlertDialog);
+  options.alerts = &alerts;
   std::unique_ptr<quoxel::LinuxPlatform> linux = quoxel::LinuxPlatform::create(options);
   if (!linux) {
     std::cerr << "QuoxelRunner: cannot start: the platform is unavailable" << std::endl;
     return quoxel::kRunnerFailure;
   }
-  quoxel::Platform& platform = linux->platform();
-  quoxel::Result<quoxel::RunnerRequest> parsed = quoxel::parseRunnerRequest(request);
-  if (!parsed.ok()) {
-    return quoxel::runnerFailure(platform, parsed.status().message(), quoxel::kRunnerBadRequest);
-  }
-  if (auto* runApp = std::get_if<quoxel::RunAppRequest>(&parsed.value())) {
-    return quoxel::performRunApp(platform, *runApp);
-  }
-  return quoxel::performAddFolder(platform, std::get<quoxel::AddFolderRequest>(parsed.value()));
+  return quoxel::serveRequest(linux->platform(), request);
 }
 
 }  // namespace

@@ -211,6 +211,31 @@ TEST_F(MenuContractTest, ChosenScriptRunsOnTheSelectionItsMenuWasBuiltFor) {
   EXPECT_FALSE(exists(other + ".ran"));
 }
 
+TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNothing) {
+  session_.installRunner();
+  const ActionModel mark = markerAction("Mark");
+  session_.storeActions({mark});
+  const std::string stale = session_.makeFile(session_.watched(), "stale.txt");
+  const std::string fresh = session_.makeFile(session_.watched(), "fresh.txt");
+  std::vector<ReceivedItem> shown = host_.fileItems({stale});
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
+
+  // Another action now sits at the shown item's index; the host still shows the old item.
+  session_.storeActions({markerAction("Other"), mark});
+  // As from a file manager's main loop, which owns the main context the alert runs in.
+  g_main_context_acquire(g_main_context_default());
+  activate(shown[0]);
+  g_main_context_release(g_main_context_default());
+  std::vector<ReceivedItem> current = host_.fileItems({fresh});
+  ASSERT_GE(current.size(), 2u);
+  ASSERT_EQ(current[1].name, "Quoxel::file::1::openScript::1");
+  activate(current[1]);
+
+  EXPECT_TRUE(HostSession::runUntil([&] { return exists(fresh + ".ran"); }));
+  EXPECT_FALSE(exists(stale + ".ran")) << "the shown item ran the action now at its index";
+}
+
 TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   const std::string added = session_.root() + "/added";
   std::filesystem::create_directories(added);

@@ -136,6 +136,11 @@ class LinuxFileManager final : public FileManager {
     return lstat(std::string(path).c_str(), &info) == 0;
   }
 
+  bool isDirectoryAtPath(std::string_view path) const override {
+    struct stat info;
+    return stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
   bool createFileAtPath(std::string_view path, const Bytes& contents,
                         std::optional<std::uint32_t> posixPermissions) override {
     std::string folderPath;

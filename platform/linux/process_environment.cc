@@ -9,9 +9,23 @@
 namespace quoxel {
 namespace {
 
-// `home` + `below`, or "" without a home.
+// $HOME when absolute, else the password database's entry; "" when neither says.
+std::string knownHome() {
+  std::string home = absoluteEnvironment("HOME");
+  if (!home.empty()) return home;
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return "";
+}
+
+// The folder `below` the home folder, or "" when the home folder is unknown.
 std::string inHome(const std::string& below) {
-  const std::string home = homeFolder();
+  const std::string home = knownHome();
   return home.empty() ? "" : (home == "/" ? "" : home) + below;
 }
 
@@ -26,16 +40,8 @@ std::string absoluteEnvironment(const char* name) {
 }
 
 std::string homeFolder() {
-  std::string home = absoluteEnvironment("HOME");
-  if (!home.empty()) return home;
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return "";
+  const std::string home = knownHome();
+  return home.empty() ? "/" : home;
 }
 
 std::string userConfigFolder() {

@@ -12,7 +12,7 @@ namespace quoxel {
 // The variable's value when it is an absolute path, without trailing slashes; else "".
 std::string absoluteEnvironment(const char* name);
 
-// $HOME when absolute, else the home folder of the password database; "" when neither says.
+// The user's home folder: $HOME when absolute, else the password database's entry, else "/".
 std::string homeFolder();
 
 // The user's XDG base folders: $XDG_CONFIG_HOME and $XDG_DATA_HOME when absolute (the XDG rules

@@ -17,6 +17,7 @@
 #include "frontends/tests/file_manager_host.h"
 #include "model/json_lists.h"
 #include "platform/linux/plist_file_defaults.h"
+#include "platform/linux/process_environment.h"
 
 namespace quoxel::bench {
 namespace {
@@ -52,7 +53,7 @@ class HostProcess {
  private:
   HostProcess() {
     privateSession();
-    defaults_ = makePlistFileDefaults(defaultConfigHome());
+    defaults_ = makePlistFileDefaults(userConfigFolder());
     const std::filesystem::path watched = newFolder("watched");
     file_ = (watched / "selected.txt").string();
     otherFile_ = (watched / "other.txt").string();

@@ -39,6 +39,13 @@ std::optional<std::vector<std::size_t>> parseChoice(const std::string& text) {
   return indices;
 }
 
+// Script actions fail while the script task refuses the runner: say why.
+void warnRunnerRefusal(CliContext& context) {
+  if (std::optional<std::string> refusal = QuoxelKit::runnerScriptRefusal(context.platform())) {
+    warn("script actions cannot run: " + *refusal);
+  }
+}
+
 int runnerInstall(CliContext& context, const ParsedArguments& args) {
   if (std::optional<std::string> folder = args.value("folder")) {
     context.platformOptions().panelFolder = absolutePath(*folder);
@@ -46,7 +53,15 @@ int runnerInstall(CliContext& context, const ParsedArguments& args) {
   // The panel may answer on another thread; the answer comes exactly once.
   std::promise<bool> installed;
   QuoxelKit::installRunner(context.platform(), [&installed](bool ok) { installed.set_value(ok); });
-  return answer(installed.get_future().get());
+  const bool ok = installed.get_future().get();
+  if (!ok) warnRunnerRefusal(context);
+  return answer(ok);
+}
+
+int runnerCheck(CliContext& context) {
+  const bool ok = QuoxelKit::checkRunnerScriptInstalled(context.platform());
+  if (!ok) warnRunnerRefusal(context);
+  return answer(ok);
 }
 
 }  // namespace
@@ -86,7 +101,7 @@ int runnerCommand(CliContext& context) {
     return kExitSuccess;
   }
   if (verb == "install") return runnerInstall(context, *args);
-  if (verb == "check") return answer(QuoxelKit::checkRunnerScriptInstalled(context.platform()));
+  if (verb == "check") return runnerCheck(context);
   return fail("runner takes path, install or check", kExitUsage);
 }
 

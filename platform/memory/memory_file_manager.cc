@@ -7,6 +7,7 @@ namespace {
 constexpr std::uint32_t kDefaultFilePermissions = 0644;
 constexpr std::uint32_t kDefaultFolderPermissions = 0755;
 constexpr std::uint32_t kScriptsFolderPermissions = 0700;
+constexpr int kMaxSymlinksFollowed = 40;
 
 // The folder holding `path` ("/" for "/x"); "" for "/" itself.
 std::string parentOf(const std::string& path) {
@@ -66,6 +67,12 @@ std::optional<std::string> MemoryFileManager::symlinkTargetAtPath(std::string_vi
   return item->second.target;
 }
 
+void MemoryFileManager::giveToAnotherUser(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto item = items_.find(path);
+  if (item != items_.end()) item->second.ownedByAnotherUser = true;
+}
+
 void MemoryFileManager::setApplicationScriptsPath(std::optional<std::string> path) {
   std::lock_guard<std::mutex> lock(mutex_);
   applicationScripts_ = std::move(path);
@@ -85,7 +92,17 @@ Url MemoryFileManager::temporaryDirectory() { return folderURL(std::string(kTemp
 
 bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return items_.count(path) > 0;
+  std::string text(path);
+  // Follows a chain of symlinks, as far as the kernel would before giving up (ELOOP).
+  for (int links = 0; links <= kMaxSymlinksFollowed; ++links) {
+    auto item = items_.find(text);
+    if (item == items_.end()) return false;
+    if (item->second.kind != Kind::kSymlink) return true;
+    const std::string& target = item->second.target;
+    const std::string parent = parentOf(text);
+    text = target.starts_with('/') ? target : (parent == "/" ? "" : parent) + "/" + target;
+  }
+  return false;
 }
 
 bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
@@ -144,6 +161,8 @@ Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_vie
   attributes.posixPermissions = item->second.permissions;
   attributes.isDirectory = item->second.kind == Kind::kFolder;
   attributes.isSymbolicLink = item->second.kind == Kind::kSymlink;
+  attributes.isRegularFile = item->second.kind == Kind::kFile;
+  attributes.isOwnedByCurrentUser = !item->second.ownedByAnotherUser;
   return attributes;
 }
 

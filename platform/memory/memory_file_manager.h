@@ -12,10 +12,10 @@
 
 namespace quoxel {
 
-// A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, never
-// followed). Behaves as the Linux file manager does, except that a symlink is never followed on
-// the way to an item either. Starts with the folder kTemporaryDirectory (the temporary folder)
-// and its parents. Tests can make operations on given paths fail. Thread-safe.
+// A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, and
+// followed only by fileExistsAtPath). Behaves as the Linux file manager does, except that a
+// symlink is never followed on the way to an item. Starts with the folder kTemporaryDirectory (the
+// temporary folder) and its parents. Tests can make operations on given paths fail. Thread-safe.
 class MemoryFileManager final : public FileManager {
  public:
   static constexpr std::string_view kTemporaryDirectory = "/tmp/quoxel-test";
@@ -38,6 +38,8 @@ class MemoryFileManager final : public FileManager {
   std::optional<Bytes> contentsAtPath(std::string_view path) const;
   // The target of the symlink at `path`; nullopt when no symlink is there.
   std::optional<std::string> symlinkTargetAtPath(std::string_view path) const;
+  // Makes the item at `path` belong to another user (items are the caller's when added).
+  void giveToAnotherUser(std::string_view path);
 
   // The Application Scripts folder (not created); nullopt: the user has none.
   void setApplicationScriptsPath(std::optional<std::string> path);
@@ -65,6 +67,7 @@ class MemoryFileManager final : public FileManager {
     std::uint32_t permissions = 0755;
     Bytes contents;      // files
     std::string target;  // symlinks
+    bool ownedByAnotherUser = false;
   };
 
   // All below need mutex_ held.

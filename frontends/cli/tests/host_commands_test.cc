@@ -1,6 +1,9 @@
 // The host side of the quoxel command, run as a real process in a throwaway home without a
 // session bus.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -177,6 +180,19 @@ TEST_F(HostCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
               expectedFolders);
     EXPECT_EQ(settings()["actions"].size(), expectedActions);
   }
+}
+
+TEST_F(HostCommandsTest, EditsGiveUpOnASettingsLockHeldByAnotherProgram) {
+  ok({"defaults", "write", "showQuoxel", "--bool", "true"});
+  const std::string lock = home() + "/config/quoxel/.K7XQ2WMT4R.quoxel.plist.lock";
+  const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ProcessResult refused = quoxel({"folders", "add", makeFolder("Work")});
+  ::close(held);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find(lock), std::string::npos) << refused.err;
+  EXPECT_EQ(settings()["folders"], json::array());
 }
 
 TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {

@@ -198,8 +198,14 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   gulong handler = g_signal_connect_swapped(host_.provider(), "items-updated",
                                             G_CALLBACK(+[](int* count) { ++*count; }), &updates);
   session_.storeFolders({session_.watched(), added});
-  ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
-  EXPECT_TRUE(HostSession::runUntil([&] { return updates > 0; }));
+  // The module subscribes without holding up its first menu: post until it hears.
+  int rounds = 0;
+  EXPECT_TRUE(HostSession::runUntil([&] {
+    if (rounds++ % 40 == 0) {
+      EXPECT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
+    }
+    return updates > 0;
+  }));
   g_signal_handler_disconnect(host_.provider(), handler);
   EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
 }

@@ -20,7 +20,7 @@
 #include "model/action_icon.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_log.h"
-#include "platform/tests/desktop_test_support.h"
+#include "platform/tests/private_bus.h"
 
 namespace quoxel {
 namespace {

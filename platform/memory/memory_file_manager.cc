@@ -92,17 +92,14 @@ Url MemoryFileManager::temporaryDirectory() { return folderURL(std::string(kTemp
 
 bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string text(path);
-  // Follows a chain of symlinks, as far as the kernel would before giving up (ELOOP).
-  for (int links = 0; links <= kMaxSymlinksFollowed; ++links) {
-    auto item = items_.find(text);
-    if (item == items_.end()) return false;
-    if (item->second.kind != Kind::kSymlink) return true;
-    const std::string& target = item->second.target;
-    const std::string parent = parentOf(text);
-    text = target.starts_with('/') ? target : (parent == "/" ? "" : parent) + "/" + target;
-  }
-  return false;
+  std::optional<std::string> target = followed(std::string(path));
+  return target && items_.count(*target) > 0;
+}
+
+bool MemoryFileManager::isDirectoryAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::string> target = followed(std::string(path));
+  return target && isFolder(*target);
 }
 
 bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
@@ -212,6 +209,18 @@ bool MemoryFileManager::fails(Operation operation, const std::string& path) cons
 bool MemoryFileManager::isFolder(const std::string& path) const {
   auto item = items_.find(path);
   return item != items_.end() && item->second.kind == Kind::kFolder;
+}
+
+std::optional<std::string> MemoryFileManager::followed(std::string path) const {
+  // As many links as the kernel follows before it gives up (ELOOP).
+  for (int links = 0; links <= kMaxSymlinksFollowed; ++links) {
+    auto item = items_.find(path);
+    if (item == items_.end() || item->second.kind != Kind::kSymlink) return path;
+    const std::string& target = item->second.target;
+    const std::string parent = parentOf(path);
+    path = target.starts_with('/') ? target : (parent == "/" ? "" : parent) + "/" + target;
+  }
+  return std::nullopt;
 }
 
 void MemoryFileManager::addFolders(const std::string& path, std::uint32_t permissions) {

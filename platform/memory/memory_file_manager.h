@@ -13,9 +13,10 @@
 namespace quoxel {
 
 // A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, and
-// followed only by fileExistsAtPath). Behaves as the Linux file manager does, except that a
-// symlink is never followed on the way to an item. Starts with the folder kTemporaryDirectory (the
-// temporary folder) and its parents. Tests can make operations on given paths fail. Thread-safe.
+// followed only by fileExistsAtPath and isDirectoryAtPath, as a final symlink). Behaves as the
+// Linux file manager does, except that a symlink is never followed on the way to an item. Starts
+// with the folder kTemporaryDirectory (the temporary folder) and its parents. Tests can make
+// operations on given paths fail. Thread-safe.
 class MemoryFileManager final : public FileManager {
  public:
   static constexpr std::string_view kTemporaryDirectory = "/tmp/quoxel-test";
@@ -49,6 +50,7 @@ class MemoryFileManager final : public FileManager {
 
   Url temporaryDirectory() override;
   bool fileExistsAtPath(std::string_view path) const override;
+  bool isDirectoryAtPath(std::string_view path) const override;
   bool createFileAtPath(std::string_view path, const Bytes& contents,
                         std::optional<std::uint32_t> posixPermissions) override;
   Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
@@ -73,6 +75,8 @@ class MemoryFileManager final : public FileManager {
   // All below need mutex_ held.
   bool fails(Operation operation, const std::string& path) const;
   bool isFolder(const std::string& path) const;
+  // `path` with a final symlink followed, and the symlinks it leads to; nullopt for a loop.
+  std::optional<std::string> followed(std::string path) const;
   void addFolders(const std::string& path, std::uint32_t permissions);
   Status makeFolders(const std::string& path, std::uint32_t permissions);
 

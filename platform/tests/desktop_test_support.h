@@ -2,55 +2,23 @@
 #define QUOXEL_PLATFORM_TESTS_DESKTOP_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/notification_center.h"
+#include "platform/tests/private_bus.h"
+#include "platform/tests/scoped_environment.h"
 
 namespace quoxel {
-
-// Sets (or, with nullopt, unsets) an environment variable for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = ::getenv(name_.c_str())) old_ = old;
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 inline void writeFile(const std::filesystem::path& path, std::string_view text) {
   std::filesystem::create_directories(path.parent_path());
@@ -121,80 +89,6 @@ class LinkRecorder {
   std::vector<bool> changes_;
   std::vector<std::string> reasons_;
   CallCounter count_;
-};
-
-// A socket at `path` that accepts connections into its backlog but never answers: a bus that
-// hangs.
-class SilentSocket {
- public:
-  explicit SilentSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    listening_ = fd_ >= 0 &&
-                 ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(fd_, 8) == 0;
-  }
-  ~SilentSocket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SilentSocket(const SilentSocket&) = delete;
-  SilentSocket& operator=(const SilentSocket&) = delete;
-
-  bool listening() const { return listening_; }
-
- private:
-  int fd_;
-  bool listening_ = false;
-};
-
-// A dbus-daemon of the test's own, listening at FOLDER/bus, and DBUS_SESSION_BUS_ADDRESS pointing
-// at it while the object lives. It can be stopped and started again on the same address, as a
-// session bus restarts.
-class PrivateBus {
- public:
-  explicit PrivateBus(const std::string& folder)
-      : socket_(folder + "/bus"), address_("unix:path=" + socket_) {
-    start();
-    environment_.emplace("DBUS_SESSION_BUS_ADDRESS", address_);
-  }
-  ~PrivateBus() {
-    environment_.reset();
-    stop();
-  }
-  PrivateBus(const PrivateBus&) = delete;
-  PrivateBus& operator=(const PrivateBus&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  // The value for DBUS_SESSION_BUS_ADDRESS; the same after a restart.
-  const std::string& address() const { return address_; }
-
-  // Starts the daemon; it listens once this returns true.
-  bool start() {
-    const std::string command = "dbus-daemon --session --fork --print-pid=1 --address=" + address_;
-    FILE* output = ::popen(command.c_str(), "r");
-    if (output == nullptr) return false;
-    char line[64];
-    if (::fgets(line, sizeof line, output) != nullptr) pid_ = std::atoi(line);
-    ::pclose(output);
-    return started();
-  }
-
-  // Stops the daemon: its connections close. Returns once its socket is gone.
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    pid_ = 0;
-    for (int wait = 0; wait < 1000 && std::filesystem::exists(socket_); ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
- private:
-  std::string socket_;
-  std::string address_;
-  int pid_ = 0;
-  std::optional<ScopedEnvironment> environment_;
 };
 
 }  // namespace quoxel

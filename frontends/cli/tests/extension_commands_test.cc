@@ -14,7 +14,7 @@
 
 #include "frontends/cli/tests/cli_process.h"
 #include "model/tests/temp_folder.h"
-#include "platform/tests/desktop_test_support.h"
+#include "platform/tests/private_bus.h"
 
 namespace quoxel {
 namespace {

@@ -1,8 +1,9 @@
-// `quoxel defaults write KEY --json TEXT` with arbitrary TEXT, run in-process as the command runs
-// it, then the readers of that value: a text the command takes is stored whole and reads back
+// `quoxel defaults write KEY --json=TEXT` with arbitrary TEXT, through the command line in-process,
+// then the readers of that value: a text the command takes is stored whole and reads back
 // unchanged, and `defaults read`, `settings --json` (every setting decoded) and `defaults delete`
 // end without a crash.
 #include <stdlib.h>
+#include <string.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "frontends/cli/commands.h"
+#include "frontends/cli/cli_context.h"
+#include "frontends/cli/command_line.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
 
 namespace {
-
-using quoxel::cli::CliContext;
 
 constexpr const char* kKeys[] = {"actions", "folders", "showQuoxel", "collapseContextMenu"};
 
@@ -34,9 +34,13 @@ std::string& configHome() {
   return *home;
 }
 
-int run(int (*command)(CliContext&), std::vector<std::string> args) {
-  CliContext context(quoxel::cli::GlobalOptions{}, std::move(args));
-  return command(context);
+// Runs `quoxel WORDS...` and returns its exit code.
+int run(std::vector<std::string> words) {
+  words.insert(words.begin(), "quoxel");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return quoxel::cli::runCommandLine(static_cast<int>(words.size()), argv.data());
 }
 
 }  // namespace
@@ -62,16 +66,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string key = kKeys[data[0] % 4];
-  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const int written = run(quoxel::cli::defaultsCommand, {"write", key, "--json", text});
-  if (written == quoxel::cli::kExitSuccess) {
+  // An argument ends at its first NUL, as every program's arguments do.
+  const char* rest = reinterpret_cast<const char*>(data) + 1;
+  const std::string text(rest, ::strnlen(rest, size - 1));
+  if (run({"defaults", "write", key, "--json=" + text}) == quoxel::cli::kExitSuccess) {
     auto suite =
         quoxel::makePlistFileDefaults(configHome())->initWithSuiteName(quoxel::kSharedSuiteName);
     quoxel::SharedBytes stored = suite->dataForKey(key);
     if (!stored || std::string(quoxel::textView(*stored)) != text) std::abort();
   }
-  run(quoxel::cli::defaultsCommand, {"read", key});
-  run(quoxel::cli::settingsCommand, {"--json"});
-  run(quoxel::cli::defaultsCommand, {"delete", key});
+  run({"defaults", "read", key});
+  run({"settings", "--json"});
+  run({"defaults", "delete", key});
   return 0;
 }

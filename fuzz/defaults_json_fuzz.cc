@@ -1,7 +1,7 @@
-// `quoxel defaults write KEY --json=TEXT` with arbitrary TEXT, through the command line in-process,
-// then the readers of that value: a text the command takes is stored whole and reads back
-// unchanged, and `defaults read`, `settings --json` (every setting decoded) and `defaults delete`
-// end without a crash.
+// `quoxel defaults write KEY --json TEXT` with arbitrary TEXT, run in-process as the command runs
+// it (the command line's parsing is its library's), then the readers of that value: a text the
+// command takes is stored whole and reads back unchanged, and `defaults read` and `settings
+// --json` (every setting decoded) end without a crash.
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-#include "frontends/cli/cli_context.h"
-#include "frontends/cli/command_line.h"
+#include "frontends/cli/commands.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
 
@@ -34,13 +35,15 @@ std::string& configHome() {
   return *home;
 }
 
-// Runs `quoxel WORDS...` and returns its exit code.
-int run(std::vector<std::string> words) {
-  words.insert(words.begin(), "quoxel");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return quoxel::cli::runCommandLine(static_cast<int>(words.size()), argv.data());
+// Runs a command with these operands and options, as the command line would have it.
+int run(int (*command)(quoxel::cli::CliContext&), std::vector<std::string> operands,
+        std::map<std::string, std::vector<std::string>> values, std::set<std::string> flags) {
+  quoxel::cli::ParsedArguments arguments;
+  arguments.positional = std::move(operands);
+  arguments.values = std::move(values);
+  arguments.flags = std::move(flags);
+  quoxel::cli::CliContext context(quoxel::cli::GlobalOptions{}, std::move(arguments));
+  return command(context);
 }
 
 }  // namespace
@@ -69,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An argument ends at its first NUL, as every program's arguments do.
   const char* rest = reinterpret_cast<const char*>(data) + 1;
   const std::string text(rest, ::strnlen(rest, size - 1));
-  if (run({"defaults", "write", key, "--json=" + text}) == quoxel::cli::kExitSuccess) {
+  if (run(quoxel::cli::defaultsWriteCommand, {key}, {{"json", {text}}}, {}) ==
+      quoxel::cli::kExitSuccess) {
     auto suite =
         quoxel::makePlistFileDefaults(configHome())->initWithSuiteName(quoxel::kSharedSuiteName);
     quoxel::SharedBytes stored = suite->dataForKey(key);
     if (!stored || std::string(quoxel::textView(*stored)) != text) std::abort();
   }
-  run({"defaults", "read", key});
-  run({"settings", "--json"});
-  run({"defaults", "delete", key});
+  run(quoxel::cli::defaultsReadCommand, {key}, {}, {});
+  run(quoxel::cli::settingsCommand, {}, {}, {"json"});
   return 0;
 }

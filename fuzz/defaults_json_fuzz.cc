@@ -14,6 +14,7 @@
 #include <set>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "frontends/cli/commands.h"
@@ -56,6 +57,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (base / "quoxel-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   configHome() = pattern;
+  // A crash keeps the folder (it may help); a finished run leaves nothing behind.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome(), ignored);
+  });
   ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
   // No bus: the notification after a write fails at once, with a warning.
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");

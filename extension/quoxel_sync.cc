@@ -12,8 +12,11 @@ QuoxelSync::QuoxelSync(Platform& platform) : platform_(platform) {
   platform_.log.nslog(
       formatLogMessage("FinderSync() launched from %@", {platform_.mainBundle.bundlePath()}));
   reloadDirectoryURLs();
-  Result<std::unique_ptr<Subscription>> subscription =
-      platform_.notifications.subscribe(kFolderDidUpdate, [this] { reloadDirectoryURLs(); });
+  // Returns at once: the bus is reached off this thread, so a host's first menu never waits for
+  // it.
+  Result<std::unique_ptr<Subscription>> subscription = platform_.notifications.subscribe(
+      kFolderDidUpdate, [this] { reloadDirectoryURLs(); },
+      [this](const Status& link) { folderUpdatesLinkChanged(link); });
   if (subscription.ok()) {
     cancellable_.push_back(std::move(subscription).value());
   } else {
@@ -33,6 +36,23 @@ void QuoxelSync::reloadDirectoryURLs() {
     urls.insert(Url::fileURLWithPath(path));
   }
   platform_.finder.setDirectoryURLs(std::move(urls));
+}
+
+void QuoxelSync::folderUpdatesLinkChanged(const Status& link) {
+  if (!link.ok()) {
+    platform_.log.log(LogLevel::kError,
+                      "watched folders will not follow changes until the session bus answers: "
+                      "FolderDidUpdate cannot be heard: " +
+                          link.message());
+    return;
+  }
+  platform_.log.log(LogLevel::kDebug, "FolderDidUpdate is heard again");
+  // Changes made while the bus was away went unannounced.
+  reloadDirectoryURLs();
+}
+
+bool QuoxelSync::waitUntilListening(std::chrono::milliseconds timeout) {
+  return !cancellable_.empty() && cancellable_.front()->waitUntilListening(timeout);
 }
 
 void QuoxelSync::beginObservingDirectoryAtURL(const Url&) {}

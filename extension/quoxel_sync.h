@@ -2,6 +2,7 @@
 #define QUOXEL_EXTENSION_QUOXEL_SYNC_H_
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ class ActionModel;
 class QuoxelSync {
  public:
   // Logs the launch line, hands the enabled folders to the host and subscribes to
-  // FolderDidUpdate (without a session bus: one logged error, no live reload).
+  // FolderDidUpdate without waiting for the bus. Without a session bus: one logged error, no
+  // live reload. While the bus cannot be reached: one logged error, and once FolderDidUpdate is
+  // heard again a logged recovery and a reload, since changes may have been missed.
   explicit QuoxelSync(Platform& platform);
   ~QuoxelSync();
   QuoxelSync(const QuoxelSync&) = delete;
@@ -30,6 +33,9 @@ class QuoxelSync {
 
   // Recomputes the watched set from the shared folder list and hands it to the host.
   void reloadDirectoryURLs();
+
+  // Waits up to `timeout` until FolderDidUpdate is heard; false on timeout or without a bus.
+  bool waitUntilListening(std::chrono::milliseconds timeout);
 
   // Observation callbacks: accepted and ignored; no badge is ever set.
   void beginObservingDirectoryAtURL(const Url& url);
@@ -66,6 +72,7 @@ class QuoxelSync {
   Platform& platform() const { return platform_; }
 
  private:
+  void folderUpdatesLinkChanged(const Status& link);
   // Whether targetURLs() would be non-empty, without building the list.
   bool hasTargets() const;
   void fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets);

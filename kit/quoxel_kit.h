@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -40,14 +41,22 @@ class QuoxelKit {
   // Asks the user, through an open panel starting at scriptsDirectory(), for that folder or one
   // above it (a plain text prefix of its path), creates the folder itself when missing (not its
   // parents; "Failed to create script folder %@" with the error when that fails) and writes
-  // runnerScript there with mode 0755, replacing any file. `completion` runs exactly once, on
-  // the panel's thread, with true when the file was written.
+  // runnerScript there with mode 0755, replacing any file. A scripts folder that is a symbolic
+  // link is refused (logged), since the script task would not run what is written through it.
+  // `completion` runs exactly once, on the panel's thread, with true when the file was written.
   static void installRunner(Platform& platform, std::function<void(bool)> completion);
 
-  // True when runner.sh exists with permission bits above 0700 taken as a number; a file with
-  // lower or unreadable permissions is removed ("failed to remove runner: %@ %@" when its
-  // attributes cannot be read or it cannot be removed). Caller's thread.
+  // True when runner.sh exists with permission bits above 0700 taken as a number and the script
+  // task would run it (see runnerScriptRefusal; such a refusal is logged, and nothing is
+  // removed). A regular file with lower permissions is removed ("failed to remove runner: %@ %@"
+  // when its attributes cannot be read or it cannot be removed). Caller's thread.
   static bool checkRunnerScriptInstalled(Platform& platform);
+
+  // Why the script task would refuse runner.sh as it stands, whatever its permission bits: the
+  // scripts folder is a symbolic link, or runner.sh is a symbolic link (even a dangling one), not
+  // a regular file, or another user's. nullopt when nothing is refused, also when runner.sh is
+  // missing. Changes nothing.
+  static std::optional<std::string> runnerScriptRefusal(Platform& platform);
 
   // Whether runner.sh with these permission bits, taken as a number, counts as installed: above
   // 0700. Lets the host show the state without the check's removal.

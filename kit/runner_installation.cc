@@ -12,6 +12,25 @@ constexpr std::uint32_t kRunnerPermissions = 0755;
 // Permission bits taken as a number must be above this (0700) for the runner to count.
 constexpr std::int64_t kLowestRejectedPermissions = 0700;
 
+// Why runner.sh cannot run from the scripts folder at `folderPath`, whatever runner.sh holds:
+// the script task opens the folder without following a symlink.
+std::optional<std::string> scriptsFolderRefusal(Platform& platform, const std::string& folderPath) {
+  Result<FileAttributes> folder = platform.files.attributesOfItemAtPath(folderPath);
+  if (folder.ok() && folder.value().isSymbolicLink) {
+    return "the scripts folder " + folderPath + " is a symbolic link";
+  }
+  return std::nullopt;
+}
+
+// Why the script task would refuse the runner.sh described by `attributes`, permissions aside.
+std::optional<std::string> runnerFileRefusal(const std::string& path,
+                                             const FileAttributes& attributes) {
+  if (attributes.isSymbolicLink) return path + " is a symbolic link";
+  if (!attributes.isRegularFile) return path + " is not a regular file";
+  if (!attributes.isOwnedByCurrentUser) return path + " belongs to another user";
+  return std::nullopt;
+}
+
 // Runs when the panel ends; owns what the installation needs until then.
 void finishInstallation(Platform& platform, const Url& folder, long response,
                         const std::optional<Url>& chosen, const std::function<void(bool)>& done) {
@@ -22,6 +41,11 @@ void finishInstallation(Platform& platform, const Url& folder, long response,
   if (!folderPath.starts_with(chosen->path())) return done(false);
   std::optional<Url> runner = runnerScriptURL(platform);
   if (!runner) return done(false);
+  // Writing through a linked folder would put runner.sh where the script task never runs it.
+  if (std::optional<std::string> refusal = scriptsFolderRefusal(platform, folderPath)) {
+    platform.log.log(LogLevel::kDebug, "runner.sh is not installed: " + *refusal);
+    return done(false);
+  }
   if (!platform.files.fileExistsAtPath(folderPath)) {
     Status created = platform.files.createDirectoryAtURL(folder, /*withIntermediateDirectories=*/
                                                          false, std::nullopt);
@@ -63,20 +87,40 @@ bool QuoxelKit::runnerPermissionsAreUsable(std::optional<std::int64_t> permissio
   return permissions && *permissions > kLowestRejectedPermissions;
 }
 
+std::optional<std::string> QuoxelKit::runnerScriptRefusal(Platform& platform) {
+  std::optional<Url> folder = scriptsDirectory(platform);
+  if (!folder) return std::nullopt;
+  if (std::optional<std::string> refusal = scriptsFolderRefusal(platform, folder->path())) {
+    return refusal;
+  }
+  const std::string path = folder->appendingPathComponent("runner.sh").path();
+  Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);
+  if (!attributes.ok()) return std::nullopt;
+  return runnerFileRefusal(path, attributes.value());
+}
+
 bool QuoxelKit::checkRunnerScriptInstalled(Platform& platform) {
-  std::optional<Url> runner = runnerURL(platform);
-  if (!runner) return false;
-  std::string path = runner->path();
-  if (!platform.files.fileExistsAtPath(path)) return false;
+  std::optional<Url> folder = scriptsDirectory(platform);
+  if (!folder) return false;
+  Url runner = folder->appendingPathComponent("runner.sh");
+  std::string path = runner.path();
   auto failed = [&](const Status& error) {
     platform.log.log(LogLevel::kDebug,
                      formatLogMessage("failed to remove runner: %@ %@", {path, error.message()}));
     return false;
   };
+  if (std::optional<std::string> refusal = runnerScriptRefusal(platform)) {
+    // Kept: a link may belong to a dotfile manager, a folder may hold the user's files.
+    platform.log.log(LogLevel::kDebug, "runner.sh cannot run: " + *refusal + " (left in place)");
+    return false;
+  }
+  // Attributes before existence: a dangling symlink is refused above, and stays the user's.
   Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);
-  if (!attributes.ok()) return failed(attributes.status());
+  if (!attributes.ok()) {
+    return platform.files.fileExistsAtPath(path) ? failed(attributes.status()) : false;
+  }
   if (runnerPermissionsAreUsable(attributes.value().posixPermissions)) return true;
-  Status removed = platform.files.removeItemAtURL(*runner);
+  Status removed = platform.files.removeItemAtURL(runner);
   if (!removed.ok()) return failed(removed);
   return false;
 }

@@ -42,7 +42,8 @@ class DefaultsSuite {
   // `change` is called at most once, on the calling thread, and must not use any handle on
   // this suite (it would wait for itself). Returns the error of `change` unchanged, writing
   // nothing. Fails, without calling `change` and changing nothing, when the stored suite cannot
-  // be read whole (a write never destroys values it could not read) or cannot be written.
+  // be read whole (a write never destroys values it could not read) or cannot be written, or
+  // when another writer keeps it locked for more than a few seconds.
   virtual Status updateObject(std::string_view key, const ValueChange& change) = 0;
 
   // Stores `value` under `key`, replacing what was there; durable once Ok is returned. Fails,

@@ -19,6 +19,8 @@ struct FileAttributes {
   std::optional<std::int64_t> posixPermissions;  // the mode's permission bits (07777)
   bool isDirectory = false;
   bool isSymbolicLink = false;
+  bool isRegularFile = false;
+  bool isOwnedByCurrentUser = false;  // the calling process's user owns the item
 };
 
 // File operations of the calling process. Thread-safe. Paths are absolute file-system paths.
@@ -33,7 +35,8 @@ class FileManager {
   // not a symlink), as a directory file URL.
   virtual Url temporaryDirectory() = 0;
 
-  // Whether anything (file, folder, dangling symlink) is at `path`.
+  // Whether a file or folder is at `path`, following symlinks: a dangling symlink counts as
+  // nothing.
   virtual bool fileExistsAtPath(std::string_view path) const = 0;
 
   // Whether a folder is at `path`, symlinks followed (a link to a folder counts).

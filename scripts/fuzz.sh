@@ -6,8 +6,13 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build/asan}
 seconds=${2:-30}
 shopt -s nullglob
+fuzzers=("$build_dir"/fuzz/*_fuzz)
+if [ ${#fuzzers[@]} -eq 0 ]; then
+  echo "fuzz: no fuzzer in $build_dir/fuzz (build the asan preset first: scripts/test.sh asan)" >&2
+  exit 1
+fi
 status=0
-for fuzzer in "$build_dir"/fuzz/*_fuzz; do
+for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
   work=$(mktemp -d)
   mkdir -p "$work/corpus"

@@ -79,6 +79,7 @@ TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
   writer_.folders({{"/w", true}});
   memory_.notifications().setAvailable(false);
   QuoxelSync sync(memory_.platform());
+  memory_.notifications().waitUntilDelivered();
   const std::vector<MemoryLog::Line> lines = memory_.log().lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::kError);
@@ -88,6 +89,29 @@ TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
 
   memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt);
   EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems)->items().size(), 1u);
+}
+
+// A session bus that restarts: changes made while it was away were never announced.
+TEST_F(LifecycleTest, ReloadsOnceTheBusIsBackAndLogsTheLossAndTheRecovery) {
+  writer_.folders({{"/a", true}});
+  QuoxelSync sync(memory_.platform());
+  memory_.notifications().setAvailable(false);
+  memory_.notifications().waitUntilDelivered();
+  writer_.folders({{"/b", true}});
+  memory_.notifications().setAvailable(true);
+  memory_.notifications().waitUntilDelivered();
+
+  EXPECT_EQ(watched_.sets(), (Sets{{"/a"}, {"/b"}}));
+  const std::vector<MemoryLog::Line> lines = memory_.log().lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, LogLevel::kError);
+  EXPECT_EQ(lines[0].message,
+            "watched folders will not follow changes until the session bus answers: "
+            "FolderDidUpdate cannot be heard: no notification bus is available");
+  EXPECT_EQ(lines[1].level, LogLevel::kDebug);
+  EXPECT_EQ(lines[1].message, "FolderDidUpdate is heard again");
+  post("FolderDidUpdate");
+  EXPECT_EQ(watched_.sets().size(), 3u);
 }
 
 }  // namespace

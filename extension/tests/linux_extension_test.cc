@@ -4,26 +4,30 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "extension/extension_bundle_identifier.h"
 #include "extension/quoxel_sync.h"
-#include "extension/tests/private_bus.h"
 #include "extension/tests/suite_writer.h"
 #include "extension/tests/watched_sets.h"
 #include "model/action_icon.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_log.h"
+#include "platform/tests/private_bus.h"
 
 namespace quoxel {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::chrono::seconds kPatience{20};
 constexpr char kBuiltBundle[] = QUOXEL_BINARY_DIR "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
 
 // A private home for one test: HOME and the XDG folders point into a fresh temporary folder.
@@ -70,9 +74,8 @@ Platform withMemoryLog(const Platform& base, Log& log) {
 
 TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {
   TempHome home;
-  testing::PrivateBus bus(home.root() / "run");
-  ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
-  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  PrivateBus bus((home.root() / "run").string());
+  ASSERT_TRUE(bus.started()) << "dbus-daemon did not start";
   const std::string work = (home.root() / "home/Work").string();
   const std::string photos = (home.root() / "home/Photos").string();
 
@@ -86,6 +89,7 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
   testing::WatchedSets watched(platform.finder);
   {
     QuoxelSync sync(platform);
+    ASSERT_TRUE(sync.waitUntilListening(kPatience));
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].message;
     ASSERT_EQ(watched.sets(), (testing::PathSets{{work}}));
 
@@ -102,29 +106,50 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
   }
 }
 
-TEST(LinuxExtensionTest, WithoutASessionBusStartsLogsOneErrorAndServesMenus) {
-  TempHome home;
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home.root() / "run/no-bus").string()).c_str(),
-         1);
-  std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
-  MemoryLog log;
-  Platform platform = withMemoryLog(services->platform(), log);
-  testing::SuiteWriter writer(platform.defaults);
-  const std::string work = (home.root() / "home/Work").string();
-  writer.folders({{work, true}});
-  writer.actions({testing::scriptAction("Echo")});
+// The error lines logged so far, once at least `count` are there (or after a while).
+std::vector<MemoryLog::Line> awaitLines(const MemoryLog& log, std::size_t count) {
+  for (int wait = 0; wait < 2000 && log.lines().size() < count; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return log.lines();
+}
 
-  QuoxelSync sync(platform);
-  EXPECT_EQ(log.nslogLines(),
-            (std::vector<std::string>{std::string("FinderSync() launched from ") + kBuiltBundle}));
-  const std::vector<MemoryLog::Line> lines = log.lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].level, LogLevel::kError);
+// A bus that is missing, or that accepts connections and never answers: the extension starts
+// and serves its first menu without waiting for it, and says once that live reload is off.
+TEST(LinuxExtensionTest, ABusThatIsMissingOrSilentNeverHoldsUpStartOrMenus) {
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent" : "missing");
+    TempHome home;
+    const std::string socket = (home.root() / "run/bus").string();
+    std::optional<SilentSocket> silentBus;
+    if (silent) silentBus.emplace(socket);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+    std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
+    MemoryLog log;
+    Platform platform = withMemoryLog(services->platform(), log);
+    testing::SuiteWriter writer(platform.defaults);
+    const std::string work = (home.root() / "home/Work").string();
+    writer.folders({{work, true}});
+    writer.actions({testing::scriptAction("Echo")});
 
-  platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
-  ASSERT_EQ(menu->items().size(), 2u);
-  EXPECT_EQ(menu->items()[0].title, "Echo");
+    QuoxelSync sync(platform);
+    platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
+    std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+    ASSERT_EQ(menu->items().size(), 2u);
+    EXPECT_EQ(menu->items()[0].title, "Echo");
+    if (silent) {
+      // The bus has five seconds to answer; start and menu did not wait for it.
+      EXPECT_TRUE(log.lines().empty());
+    }
+    EXPECT_EQ(
+        log.nslogLines(),
+        (std::vector<std::string>{std::string("FinderSync() launched from ") + kBuiltBundle}));
+    const std::vector<MemoryLog::Line> lines = awaitLines(log, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::kError);
+    EXPECT_NE(lines[0].message.find("FolderDidUpdate cannot be heard"), std::string::npos)
+        << lines[0].message;
+  }
 }
 
 TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {

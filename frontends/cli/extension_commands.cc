@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -21,6 +22,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr auto kReplaceInvalid = Json::error_handler_t::replace;
+// How long `watch` waits for the session bus before it shows the watched set all the same.
+constexpr std::chrono::seconds kListeningWait{5};
 
 void printJSON(const Json& json) {
   std::cout << json.dump(-1, ' ', false, kReplaceInvalid) << std::endl;
@@ -110,14 +113,21 @@ int watchCommand(CliContext& context) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  std::unique_ptr<QuoxelSync> sync = startExtension(context);
+  // The first set is printed once changes are heard, so that a change made after it shows.
+  if (!sync->waitUntilListening(kListeningWait)) {
+    warn("FolderDidUpdate is not heard yet; changes show once the session bus answers");
+  }
   std::mutex printing;
-  extensionPlatform(context).finder.setDirectoryObserver([&printing](const UrlSet& urls) {
+  auto print = [&printing](const UrlSet& urls) {
     Json paths = Json::array();
     for (const Url& url : urls) paths.push_back(url.path());
     std::lock_guard lock(printing);
     printJSON(paths);
-  });
-  std::unique_ptr<QuoxelSync> sync = startExtension(context);
+  };
+  FinderSyncController& finder = context.platform().finder;
+  finder.setDirectoryObserver(print);
+  print(*finder.directoryURLs());
   int received = 0;
   sigwait(&stopSignals, &received);
   sync.reset();  // ends the subscription before the observer's captures go away

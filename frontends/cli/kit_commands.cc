@@ -40,6 +40,13 @@ std::optional<std::vector<std::size_t>> parseChoice(const std::string& text) {
   return indices;
 }
 
+// Script actions fail while the script task refuses the runner: say why.
+void warnRunnerRefusal(CliContext& context) {
+  if (std::optional<std::string> refusal = QuoxelKit::runnerScriptRefusal(context.platform())) {
+    warn("script actions cannot run: " + *refusal);
+  }
+}
+
 }  // namespace
 
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
@@ -82,11 +89,15 @@ int runnerInstallCommand(CliContext& context) {
   // The panel may answer on another thread; the answer comes exactly once.
   std::promise<bool> installed;
   QuoxelKit::installRunner(context.platform(), [&installed](bool ok) { installed.set_value(ok); });
-  return answer(installed.get_future().get());
+  const bool ok = installed.get_future().get();
+  if (!ok) warnRunnerRefusal(context);
+  return answer(ok);
 }
 
 int runnerCheckCommand(CliContext& context) {
-  return answer(QuoxelKit::checkRunnerScriptInstalled(context.platform()));
+  const bool ok = QuoxelKit::checkRunnerScriptInstalled(context.platform());
+  if (!ok) warnRunnerRefusal(context);
+  return answer(ok);
 }
 
 int blacklistCommand(CliContext& context) {

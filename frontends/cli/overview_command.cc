@@ -33,6 +33,10 @@ void printRunner(Platform& platform) {
     return;
   }
   const std::string path = runner->path();
+  if (std::optional<std::string> refusal = QuoxelKit::runnerScriptRefusal(platform)) {
+    std::cout << "  not usable: " << *refusal << "\n";
+    return;
+  }
   bool installed = false;
   if (platform.files.fileExistsAtPath(path)) {
     Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);

@@ -64,8 +64,12 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
   sync_->setShowsMenuItemImages(showsIcons);
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
   linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) { scheduleRefresh(); });
-  Result<std::unique_ptr<Subscription>> actions =
-      linux_->platform().notifications.subscribe("ActionDidUpdate", [this] { scheduleRefresh(); });
+  // Once the bus is back after a restart, changes may have gone unannounced.
+  Result<std::unique_ptr<Subscription>> actions = linux_->platform().notifications.subscribe(
+      "ActionDidUpdate", [this] { scheduleRefresh(); },
+      [this](const Status& link) {
+        if (link.ok()) scheduleRefresh();
+      });
   if (actions.ok()) actionUpdates_ = std::move(actions).value();
   settingsFile_ = std::make_unique<SettingsFileMonitor>(
       plistSuiteFile(userConfigFolder(), kSharedSuiteName), [this] { scheduleRefresh(); });

@@ -348,14 +348,19 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   ASSERT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::addFolder::0");
 
   session_.storeFolders({session_.watched(), added});
+  // The module subscribes without holding up its first menu: post until it hears.
+  int rounds = 0;
+  auto reloaded = [&] {
+    if (rounds++ % 40 == 0) {
+      EXPECT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
+    }
+    return host_.fileItems({file})[0].name == "Quoxel::file::0::openApplication::0";
+  };
   if (refreshesItems(host_.provider())) {
     ItemsUpdatedCounter updates(host_.provider());
-    ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
-    EXPECT_TRUE(HostSession::runUntil([&] { return updates.count() > 0; }));
+    EXPECT_TRUE(HostSession::runUntil([&] { return reloaded() && updates.count() > 0; }));
   } else {
-    ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
-    EXPECT_TRUE(HostSession::runUntil(
-        [&] { return host_.fileItems({file})[0].name == "Quoxel::file::0::openApplication::0"; }));
+    EXPECT_TRUE(HostSession::runUntil(reloaded));
   }
   EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
 }

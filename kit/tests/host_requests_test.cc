@@ -26,6 +26,30 @@ TEST(HostRequestsTest, OpenFolderPanelAsksTheRunnerWithOrWithoutAFolder) {
   EXPECT_EQ(opens[1].urls.at(0).absoluteString(), "quoxelrunner://addFolder?folder=/Users/me/Work");
 }
 
+TEST(HostRequestsTest, ARunnerBundlePlaceHoldingOnlyADanglingLinkGoesToTheSchemeHandler) {
+  const std::string runner = "/opt/Quoxel.app/Contents/Applications/QuoxelRunner.app";
+  struct Case {
+    const char* title;
+    std::string linkTarget;
+    MemoryWorkspace::Call call;
+  };
+  const Case cases[] = {
+      {"a dangling link", "/opt/gone/QuoxelRunner.app", MemoryWorkspace::Call::kOpenURL},
+      {"a link to a bundle", "/opt/Runner.app", MemoryWorkspace::Call::kOpenURLs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    MemoryPlatform memory;
+    memory.files().addDirectory("/opt/Runner.app");
+    memory.files().addSymlink(runner, c.linkTarget);
+    QuoxelKit::openFolderPanel(memory.platform(), Url::fileURLWithPath("/w"));
+    memory.workspace().waitForPendingCompletions();
+    std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].call, c.call);
+  }
+}
+
 TEST(HostRequestsTest, ShowMainAppPassesOnWhatTheWorkspaceReports) {
   MemoryPlatform memory;
   memory.workspace().scriptFailure("cannot start the host");

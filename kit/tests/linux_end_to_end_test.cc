@@ -132,7 +132,12 @@ class LinuxEndToEndTest : public ::testing::Test {
         Platform{p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images,
                  p.notifications, log_, p.workspace, p.userTasks, p.files, p.alerts, p.openPanel});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
-    log_.clear();  // the launch finds no session bus
+    // The launch finds no session bus, and says so once, from the subscription's thread.
+    for (int wait = 0; wait < 1000 && log_.lines().empty(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(log_.lines().size(), 1u);
+    log_.clear();
   }
   void TearDown() override {
     if (platform_) settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +196,64 @@ TEST_F(RunnerInstallationTest, CheckLogsWhatCouldNotBeReadOrRemoved) {
     EXPECT_TRUE(lines[0].message.starts_with("failed to remove runner: " + kRunner + " cannot "))
         << lines[0].message;
   }
+}
+
+// The script task runs only a regular file of the user's in a real folder: the check answers
+// false for anything else, says why, and removes nothing.
+TEST(RunnerCheckTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
+  const Bytes script = bytesFromText(QuoxelKit::runnerScript);
+  struct Case {
+    const char* title;
+    std::function<void(MemoryFileManager&)> arrange;
+    std::string kept;  // the path that must still be there
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a symlink to a good runner",
+       [&](MemoryFileManager& files) {
+         files.addFile("/dotfiles/runner.sh", script, 0755);
+         files.addSymlink(kRunner, "/dotfiles/runner.sh");
+       },
+       kRunner, kRunner + " is a symbolic link"},
+      {"a dangling symlink", [](MemoryFileManager& files) { files.addSymlink(kRunner, "gone"); },
+       kRunner, kRunner + " is a symbolic link"},
+      {"a folder", [](MemoryFileManager& files) { files.addDirectory(kRunner + "/inner"); },
+       kRunner + "/inner", kRunner + " is not a regular file"},
+      {"another user's file",
+       [&](MemoryFileManager& files) {
+         files.addFile(kRunner, script, 0755);
+         files.giveToAnotherUser(kRunner);
+       },
+       kRunner, kRunner + " belongs to another user"},
+      {"a linked scripts folder",
+       [&](MemoryFileManager& files) {
+         files.addFile("/elsewhere/runner.sh", script, 0755);
+         files.addSymlink(kFolder, "/elsewhere");
+       },
+       kFolder, "the scripts folder " + kFolder + " is a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    MemoryPlatform memory;
+    c.arrange(memory.files());
+    EXPECT_EQ(QuoxelKit::runnerScriptRefusal(memory.platform()), c.reason);
+    EXPECT_FALSE(QuoxelKit::checkRunnerScriptInstalled(memory.platform()));
+    EXPECT_TRUE(memory.files().attributesOfItemAtPath(c.kept).ok());
+    std::vector<MemoryLog::Line> lines = memory.log().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].message, "runner.sh cannot run: " + c.reason + " (left in place)");
+  }
+}
+
+TEST_F(RunnerInstallationTest, RefusesToInstallThroughALinkedScriptsFolder) {
+  memory_.files().addDirectory("/elsewhere");
+  memory_.files().addSymlink(kFolder, "/elsewhere");
+  EXPECT_EQ(install(memory_, kModalResponseOK, kScriptsRoot), std::vector<bool>{false});
+  EXPECT_FALSE(memory_.files().fileExistsAtPath("/elsewhere/runner.sh"));
+  std::vector<MemoryLog::Line> lines = memory_.log().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].message,
+            "runner.sh is not installed: the scripts folder " + kFolder + " is a symbolic link");
 }
 
 TEST(RunnerScriptTest, IsSixLinesWithoutAFinalLineFeed) {

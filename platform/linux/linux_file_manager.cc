@@ -133,7 +133,7 @@ class LinuxFileManager final : public FileManager {
 
   bool fileExistsAtPath(std::string_view path) const override {
     struct stat info;
-    return lstat(std::string(path).c_str(), &info) == 0;
+    return stat(std::string(path).c_str(), &info) == 0;
   }
 
   bool isDirectoryAtPath(std::string_view path) const override {
@@ -207,6 +207,8 @@ class LinuxFileManager final : public FileManager {
     attributes.posixPermissions = info.st_mode & 07777;
     attributes.isDirectory = S_ISDIR(info.st_mode);
     attributes.isSymbolicLink = S_ISLNK(info.st_mode);
+    attributes.isRegularFile = S_ISREG(info.st_mode);
+    attributes.isOwnedByCurrentUser = info.st_uid == getuid();
     return attributes;
   }
 

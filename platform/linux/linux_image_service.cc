@@ -66,6 +66,12 @@ bool isJpeg(const Bytes& bytes) {
   return bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
 }
 
+// A Windows icon or cursor: its directory comes first.
+bool isIconFile(const Bytes& bytes) {
+  return bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) &&
+         bytes[3] == 0;
+}
+
 // A loader for `bytes`: the PNG or JPEG one at once for their signatures (gdk-pixbuf otherwise
 // guesses the type through the MIME database, which costs more than decoding a small icon), else
 // one that guesses.
@@ -79,6 +85,27 @@ GdkPixbufLoader* newLoaderFor(const Bytes& bytes) {
 std::uint32_t bigEndian32(const Bytes& bytes, std::size_t at) {
   return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
          (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+std::uint32_t littleEndian32(const Bytes& bytes, std::size_t at) {
+  return (std::uint32_t{bytes[at + 3]} << 24) | (std::uint32_t{bytes[at + 2]} << 16) |
+         (std::uint32_t{bytes[at + 1]} << 8) | bytes[at];
+}
+
+// Whether every image an icon file's directory lists lies within its bytes. gdk-pixbuf's icon
+// loader reserves memory up to where an entry says its image lies before it looks there: a
+// 150-byte file could make it reserve gigabytes.
+bool iconDirectoryFits(const Bytes& bytes) {
+  const std::size_t count = bytes[4] | (std::size_t{bytes[5]} << 8);
+  constexpr std::size_t kEntryBytes = 16;
+  if (6 + count * kEntryBytes > bytes.size()) return false;
+  for (std::size_t entry = 0; entry < count; ++entry) {
+    const std::size_t at = 6 + entry * kEntryBytes;
+    const std::size_t size = littleEndian32(bytes, at + 8);
+    const std::size_t offset = littleEndian32(bytes, at + 12);
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+  }
+  return true;
 }
 
 // Whether a PNG's header declares a size beyond kMaxImageSide. The loader's size check comes too
@@ -112,6 +139,7 @@ bool reachesItsEnd(const Bytes& bytes) {
     return scan != bytes.end() &&
            std::search(scan, bytes.end(), kEndOfImage, kEndOfImage + 2) != bytes.end();
   }
+  if (isIconFile(bytes)) return iconDirectoryFits(bytes);
   return true;
 }
 

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/linux/file_stamp.h"
@@ -22,6 +25,10 @@ namespace quoxel {
 namespace {
 
 std::atomic<std::uint64_t> parseCount{0};
+
+// A writer holds the lock for one read, change and write; one that holds it longer than this is
+// stuck or not ours, and must not hang every other writer.
+constexpr std::chrono::seconds kLockWait{3};
 
 // One reading of the settings file.
 struct Loaded {
@@ -77,6 +84,25 @@ Loaded loadFile(const std::string& path) {
   return Loaded{stamp, std::move(values)};
 }
 
+// Takes the exclusive lock on `fd`, the lock file at `path`, waiting at most kLockWait.
+Status lockWithin(int fd, const std::string& path) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + kLockWait;
+  std::chrono::milliseconds pause(1);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Status::Error("cannot lock " + path + ": " + errorText(errno));
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) {
+      return Status::Error("another program holds the settings lock " + path + " for more than " +
+                           std::to_string(kLockWait.count()) + " s; nothing was changed");
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  return Status::Ok();
+}
+
 Status makeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return Status::Ok();
   return Status::Error("cannot create " + path + ": " + errorText(errno));
@@ -125,10 +151,7 @@ class SuiteFile {
     if (Status status = makeFolder(folder_); !status.ok()) return status;
     UniqueFd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0) return Status::Error("cannot open " + lockPath_ + ": " + errorText(errno));
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-      if (errno != EINTR)
-        return Status::Error("cannot lock " + lockPath_ + ": " + errorText(errno));
-    }
+    if (Status locked = lockWithin(lock.get(), lockPath_); !locked.ok()) return locked;
     Loaded current = loadFile(path_);
     if (!current.values.ok()) {
       return Status::Error(current.values.status().message() +

@@ -19,9 +19,10 @@ namespace quoxel {
 // as an empty suite.
 //
 // Writing takes an exclusive lock on `.S.plist.lock` beside the file (so writers in several
-// processes do not lose each other's changes), re-reads the file, applies the change and
-// replaces the file atomically with a binary list of mode 0600 (temporary file, fsync, rename,
-// fsync of the folder); a writer killed at any moment leaves the old or the new file. The
+// processes do not lose each other's changes; a lock held by another program for more than a few
+// seconds fails the write with an error naming the lock file), re-reads the file, applies the
+// change and replaces the file atomically with a binary list of mode 0600 (temporary file, fsync,
+// rename, fsync of the folder); a writer killed at any moment leaves the old or the new file. The
 // folder is created with mode 0700 when missing. A file that exists but cannot be read whole is
 // never overwritten: the write fails and says why.
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome);

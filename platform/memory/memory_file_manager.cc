@@ -7,6 +7,7 @@ namespace {
 constexpr std::uint32_t kDefaultFilePermissions = 0644;
 constexpr std::uint32_t kDefaultFolderPermissions = 0755;
 constexpr std::uint32_t kScriptsFolderPermissions = 0700;
+constexpr int kMaxSymlinksFollowed = 40;
 
 // The folder holding `path` ("/" for "/x"); "" for "/" itself.
 std::string parentOf(const std::string& path) {
@@ -66,6 +67,12 @@ std::optional<std::string> MemoryFileManager::symlinkTargetAtPath(std::string_vi
   return item->second.target;
 }
 
+void MemoryFileManager::giveToAnotherUser(std::string_view path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto item = items_.find(path);
+  if (item != items_.end()) item->second.ownedByAnotherUser = true;
+}
+
 void MemoryFileManager::setApplicationScriptsPath(std::optional<std::string> path) {
   std::lock_guard<std::mutex> lock(mutex_);
   applicationScripts_ = std::move(path);
@@ -85,19 +92,14 @@ Url MemoryFileManager::temporaryDirectory() { return folderURL(std::string(kTemp
 
 bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return items_.count(path) > 0;
+  std::optional<std::string> target = followed(std::string(path));
+  return target && items_.count(*target) > 0;
 }
 
 bool MemoryFileManager::isDirectoryAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string text(path);
-  // A bounded number of links, as the kernel bounds them.
-  for (int links = 0; links < 40; ++links) {
-    auto item = items_.find(text);
-    if (item == items_.end() || item->second.kind != Kind::kSymlink) return isFolder(text);
-    text = item->second.target;
-  }
-  return false;
+  std::optional<std::string> target = followed(std::string(path));
+  return target && isFolder(*target);
 }
 
 bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
@@ -156,6 +158,8 @@ Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_vie
   attributes.posixPermissions = item->second.permissions;
   attributes.isDirectory = item->second.kind == Kind::kFolder;
   attributes.isSymbolicLink = item->second.kind == Kind::kSymlink;
+  attributes.isRegularFile = item->second.kind == Kind::kFile;
+  attributes.isOwnedByCurrentUser = !item->second.ownedByAnotherUser;
   return attributes;
 }
 
@@ -205,6 +209,18 @@ bool MemoryFileManager::fails(Operation operation, const std::string& path) cons
 bool MemoryFileManager::isFolder(const std::string& path) const {
   auto item = items_.find(path);
   return item != items_.end() && item->second.kind == Kind::kFolder;
+}
+
+std::optional<std::string> MemoryFileManager::followed(std::string path) const {
+  // As many links as the kernel follows before it gives up (ELOOP).
+  for (int links = 0; links <= kMaxSymlinksFollowed; ++links) {
+    auto item = items_.find(path);
+    if (item == items_.end() || item->second.kind != Kind::kSymlink) return path;
+    const std::string& target = item->second.target;
+    const std::string parent = parentOf(path);
+    path = target.starts_with('/') ? target : (parent == "/" ? "" : parent) + "/" + target;
+  }
+  return std::nullopt;
 }
 
 void MemoryFileManager::addFolders(const std::string& path, std::uint32_t permissions) {

@@ -12,8 +12,8 @@
 
 namespace quoxel {
 
-// A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, never
-// followed but by isDirectoryAtPath, for a final symlink with an absolute target). Behaves as the
+// A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, and
+// followed only by fileExistsAtPath and isDirectoryAtPath, as a final symlink). Behaves as the
 // Linux file manager does, except that a symlink is never followed on the way to an item. Starts
 // with the folder kTemporaryDirectory (the temporary folder) and its parents. Tests can make
 // operations on given paths fail. Thread-safe.
@@ -39,6 +39,8 @@ class MemoryFileManager final : public FileManager {
   std::optional<Bytes> contentsAtPath(std::string_view path) const;
   // The target of the symlink at `path`; nullopt when no symlink is there.
   std::optional<std::string> symlinkTargetAtPath(std::string_view path) const;
+  // Makes the item at `path` belong to another user (items are the caller's when added).
+  void giveToAnotherUser(std::string_view path);
 
   // The Application Scripts folder (not created); nullopt: the user has none.
   void setApplicationScriptsPath(std::optional<std::string> path);
@@ -67,11 +69,14 @@ class MemoryFileManager final : public FileManager {
     std::uint32_t permissions = 0755;
     Bytes contents;      // files
     std::string target;  // symlinks
+    bool ownedByAnotherUser = false;
   };
 
   // All below need mutex_ held.
   bool fails(Operation operation, const std::string& path) const;
   bool isFolder(const std::string& path) const;
+  // `path` with a final symlink followed, and the symlinks it leads to; nullopt for a loop.
+  std::optional<std::string> followed(std::string path) const;
   void addFolders(const std::string& path, std::uint32_t permissions);
   Status makeFolders(const std::string& path, std::uint32_t permissions);
 

@@ -10,15 +10,18 @@
 namespace quoxel {
 
 // Notifications within the process. post() queues the name and returns; one delivery thread of
-// the center's own calls the matching handlers in posting order. A subscription may outlive the
-// center (it then simply ends). Thread-safe.
+// the center's own calls the matching handlers in posting order, and tells subscriptions of
+// their link changing in the same order. A subscription may outlive the center (it then simply
+// ends). Thread-safe.
 class MemoryNotificationCenter final : public DistributedNotificationCenter {
  public:
   MemoryNotificationCenter();
   ~MemoryNotificationCenter() override;
 
-  // While false, post and subscribe fail as they do without a session bus; live subscriptions
-  // keep receiving what was posted before.
+  // Stands for a session bus going away (false) and coming back (true). While false, posts fail
+  // as they do without a bus, and every subscription, also one made meanwhile, is told once that
+  // it lost its link and hears nothing; coming back, they are told once that they hear postings
+  // again. What was posted before keeps being delivered.
   void setAvailable(bool available);
   // Every name posted successfully, in order.
   std::vector<std::string> postedNames() const;
@@ -28,7 +31,8 @@ class MemoryNotificationCenter final : public DistributedNotificationCenter {
 
   Status post(std::string_view name) override;
   Result<std::unique_ptr<Subscription>> subscribe(std::string_view name,
-                                                  std::function<void()> handler) override;
+                                                  std::function<void()> handler,
+                                                  LinkHandler linkChanged) override;
 
  private:
   struct State;

@@ -1,14 +1,12 @@
 #include "platform/linux/dbus_notification_center.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
@@ -17,6 +15,7 @@ namespace quoxel {
 namespace {
 
 constexpr char kNoBus[] = "no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+constexpr std::chrono::seconds kPatience{20};
 
 class DbusNotificationCenterTest : public ::testing::Test {
  protected:
@@ -29,10 +28,12 @@ class DbusNotificationCenterTest : public ::testing::Test {
 TEST_F(DbusNotificationCenterTest, PostsFromOtherProcessesAreSeenWhateverFollowsTheName) {
   ASSERT_TRUE(bus_.started());
   CallCounter folders, barrier;
-  auto subscribed = center_->subscribe("FolderDidUpdate", [&] { folders.hit(); });
+  auto subscribed = center_->subscribe("FolderDidUpdate", [&] { folders.hit(); }, {});
   ASSERT_TRUE(subscribed.ok()) << subscribed.status().message();
-  auto barrierSubscribed = center_->subscribe("FolderDidUpdate", [&] { barrier.hit(); });
+  auto barrierSubscribed = center_->subscribe("FolderDidUpdate", [&] { barrier.hit(); }, {});
   ASSERT_TRUE(barrierSubscribed.ok());
+  ASSERT_TRUE(subscribed.value()->waitUntilListening(kPatience));
+  ASSERT_TRUE(barrierSubscribed.value()->waitUntilListening(kPatience));
 
   const std::string send =
       "dbus-send --session --type=signal /org/quoxel/DistributedNotificationCenter "
@@ -89,38 +90,78 @@ TEST(DbusNotificationCenterFailureTest, WithoutABusAddressBothFailClearlyWithout
   ScopedEnvironment display("DISPLAY", ":0");  // would let GLib autolaunch a bus
   auto center = makeDbusNotificationCenter();
   EXPECT_EQ(center->post("FolderDidUpdate").message(), kNoBus);
-  auto subscribed = center->subscribe("FolderDidUpdate", [] {});
+  auto subscribed = center->subscribe("FolderDidUpdate", [] {}, {});
   ASSERT_FALSE(subscribed.ok());
   EXPECT_EQ(subscribed.status().message(), kNoBus);
 }
 
-TEST(DbusNotificationCenterFailureTest, ABusThatIsGoneOrSilentFailsInsteadOfHanging) {
-  DefaultsTestFolder folder;
-  // A socket that accepts connections into its backlog but never answers.
-  const std::string silentPath = folder.path() + "/silent";
-  const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, silentPath.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(silent, 8), 0);
+// Seconds since `start`.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-  for (const std::string& path : {folder.path() + "/missing", silentPath}) {
-    ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+TEST(DbusNotificationCenterFailureTest, APostToABusThatIsGoneOrSilentFailsWithinASecond) {
+  DefaultsTestFolder folder;
+  SilentSocket silent(folder.path() + "/silent");
+  ASSERT_TRUE(silent.listening());
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {{folder.path() + "/missing", "No such file or directory"},
+               {folder.path() + "/silent", "the D-Bus session bus did not answer within 1 s"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + c.path);
     auto center = makeDbusNotificationCenter();
+    const auto start = std::chrono::steady_clock::now();
     const Status posted = center->post("FolderDidUpdate");
-    EXPECT_FALSE(posted.ok()) << path;
-    EXPECT_NE(posted.message().find("D-Bus session bus"), std::string::npos) << posted.message();
-    EXPECT_FALSE(center->subscribe("FolderDidUpdate", [] {}).ok()) << path;
+    // Bounds a hang, not a speed: the deadline is one second.
+    EXPECT_LT(secondsSince(start), 3.0);
+    EXPECT_FALSE(posted.ok());
+    EXPECT_NE(posted.message().find("cannot connect to the D-Bus session bus: "), std::string::npos)
+        << posted.message();
+    EXPECT_NE(posted.message().find(c.reason), std::string::npos) << posted.message();
   }
-  ::close(silent);
+}
+
+// Subscribing never waits for the bus: a silent one is tried off the caller's thread, and ending
+// the subscription does not wait for that attempt either.
+TEST(DbusNotificationCenterFailureTest, SubscribingToASilentBusNeitherWaitsNorHoldsUpTheEnd) {
+  DefaultsTestFolder folder;
+  SilentSocket silent(folder.path() + "/silent");
+  ASSERT_TRUE(silent.listening());
+  ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.path() + "/silent");
+  auto center = makeDbusNotificationCenter();
+  LinkRecorder links;
+  const auto start = std::chrono::steady_clock::now();
+  auto subscribed = center->subscribe(
+      "FolderDidUpdate", [] {}, links.handler());
+  ASSERT_TRUE(subscribed.ok()) << subscribed.status().message();
+  // Each bound is far below the five seconds an attempt may take.
+  EXPECT_LT(secondsSince(start), 2.0);
+  EXPECT_FALSE(subscribed.value()->waitUntilListening(std::chrono::milliseconds(100)));
+  EXPECT_TRUE(links.changes().empty());  // the first attempt is still waiting for an answer
+  const auto ending = std::chrono::steady_clock::now();
+  subscribed.value().reset();
+  EXPECT_LT(secondsSince(ending), 2.0);
+
+  // Left alone, the attempt gives up and says why, once.
+  auto waiting = center->subscribe(
+      "FolderDidUpdate", [] {}, links.handler());
+  ASSERT_TRUE(waiting.ok());
+  ASSERT_TRUE(links.waitFor(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past the first retry
+  EXPECT_EQ(links.changes(), std::vector<bool>{false});
+  EXPECT_EQ(links.reasons(),
+            std::vector<std::string>{"cannot connect to the D-Bus session bus: the D-Bus session "
+                                     "bus did not answer within 5 s"});
 }
 
 TEST_F(DbusNotificationCenterTest, NamesThatAreNotTextAreRefused) {
   ASSERT_TRUE(bus_.started());
   EXPECT_FALSE(center_->post(std::string_view("a\0b", 3)).ok());
   EXPECT_FALSE(center_->post("\xff\xfe").ok());
-  EXPECT_FALSE(center_->subscribe("\xff", [] {}).ok());
+  EXPECT_FALSE(center_->subscribe("\xff", [] {}, {}).ok());
 }
 
 }  // namespace

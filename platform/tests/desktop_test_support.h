@@ -2,8 +2,6 @@
 #define QUOXEL_PLATFORM_TESTS_DESKTOP_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -12,39 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/notification_center.h"
+#include "platform/tests/private_bus.h"
+#include "platform/tests/scoped_environment.h"
 
 namespace quoxel {
-
-// Sets (or, with nullopt, unsets) an environment variable for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = ::getenv(name_.c_str())) old_ = old;
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 inline void writeFile(const std::filesystem::path& path, std::string_view text) {
   std::filesystem::create_directories(path.parent_path());
@@ -87,38 +61,34 @@ class CallCounter {
   int count_ = 0;
 };
 
-// A dbus-daemon of the test's own, listening in `folder`, and DBUS_SESSION_BUS_ADDRESS pointing
-// at it while the object lives.
-class PrivateBus {
+// Link changes as a subscription is told of them: false for lost, true for back.
+class LinkRecorder {
  public:
-  explicit PrivateBus(const std::string& folder) {
-    const std::string command =
-        "dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-        "--address=unix:dir=" +
-        folder;
-    FILE* output = ::popen(command.c_str(), "r");
-    if (output == nullptr) return;
-    char line[1024];
-    if (::fgets(line, sizeof line, output) != nullptr) address_ = line;
-    if (::fgets(line, sizeof line, output) != nullptr) pid_ = std::atoi(line);
-    ::pclose(output);
-    while (!address_.empty() && address_.back() == '\n') address_.pop_back();
-    environment_.emplace("DBUS_SESSION_BUS_ADDRESS", address_);
+  LinkHandler handler() {
+    return [this](const Status& link) {
+      {
+        std::lock_guard lock(mutex_);
+        changes_.push_back(link.ok());
+        if (!link.ok()) reasons_.push_back(link.message());
+      }
+      count_.hit();
+    };
   }
-  ~PrivateBus() {
-    environment_.reset();
-    if (pid_ > 0) ::kill(pid_, SIGTERM);
+  bool waitFor(int changes) const { return count_.waitFor(changes); }
+  std::vector<bool> changes() const {
+    std::lock_guard lock(mutex_);
+    return changes_;
   }
-  PrivateBus(const PrivateBus&) = delete;
-  PrivateBus& operator=(const PrivateBus&) = delete;
-
-  bool started() const { return pid_ > 0 && !address_.empty(); }
-  const std::string& address() const { return address_; }
+  std::vector<std::string> reasons() const {
+    std::lock_guard lock(mutex_);
+    return reasons_;
+  }
 
  private:
-  std::string address_;
-  int pid_ = 0;
-  std::optional<ScopedEnvironment> environment_;
+  mutable std::mutex mutex_;
+  std::vector<bool> changes_;
+  std::vector<std::string> reasons_;
+  CallCounter count_;
 };
 
 }  // namespace quoxel

@@ -188,12 +188,21 @@ TEST_P(FileManagerContractTest, AttributesDescribeTheItemItselfNotWhatALinkPoint
   Result<FileAttributes> folder = files().attributesOfItemAtPath(root_ + "/dir");
   ASSERT_TRUE(folder.ok());
   EXPECT_TRUE(folder.value().isDirectory);
+  EXPECT_FALSE(folder.value().isRegularFile);
+  ASSERT_TRUE(write(root_ + "/file", "x"));
+  Result<FileAttributes> file = files().attributesOfItemAtPath(root_ + "/file");
+  ASSERT_TRUE(file.ok());
+  EXPECT_TRUE(file.value().isRegularFile);
+  EXPECT_TRUE(file.value().isOwnedByCurrentUser);
   Result<FileAttributes> link = files().attributesOfItemAtPath(root_ + "/to-dir");
   ASSERT_TRUE(link.ok());
   EXPECT_TRUE(link.value().isSymbolicLink);
   EXPECT_FALSE(link.value().isDirectory);
 
-  EXPECT_TRUE(files().fileExistsAtPath(root_ + "/dangling"));
+  // Existence follows links, attributes do not.
+  EXPECT_TRUE(files().fileExistsAtPath(root_ + "/to-dir"));
+  EXPECT_FALSE(files().fileExistsAtPath(root_ + "/dangling"));
+  EXPECT_TRUE(files().attributesOfItemAtPath(root_ + "/dangling").value().isSymbolicLink);
   EXPECT_FALSE(files().fileExistsAtPath(root_ + "/nothing"));
   // Only the question whether a folder is there follows links.
   EXPECT_TRUE(files().isDirectoryAtPath(root_ + "/dir"));

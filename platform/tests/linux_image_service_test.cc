@@ -120,6 +120,10 @@ TEST_F(LinuxImageServiceTest, PartialOrBrokenBytesAreNoImage) {
   const Bytes png = savedImage("png", 64, 64, true);
   const Bytes jpeg = savedImage("jpeg", 64, 64, false);
   const Bytes bmp = savedImage("bmp", 64, 64, false);
+  const Bytes ico = savedImage("ico", 16, 16, true);
+  // An icon whose directory places its image 1.4 GB on (where the loader would reserve that).
+  Bytes icoPointingFar = ico;
+  for (int at = 18; at < 22; ++at) icoPointingFar[at] = 0x57;
   const struct {
     const char* what;
     Bytes bytes;
@@ -133,11 +137,14 @@ TEST_F(LinuxImageServiceTest, PartialOrBrokenBytesAreNoImage) {
       {"jpeg without its end marker", Bytes(jpeg.begin(), jpeg.end() - 2)},
       {"bmp cut in the pixel data", Bytes(bmp.begin(), bmp.begin() + bmp.size() / 2)},
       {"png claiming 100000 x 100000 pixels", withHeaderSize(png, 100000, 100000)},
+      {"ico cut in the pixel data", Bytes(ico.begin(), ico.begin() + ico.size() / 2)},
+      {"ico placing its image beyond its bytes", icoPointingFar},
+      {"ico directory cut short", Bytes(ico.begin(), ico.begin() + 12)},
   };
   for (const auto& [what, bytes] : cases) {
     EXPECT_FALSE(images_->imageWithData(bytes, kMaxImageSide)) << what;
   }
-  for (const Bytes* whole : {&png, &jpeg, &bmp})
+  for (const Bytes* whole : {&png, &jpeg, &bmp, &ico})
     EXPECT_TRUE(images_->imageWithData(*whole, kMaxImageSide));
 }
 

@@ -11,11 +11,10 @@ namespace {
 TEST(MemoryNotificationCenterTest, UnavailableCenterFailsLikeAMissingBus) {
   MemoryNotificationCenter center;
   int calls = 0;
-  auto subscription = center.subscribe("FolderDidUpdate", [&] { ++calls; });
+  auto subscription = center.subscribe("FolderDidUpdate", [&] { ++calls; }, {});
   ASSERT_TRUE(subscription.ok());
   center.setAvailable(false);
   EXPECT_FALSE(center.post("FolderDidUpdate").ok());
-  EXPECT_FALSE(center.subscribe("FolderDidUpdate", [] {}).ok());
   center.setAvailable(true);
   ASSERT_TRUE(center.post("FolderDidUpdate").ok());
   center.waitUntilDelivered();

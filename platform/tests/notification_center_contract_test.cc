@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/linux/dbus_notification_center.h"
 #include "platform/memory/memory_notification_center.h"
@@ -17,9 +19,14 @@ namespace quoxel {
 namespace {
 
 struct MemoryKind {
+  MemoryNotificationCenter* center = nullptr;
   std::unique_ptr<DistributedNotificationCenter> make() {
-    return std::make_unique<MemoryNotificationCenter>();
+    auto made = std::make_unique<MemoryNotificationCenter>();
+    center = made.get();
+    return made;
   }
+  void loseBus() { center->setAvailable(false); }
+  void restoreBus() { center->setAvailable(true); }
 };
 
 struct DbusKind {
@@ -29,15 +36,24 @@ struct DbusKind {
     EXPECT_TRUE(bus.started());
     return makeDbusNotificationCenter();
   }
+  // A session bus that stops and starts again on the same address.
+  void loseBus() { bus.stop(); }
+  void restoreBus() { EXPECT_TRUE(bus.start()); }
 };
+
+constexpr std::chrono::seconds kPatience{20};
 
 template <typename Kind>
 class NotificationCenterContractTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Subscription> subscribe(std::string_view name, std::function<void()> handler) {
-    auto subscribed = center_->subscribe(name, std::move(handler));
+  // A subscription that hears postings, or null (a failed expectation).
+  std::unique_ptr<Subscription> subscribe(std::string_view name, std::function<void()> handler,
+                                          LinkHandler linkChanged = {}) {
+    auto subscribed = center_->subscribe(name, std::move(handler), std::move(linkChanged));
     EXPECT_TRUE(subscribed.ok()) << subscribed.status().message();
-    return subscribed.ok() ? std::move(subscribed).value() : nullptr;
+    if (!subscribed.ok()) return nullptr;
+    EXPECT_TRUE(subscribed.value()->waitUntilListening(kPatience));
+    return std::move(subscribed).value();
   }
 
   Kind kind_;
@@ -120,6 +136,32 @@ TYPED_TEST(NotificationCenterContractTest, EndingASubscriptionWaitsForItsRunning
   while (!inside) std::this_thread::yield();
   subscription.reset();
   EXPECT_TRUE(finished);
+}
+
+// A bus that goes away and comes back (a restarted session bus): each subscription is told once
+// of each change, also one made while the bus was away, and hears postings again.
+TYPED_TEST(NotificationCenterContractTest, SubscriptionsOutliveARestartedBus) {
+  CallCounter posts;
+  LinkRecorder early, late;
+  auto subscription = this->subscribe(
+      "FolderDidUpdate", [&] { posts.hit(); }, early.handler());
+  this->kind_.loseBus();
+  ASSERT_TRUE(early.waitFor(1));
+  EXPECT_FALSE(this->center_->post("FolderDidUpdate").ok());
+  auto madeMeanwhile = this->center_->subscribe(
+      "FolderDidUpdate", [&] { posts.hit(); }, late.handler());
+  ASSERT_TRUE(madeMeanwhile.ok()) << madeMeanwhile.status().message();
+  ASSERT_TRUE(late.waitFor(1));
+
+  this->kind_.restoreBus();
+  ASSERT_TRUE(early.waitFor(2));
+  ASSERT_TRUE(late.waitFor(2));
+  ASSERT_TRUE(subscription->waitUntilListening(kPatience));
+  ASSERT_TRUE(madeMeanwhile.value()->waitUntilListening(kPatience));
+  ASSERT_TRUE(this->center_->post("FolderDidUpdate").ok());
+  ASSERT_TRUE(posts.waitFor(2));
+  EXPECT_EQ(early.changes(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(late.changes(), (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -490,6 +491,30 @@ TEST_F(PlistFileDefaultsTest, WritersInTwoProcessesBothLand) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   EXPECT_EQ(fresh()->dictionaryRepresentation().size(), std::size_t{2 * kWrites});
+}
+
+// A program that keeps the lock (a stuck writer, or one that is not ours) fails writers after a
+// few seconds instead of hanging them; the settings stay as they were.
+TEST_F(PlistFileDefaultsTest, AWriterGivesUpOnALockHeldByAnotherProgram) {
+  ASSERT_TRUE(fresh()->setObject("k", "before").ok());
+  const std::string lockPath = folder() + "/.K7XQ2WMT4R.quoxel.plist.lock";
+  // flock locks belong to the open file: this one is another writer's, even in this process.
+  const int held = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  bool changed = false;
+  const Status blocked = fresh()->updateObject("k", [&](const std::optional<PlistValue>&) {
+    changed = true;
+    return Result<std::optional<PlistValue>>(PlistValue("after"));
+  });
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.message(), "another program holds the settings lock " + lockPath +
+                                   " for more than 3 s; nothing was changed");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(fresh()->objectForKey("k"), PlistValue("before"));
+
+  ::close(held);
+  EXPECT_TRUE(fresh()->setObject("k", "after").ok());
 }
 
 TEST_F(PlistFileDefaultsTest, ARelativeConfigHomeOpensNoSuite) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "extension/tests/private_bus.h"
 #include "frontends/cli/tests/cli_process.h"
 #include "model/tests/temp_folder.h"
+#include "platform/tests/private_bus.h"
 
 namespace quoxel {
 namespace {
@@ -176,9 +176,9 @@ TEST_F(ExtensionCommandsTest, ToolbarJson) {
                         R"(part apps.","image":{"name":"QuoxelIcon","template":true}})"));
 }
 
-TEST_F(ExtensionCommandsTest, WatchPrintsEachNewWatchedSet) {
-  testing::PrivateBus bus(folder_.path() / "run");
-  ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
+TEST_F(ExtensionCommandsTest, WatchPrintsEachNewWatchedSetAndOutlivesABusRestart) {
+  PrivateBus bus((folder_.path() / "run").string());
+  ASSERT_TRUE(bus.started()) << "dbus-daemon did not start";
   busAddress_ = bus.address();
   ok({"folders", "add", work()});
 
@@ -187,7 +187,37 @@ TEST_F(ExtensionCommandsTest, WatchPrintsEachNewWatchedSet) {
   std::filesystem::create_directories(folder_.path() / "More");
   ok({"folders", "add", home() + "/More"});
   EXPECT_EQ(watch.nextLine(), json::array({home() + "/More", work()}).dump());
+
+  // A change made while the bus is away is picked up once it is back, and later ones are heard.
+  bus.stop();
+  ProcessResult unannounced = quoxel({"folders", "disable", work()});
+  EXPECT_EQ(unannounced.exitCode, 0) << unannounced.err;
+  ASSERT_TRUE(bus.start());
+  EXPECT_EQ(watch.nextLine(), json::array({home() + "/More"}).dump());
+  ok({"folders", "enable", work()});
+  EXPECT_EQ(watch.nextLine(), json::array({home() + "/More", work()}).dump());
   EXPECT_EQ(watch.stop(), 0);
+}
+
+// A bus that accepts connections and never answers holds up no command: menus do not wait for
+// it, and a change is saved with a warning once the post gave up.
+TEST_F(ExtensionCommandsTest, ASilentBusHoldsUpNoCommand) {
+  SilentSocket silent(home() + "/run/silent");
+  ASSERT_TRUE(silent.listening());
+  busAddress_ = "unix:path=" + home() + "/run/silent";
+  ProcessResult added = quoxel({"folders", "add", work()});
+  EXPECT_EQ(added.exitCode, 0);
+  EXPECT_NE(added.err.find("FolderDidUpdate could not be posted: cannot connect to the D-Bus "
+                           "session bus: the D-Bus session bus did not answer within 1 s"),
+            std::string::npos)
+      << added.err;
+  EXPECT_NE(ok({"folders", "list"}).find(work()), std::string::npos);
+
+  // The extension gives the bus five seconds in the background; the menu is out long before.
+  ProcessResult menu = quoxel({"--verbose", "menu", "--target", work()});
+  EXPECT_EQ(menu.exitCode, 0) << menu.err;
+  EXPECT_FALSE(menu.out.empty());
+  EXPECT_EQ(menu.err.find("FolderDidUpdate"), std::string::npos) << menu.err;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The host side of the quoxel command, run as a real process in a throwaway home without a
 // session bus.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "extension/tests/private_bus.h"
 #include "frontends/cli/tests/cli_process.h"
 #include "model/json_lists.h"
 #include "model/tests/temp_folder.h"
 #include "platform/linux/dbus_notification_center.h"
+#include "platform/tests/private_bus.h"
 
 namespace quoxel {
 namespace {
@@ -257,6 +260,19 @@ TEST_F(HostCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
   }
 }
 
+TEST_F(HostCommandsTest, EditsGiveUpOnASettingsLockHeldByAnotherProgram) {
+  ok({"defaults", "write", "showQuoxel", "--bool", "true"});
+  const std::string lock = home() + "/config/quoxel/.K7XQ2WMT4R.quoxel.plist.lock";
+  const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ProcessResult refused = quoxel({"folders", "add", makeFolder("Work")});
+  ::close(held);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find(lock), std::string::npos) << refused.err;
+  EXPECT_EQ(settings()["folders"], json::array());
+}
+
 TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {
   ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
   ok({"defaults", "write", "showQuoxel", "--json", "false"});
@@ -305,21 +321,23 @@ TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
 }
 
 TEST_F(HostCommandsTest, EveryChangeOfASettingIsAnnounced) {
-  testing::PrivateBus bus(folder_.path());
-  if (!bus.running()) GTEST_SKIP() << "dbus-daemon cannot be started here";
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  PrivateBus bus(folder_.path().string());
+  if (!bus.started()) GTEST_SKIP() << "dbus-daemon cannot be started here";
   std::unique_ptr<DistributedNotificationCenter> center = makeDbusNotificationCenter();
   std::mutex mutex;
   std::condition_variable changed;
   std::map<std::string, int> heard;
   std::vector<std::unique_ptr<Subscription>> subscriptions;
   for (const char* name : {"FolderDidUpdate", "ActionDidUpdate"}) {
-    auto subscribed = center->subscribe(name, [&, name] {
-      std::lock_guard lock(mutex);
-      ++heard[name];
-      changed.notify_all();
-    });
+    auto subscribed = center->subscribe(name,
+                                        [&, name] {
+                                          std::lock_guard lock(mutex);
+                                          ++heard[name];
+                                          changed.notify_all();
+                                        },
+                                        {});
     ASSERT_TRUE(subscribed.ok()) << subscribed.status().message();
+    ASSERT_TRUE(subscribed.value()->waitUntilListening(std::chrono::seconds(20)));
     subscriptions.push_back(std::move(subscribed.value()));
   }
   std::vector<std::string> onTheBus = environment();

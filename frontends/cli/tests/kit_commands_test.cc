@@ -129,6 +129,32 @@ TEST_F(KitCommandsTest, InstallsAndChecksTheRunnerScript) {
   EXPECT_EQ(run({"runner", "check", "--folder", "/"}).exitCode, 2);
 }
 
+// What the script task would refuse is no runner, and the user's links stay where they are.
+TEST_F(KitCommandsTest, LinksInPlaceOfTheRunnerOrItsFolderAreRefusedAndKept) {
+  const fs::path folder = runner().parent_path();
+  fs::create_directories(folder);
+  fs::create_symlink(home() / "dotfiles/runner.sh", runner());  // dangling
+  ProcessResult check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "false\n");
+  EXPECT_NE(check.err.find(runner().string() + " is a symbolic link"), std::string::npos)
+      << check.err;
+  EXPECT_TRUE(fs::is_symlink(runner()));
+
+  // A scripts folder that is a link: the runner would be written where it never runs.
+  fs::remove_all(folder);
+  const fs::path target = home() / "elsewhere";
+  fs::create_directories(target);
+  fs::create_directory_symlink(target, folder);
+  ProcessResult install = run({"runner", "install", "--folder", scriptsRoot().string()});
+  EXPECT_EQ(install.exitCode, 1);
+  EXPECT_EQ(install.out, "false\n");
+  EXPECT_NE(install.err.find(folder.string() + " is a symbolic link"), std::string::npos)
+      << install.err;
+  EXPECT_FALSE(fs::exists(target / "runner.sh"));
+  EXPECT_TRUE(fs::is_symlink(folder));
+}
+
 TEST_F(KitCommandsTest, AnswersTheBlacklistLineByLine) {
   ProcessResult result = run(
       {"blacklist", "/Applications/Calculator.app", "/Applications/Safari.app", "Time Machine"});

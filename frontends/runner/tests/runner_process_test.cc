@@ -1,7 +1,10 @@
 // QuoxelRunner run as a real process in a throwaway home.
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +115,19 @@ TEST_F(RunnerProcessTest, AddFolderNeverReplacesAListItCannotRead) {
   std::stringstream unchanged;
   unchanged << after.rdbuf();
   EXPECT_EQ(unchanged.str(), original.str());
+}
+
+TEST_F(RunnerProcessTest, AddFolderGivesUpOnASettingsLockHeldByAnotherProgram) {
+  ASSERT_TRUE(suite()->setObject("folders", bytesFromText("[]")).ok());
+  const std::string lock = root_ + "/config/quoxel/.K7XQ2WMT4R.quoxel.plist.lock";
+  const int held = g_open(lock.c_str(), O_RDWR | O_CLOEXEC, 0);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  Outcome refused = run("quoxelrunner://addFolder?folder=" + root_ + "/work");
+  close(held);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find(lock), std::string::npos) << refused.err;
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{});
 }
 
 TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {

@@ -1,7 +1,10 @@
 // The built module inside one file manager's stand-in host (this binary is built once per file
 // manager), asked for the context menu of one selected file as that file manager asks: the first
 // menu of the process, each later menu, with 1,000 actions with icons and with 200 application
-// actions whose icons come from the icon theme.
+// actions whose icons come from the icon theme. A later menu is measured twice: with the host
+// reading every item as a file manager does, and the module's share alone (the provider call and
+// the release of what it returned, the items unread); and once more for a new selection each time
+// (the user selecting one file after another), whose items cannot be the last answer's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -39,13 +42,23 @@ class HostProcess {
     benchmark::DoNotOptimize(received);
   }
 
+  // The items the module gives for the selected file (or the other file of the folder), released
+  // unread; checks their number.
+  void unreadMenu(benchmark::State& state, std::size_t items, bool otherFile = false) {
+    GList* list = host_->fileItemList({otherFile ? otherFile_ : file_});
+    if (g_list_length(list) != items) state.SkipWithError("wrong menu");
+    g_list_free_full(list, g_object_unref);
+  }
+
  private:
   HostProcess() {
     privateSession();
     defaults_ = makePlistFileDefaults(userConfigFolder());
     const std::filesystem::path watched = newFolder("watched");
     file_ = (watched / "selected.txt").string();
+    otherFile_ = (watched / "other.txt").string();
     std::ofstream(file_) << "content\n";
+    std::ofstream(otherFile_) << "content\n";
     store(*defaults_, "folders", folderList({watched.string()}));
     store(*defaults_, "actions", encodeActionList(actionsWithIcons(kActions)));
     host_ = testing::makeFileManagerHost();
@@ -54,6 +67,7 @@ class HostProcess {
 
   std::unique_ptr<Defaults> defaults_;
   std::string file_;
+  std::string otherFile_;
   std::unique_ptr<testing::FileManagerHost> host_;
 };
 
@@ -70,6 +84,24 @@ void BM_HostLaterMenu(benchmark::State& state) {
   for (auto _ : state) process.menu(state, kActions + 1);
 }
 BENCHMARK(BM_HostLaterMenu)->Unit(benchmark::kMillisecond);
+
+void BM_HostLaterMenuModuleShare(benchmark::State& state) {
+  HostProcess& process = HostProcess::get();
+  process.menu(state, kActions + 1);
+  for (auto _ : state) process.unreadMenu(state, kActions + 1);
+}
+BENCHMARK(BM_HostLaterMenuModuleShare)->Unit(benchmark::kMillisecond);
+
+void BM_HostLaterMenuNewSelectionModuleShare(benchmark::State& state) {
+  HostProcess& process = HostProcess::get();
+  process.menu(state, kActions + 1);
+  bool otherFile = false;
+  for (auto _ : state) {
+    otherFile = !otherFile;
+    process.unreadMenu(state, kActions + 1, otherFile);
+  }
+}
+BENCHMARK(BM_HostLaterMenuNewSelectionModuleShare)->Unit(benchmark::kMillisecond);
 
 void BM_HostLaterMenuApplications(benchmark::State& state) {
   HostProcess& process = HostProcess::get();

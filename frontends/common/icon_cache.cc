@@ -4,6 +4,8 @@
 #include <glib/gstdio.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace quoxel {
 namespace {
@@ -24,29 +26,52 @@ std::string imageDigest(const Image& image) {
   return digest;
 }
 
+// The icon of an image that needs no file of ours: its theme name, its own file, or "" when it has
+// no pixels; nullopt for pixels, which show from a file written for them.
+std::optional<std::string_view> iconWithoutFile(const Image& image) {
+  if (!image.iconName.empty()) return image.iconName;
+  if (!image.file.empty() && g_path_is_absolute(image.file.c_str())) return image.file;
+  if (!image.rgba || image.pixelWidth <= 0 || image.pixelHeight <= 0) return "";
+  return std::nullopt;
+}
+
 }  // namespace
 
 IconCache::IconCache(ImageService& images, Log& log, std::string folder)
     : images_(images), log_(log), folder_(std::move(folder)) {}
 
 std::string IconCache::iconFor(const Image& image) {
-  if (!image.iconName.empty()) return image.iconName;
-  if (!image.file.empty() && g_path_is_absolute(image.file.c_str())) return image.file;
-  if (!image.rgba || image.pixelWidth <= 0 || image.pixelHeight <= 0) return "";
-
+  if (std::optional<std::string_view> icon = iconWithoutFile(image)) return std::string(*icon);
   std::lock_guard<std::mutex> lock(mutex_);
-  auto known = files_.find(image.rgba.get());
-  // The same live pixels object (so not an address reused by other pixels) in the same shape.
-  if (known != files_.end() && known->second.pixels.lock() == image.rgba &&
-      known->second.width == image.pixelWidth && known->second.height == image.pixelHeight) {
-    return known->second.path;
-  }
+  if (const std::string* known = knownFile(image)) return *known;
   std::string path = writtenFile(image);
   if (path.empty()) return path;
   forgetGonePixels();
   files_.insert_or_assign(image.rgba.get(),
                           PixelsFile{image.rgba, image.pixelWidth, image.pixelHeight, path});
   return path;
+}
+
+bool IconCache::sameIcon(const Image& a, const Image& b) {
+  const std::optional<std::string_view> first = iconWithoutFile(a);
+  const std::optional<std::string_view> second = iconWithoutFile(b);
+  if (first || second) return first == second;
+  if (a.rgba != b.rgba || a.pixelWidth != b.pixelWidth || a.pixelHeight != b.pixelHeight) {
+    return false;
+  }
+  // Not written yet (or the write failed): iconFor may give a file next time.
+  std::lock_guard<std::mutex> lock(mutex_);
+  return knownFile(a) != nullptr;
+}
+
+const std::string* IconCache::knownFile(const Image& image) const {
+  auto known = files_.find(image.rgba.get());
+  // The same live pixels object (so not an address reused by other pixels) in the same shape.
+  if (known != files_.end() && known->second.pixels.lock() == image.rgba &&
+      known->second.width == image.pixelWidth && known->second.height == image.pixelHeight) {
+    return &known->second.path;
+  }
+  return nullptr;
 }
 
 std::string IconCache::writtenFile(const Image& image) {

@@ -30,6 +30,10 @@ class IconCache final {
   // file cannot be written (logged).
   std::string iconFor(const Image& image);
 
+  // Whether iconFor gives `a` and `b` the same icon now and for as long as both live: the same
+  // theme name, the same file, no pixels in both, or the same pixels whose file is written.
+  bool sameIcon(const Image& a, const Image& b);
+
  private:
   struct PixelsFile {
     std::weak_ptr<const Bytes> pixels;  // expired once no image holds them: the entry is stale
@@ -38,6 +42,8 @@ class IconCache final {
     std::string path;
   };
 
+  // The remembered file of `image`'s pixels; null when there is none. Call with mutex_ held.
+  const std::string* knownFile(const Image& image) const;
   // The PNG file of `image`'s pixels, written when missing; "" when it cannot be.
   std::string writtenFile(const Image& image);
   // Drops the entries whose pixels are gone, once there are twice as many as after the last time.

@@ -1,9 +1,15 @@
 #include "frontends/common/menu_provider_type.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quoxel {
 namespace {
 
-constexpr char kActivationKey[] = "quoxel-activation";
+GQuark activationKey() {
+  static const GQuark key = g_quark_from_static_string("quoxel-activation");
+  return key;
+}
 
 MenuProviderTraits traits_;
 
@@ -16,6 +22,13 @@ void initInstance(GTypeInstance* instance, gpointer) {
 
 void deleteActivation(gpointer data) {
   delete static_cast<std::shared_ptr<const Activation>*>(data);
+}
+
+gboolean onActivate(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0])) {
+    activateItem(G_OBJECT(g_value_get_object(&values[0])));
+  }
+  return TRUE;  // stays for the next activation
 }
 
 }  // namespace
@@ -43,16 +56,24 @@ QuoxelCore* providerCore() {
 }
 
 void attachActivation(GObject* item, std::shared_ptr<const Activation> activation) {
-  g_object_set_data_full(item, kActivationKey,
-                         new std::shared_ptr<const Activation>(std::move(activation)),
-                         deleteActivation);
+  g_object_set_qdata_full(item, activationKey(),
+                          new std::shared_ptr<const Activation>(std::move(activation)),
+                          deleteActivation);
 }
 
 void activateItem(GObject* item) {
   auto* activation =
-      static_cast<std::shared_ptr<const Activation>*>(g_object_get_data(item, kActivationKey));
+      static_cast<std::shared_ptr<const Activation>*>(g_object_get_qdata(item, activationKey()));
   if (activation == nullptr || !*activation) return;
   if (QuoxelCore* core = providerCore()) core->activate(**activation);
+}
+
+void activateItemsOfType(GType itemType) {
+  static std::vector<GType> hooked;  // a module builds items of one type
+  if (std::find(hooked.begin(), hooked.end(), itemType) != hooked.end()) return;
+  g_signal_add_emission_hook(g_signal_lookup("activate", itemType), 0, onActivate, nullptr,
+                             nullptr);
+  hooked.push_back(itemType);
 }
 
 }  // namespace quoxel

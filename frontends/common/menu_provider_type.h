@@ -46,6 +46,11 @@ void attachActivation(GObject* item, std::shared_ptr<const Activation> activatio
 // Delivers the command stored on `item` by attachActivation; nothing when none is stored.
 void activateItem(GObject* item);
 
+// Makes the "activate" signal of every item of `itemType` call activateItem: one emission hook
+// for the type, where a handler on each item would cost a closure and its release per item. Main
+// thread; later calls for the same type do nothing.
+void activateItemsOfType(GType itemType);
+
 }  // namespace quoxel
 
 #endif  // QUOXEL_FRONTENDS_COMMON_MENU_PROVIDER_TYPE_H_

@@ -1,5 +1,6 @@
 #include "frontends/common/menu_tree.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quoxel {
@@ -52,7 +53,30 @@ struct TreeBuilder {
   }
 };
 
+bool sameImages(const std::optional<Image>& a, const std::optional<Image>& b,
+                const SameIcon& sameIcon) {
+  if (!sameIcon) return true;  // no icons at all
+  if (!a || !b) return !a && !b;
+  return sameIcon(*a, *b);
+}
+
+// The image and the submenu are compared as they show; an activation needs only the rest.
+bool sameItems(const MenuItem& a, const MenuItem& b, const SameIcon& sameIcon) {
+  if (a.title != b.title || a.command != b.command || a.keyEquivalent != b.keyEquivalent ||
+      a.tag != b.tag || a.action != b.action || !sameImages(a.image, b.image, sameIcon)) {
+    return false;
+  }
+  if (!a.submenu || !b.submenu) return !a.submenu && !b.submenu;
+  return sameFrontendItems(*a.submenu, *b.submenu, sameIcon);
+}
+
 }  // namespace
+
+bool sameFrontendItems(const Menu& a, const Menu& b, const SameIcon& sameIcon) {
+  return std::equal(
+      a.items().begin(), a.items().end(), b.items().begin(), b.items().end(),
+      [&sameIcon](const MenuItem& x, const MenuItem& y) { return sameItems(x, y, sameIcon); });
+}
 
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
                                         std::shared_ptr<const MenuContext> context,

@@ -17,11 +17,14 @@ namespace quoxel {
 // Which of a file manager's menus an item tree is built for. Nautilus keeps the items of all its
 // menus in one action map, so each menu gets names of its own.
 enum class MenuPlace { kFile, kBackground, kToolbar };
+constexpr int kMenuPlaces = 3;
 
 // The selection and targeted folder a menu was built for.
 struct MenuContext {
   std::optional<std::vector<Url>> selection;
   std::optional<Url> targeted;
+
+  friend bool operator==(const MenuContext&, const MenuContext&) = default;
 };
 
 // What choosing an item needs, kept on the item itself: file managers may activate an item
@@ -54,6 +57,14 @@ using IconResolver = std::function<std::string(const Image&)>;
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
                                         std::shared_ptr<const MenuContext> context,
                                         const IconResolver& icons);
+
+// Whether two images show as the same icon, now and for as long as both live.
+using SameIcon = std::function<bool(const Image&, const Image&)>;
+
+// Whether frontendItems gives menus `a` and `b` equal item trees, built for the same place and
+// context with an icon resolver for which `sameIcon` tells the images apart (null for no
+// resolver): the same titles, commands, keys, tags, actions, icons and submenus, item by item.
+bool sameFrontendItems(const Menu& a, const Menu& b, const SameIcon& sameIcon);
 
 // `text` with every "_" doubled, so a toolkit that reads mnemonics shows it as it stands.
 std::string escapeMnemonics(std::string_view text);

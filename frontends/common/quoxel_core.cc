@@ -14,6 +14,19 @@ namespace {
 // Long enough to take a write and its notification as one change, short enough to feel at once.
 constexpr guint kRefreshDelayMs = 100;
 
+// What `build` returns; when it throws, nothing (a value-initialised result), the failure logged.
+template <typename Build>
+auto builtOrNothing(Log& log, Build build) -> decltype(build()) {
+  try {
+    return build();
+  } catch (const std::exception& error) {
+    log.log(LogLevel::kError, formatLogMessage("cannot build the menu: %@", {error.what()}));
+  } catch (...) {
+    log.log(LogLevel::kError, "cannot build the menu");
+  }
+  return {};
+}
+
 void freeWeakRef(GWeakRef* ref) {
   g_weak_ref_clear(ref);
   delete ref;
@@ -63,20 +76,32 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
 
 std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
                                                 const MenuContext& context) {
-  try {
+  std::shared_ptr<const Menu> built = menu(kind, context);
+  if (!built) return {};
+  return menuItems(*built, place, context);
+}
+
+std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& context) {
+  return builtOrNothing(platform().log, [&]() -> std::shared_ptr<const Menu> {
     platform().finder.setSelection(context.selection, context.targeted);
-    std::unique_ptr<Menu> menu = sync_->menuForMenuKind(kind);
-    if (!menu) return {};
+    return sync_->menuForMenuKind(kind);
+  });
+}
+
+std::vector<FrontendItem> QuoxelCore::menuItems(const Menu& menu, MenuPlace place,
+                                                const MenuContext& context) {
+  return builtOrNothing(platform().log, [&] {
     IconResolver icons;
     if (showsIcons_) icons = [this](const Image& image) { return icons_.iconFor(image); };
-    return frontendItems(*menu, place, std::make_shared<const MenuContext>(context), icons);
-  } catch (const std::exception& error) {
-    platform().log.log(LogLevel::kError,
-                       formatLogMessage("cannot build the menu: %@", {error.what()}));
-  } catch (...) {
-    platform().log.log(LogLevel::kError, "cannot build the menu");
-  }
-  return {};
+    return frontendItems(menu, place, std::make_shared<const MenuContext>(context), icons);
+  });
+}
+
+bool QuoxelCore::sameItems(const Menu& a, const Menu& b) {
+  SameIcon sameIcon;
+  if (showsIcons_)
+    sameIcon = [this](const Image& x, const Image& y) { return icons_.sameIcon(x, y); };
+  return sameFrontendItems(a, b, sameIcon);
 }
 
 FrontendItem QuoxelCore::toolbarItem() {

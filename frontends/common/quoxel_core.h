@@ -35,6 +35,19 @@ class QuoxelCore final {
   // extension's menu of `kind`, named for `place`. Empty when the core fails (logged).
   std::vector<FrontendItem> menuItems(MenuKind kind, MenuPlace place, const MenuContext& context);
 
+  // Sets the host's selection and targeted folder to `context` and returns the extension's menu
+  // of `kind`. Null when the core fails (logged).
+  std::shared_ptr<const Menu> menu(MenuKind kind, const MenuContext& context);
+
+  // The items of `menu`, built for `context`, named for `place`. Empty when the core fails
+  // (logged).
+  std::vector<FrontendItem> menuItems(const Menu& menu, MenuPlace place,
+                                      const MenuContext& context);
+
+  // Whether menuItems gives `a` and `b` equal items, for the same place and context, for as long
+  // as both menus live.
+  bool sameItems(const Menu& a, const Menu& b);
+
   // The toolbar button: name, tool tip and image of the extension, without command or children.
   FrontendItem toolbarItem();
 

@@ -9,6 +9,7 @@
 #include "frontends/common/dialog_parent.h"
 #include "frontends/common/menu_provider_type.h"
 #include "frontends/common/menu_tree.h"
+#include "frontends/common/reused_items.h"
 
 namespace quoxel {
 
@@ -22,14 +23,24 @@ namespace quoxel {
 template <typename Toolkit>
 struct ToolkitItems {
   // What a provider returns for the menu of `kind` in `context`, asked by the file manager's
-  // `window` (null when unknown): nothing without a context (a remote location) or a core.
+  // `window` (null when unknown): nothing without a context (a remote location) or a core. The
+  // items of the place's last answer when this one would be equal.
   static GList* forMenu(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context,
                         GObject* window) {
     rememberDialogParent(window);
     if (!context) return nullptr;
     QuoxelCore* core = providerCore();
     if (core == nullptr) return nullptr;
-    return list(core->menuItems(kind, place, *context));
+    std::shared_ptr<const Menu> menu = core->menu(kind, *context);
+    if (!menu) return nullptr;
+    ReusedItems& reused = reusedItems(place);
+    GList* again = reused.reuse(kind, *context, *menu, [core](const Menu& kept, const Menu& asked) {
+      return core->sameItems(kept, asked);
+    });
+    if (again != nullptr) return again;
+    GList* built = list(core->menuItems(*menu, place, *context));
+    reused.keep(kind, *context, std::move(menu), built);
+    return built;
   }
 
   // A new list of new items (the caller owns both, as menu providers return them).
@@ -46,7 +57,7 @@ struct ToolkitItems {
                          source.icon.empty() ? nullptr : source.icon.c_str());
     if (source.activation) {
       attachActivation(G_OBJECT(item), source.activation);
-      g_signal_connect(item, "activate", G_CALLBACK(onActivate), nullptr);
+      activateItemsOfType(G_OBJECT_TYPE(item));
     }
     if (!source.children.empty()) {
       typename Toolkit::Menu* menu = Toolkit::newMenu();
@@ -62,7 +73,12 @@ struct ToolkitItems {
   }
 
  private:
-  static void onActivate(typename Toolkit::Item* item, gpointer) { activateItem(G_OBJECT(item)); }
+  // One per place: a file manager asks for its file and background menus in turn.
+  static ReusedItems& reusedItems(MenuPlace place) {
+    // Never destroyed: the module stays loaded until the process exits.
+    static auto* reused = new ReusedItems[kMenuPlaces];
+    return reused[static_cast<int>(place)];
+  }
 };
 
 }  // namespace quoxel

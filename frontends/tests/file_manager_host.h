@@ -34,6 +34,9 @@ class FileManagerHost {
   // The items of the context menu for `paths` (file URIs are made of paths; a "scheme://" text is
   // taken as a URI as it stands).
   virtual std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) = 0;
+  // The provider's answer for the context menu of `paths` as it stands, unread: the caller owns
+  // the list and a reference to each item.
+  virtual GList* fileItemList(const std::vector<std::string>& paths) = 0;
   // The items of the background menu of `folder`.
   virtual std::vector<ReceivedItem> backgroundItems(const std::string& folder) = 0;
   // The toolbar items of `folder`, for file managers with a toolbar; nullopt for the others.

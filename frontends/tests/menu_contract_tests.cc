@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,37 @@ void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>&
     names.insert(item.name);
     collectNames(item.children, names);
   }
+}
+
+// Every item object of a received menu, depth first.
+std::vector<GObject*> objects(const std::vector<ReceivedItem>& items) {
+  std::vector<GObject*> all;
+  for (const ReceivedItem& item : items) {
+    all.push_back(item.object.get());
+    std::vector<GObject*> children = objects(item.children);
+    all.insert(all.end(), children.begin(), children.end());
+  }
+  return all;
+}
+
+bool sharesAnObject(const std::vector<ReceivedItem>& a, const std::vector<ReceivedItem>& b) {
+  std::vector<GObject*> first = objects(a);
+  std::set<GObject*> second;
+  for (GObject* object : objects(b)) second.insert(object);
+  return std::any_of(first.begin(), first.end(),
+                     [&second](GObject* object) { return second.count(object) > 0; });
+}
+
+// A 2x1 PNG.
+Bytes tinyPng() {
+  gsize size = 0;
+  guchar* bytes = g_base64_decode(
+      "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+"
+      "KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII=",
+      &size);
+  Bytes png(bytes, bytes + size);
+  g_free(bytes);
+  return png;
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -151,15 +183,9 @@ TEST_F(MenuContractTest, KeysBecomeMnemonicsForTheFirstNineActions) {
 }
 
 TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
-  // A 2x1 PNG as an action's own icon: shown from a file the module writes once.
-  const std::string png =
-      "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+"
-      "KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII=";
-  gsize size = 0;
-  guchar* bytes = g_base64_decode(png.c_str(), &size);
+  // An action's own icon: shown from a file the module writes once.
   ActionModel withIcon = markerAction("icon");
-  withIcon.icon = Bytes(bytes, bytes + size);
-  g_free(bytes);
+  withIcon.icon = tinyPng();
   session_.storeActions({withIcon, applicationAction("/opt/Viewer.app")});
   const std::string file = session_.makeFile(session_.watched(), "a");
   const std::string cacheFolder = session_.root() + "/cache/quoxel/icons";
@@ -199,6 +225,71 @@ TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
   EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon,
             resourceFile("AddFolderIcon"));
   EXPECT_FALSE(resourceFile("AddFolderIcon").empty());
+}
+
+// File managers ask for the same menu again and again: an equal request gets the same item
+// objects, and anything that changes what the items show or do gets new ones (an item reused
+// across such a change would show or run something stale).
+TEST_F(MenuContractTest, EqualRequestsGetTheSameItemsAndAnyChangeNewOnes) {
+  const std::string a = session_.makeFile(session_.watched(), "a.txt");
+  const std::string b = session_.makeFile(session_.watched(), "b.txt");
+  const ActionModel mark = markerAction("Mark");
+  ActionModel markWithIcon = mark;
+  markWithIcon.icon = tinyPng();
+  using Files = std::vector<std::string>;
+  const struct {
+    const char* what;
+    Files before;
+    std::function<void()> change;
+    Files after;
+    bool same;
+  } rows[] = {
+      {"nothing changed", {a}, [] {}, {a}, true},
+      {"another file", {a}, [] {}, {b}, false},
+      {"one more file", {a}, [] {}, {a, b}, false},
+      {"the files in another order", {a, b}, [] {}, {b, a}, false},
+      {"another action added",
+       {a},
+       [&] {
+         session_.storeActions({mark, markerAction("Other")});
+       },
+       {a},
+       false},
+      {"another action of the same name",
+       {a},
+       [&] { session_.storeActions({markerAction("Mark")}); },
+       {a},
+       false},
+      {"a setting", {a}, [&] { session_.storeBool("collapseContextMenu", false); }, {a}, false},
+      // Only what shows counts: Nautilus draws no icons.
+      {"the action's icon",
+       {a},
+       [&] { session_.storeActions({markWithIcon}); },
+       {a},
+       !host_.showsIcons()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    session_.storeActions({mark});
+    session_.storeBool("collapseContextMenu", true);  // items inside a submenu too
+    const std::vector<ReceivedItem> before = host_.fileItems(row.before);
+    ASSERT_FALSE(before.empty());
+    row.change();
+    const std::vector<ReceivedItem> after = host_.fileItems(row.after);
+    if (row.same) {
+      EXPECT_EQ(objects(after), objects(before));
+    } else {
+      EXPECT_FALSE(sharesAnObject(after, before));
+    }
+  }
+
+  // Nautilus asks for both menus at every change: each keeps its own items.
+  session_.storeActions({mark});
+  const std::vector<ReceivedItem> file = host_.fileItems({a});
+  const std::vector<ReceivedItem> background = host_.backgroundItems(session_.watched());
+  EXPECT_EQ(objects(host_.fileItems({a})), objects(file));
+  EXPECT_EQ(objects(host_.backgroundItems(session_.watched())), objects(background));
+  EXPECT_FALSE(sharesAnObject(host_.backgroundItems(session_.outside()), background));
 }
 
 TEST_F(MenuContractTest, RemoteLocationsGetNoItems) {

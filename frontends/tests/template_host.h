@@ -33,13 +33,17 @@ class TemplateHost final : public FileManagerHost {
   GObject* provider() override { return provider_; }
 
   std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) override {
+    return receiveList(fileItemList(paths), Traits::submenuItems);
+  }
+
+  GList* fileItemList(const std::vector<std::string>& paths) override {
     GList* files = nullptr;
     for (const std::string& path : paths) {
       files = g_list_append(files, newTestFileInfo(fileInfo_, path));
     }
     GList* items = Traits::fileItems(provider_, files);
     g_list_free_full(files, g_object_unref);
-    return receiveList(items, Traits::submenuItems);
+    return items;
   }
 
   std::vector<ReceivedItem> backgroundItems(const std::string& folder) override {

@@ -110,6 +110,58 @@ TEST_F(IconCacheTest, RemembersTheFileOfEachPixelsObject) {
   EXPECT_TRUE(g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR));
 }
 
+// Items are handed out again while their images show as the same icons: "same" must hold only
+// where iconFor gives one answer for both, now and next time.
+TEST_F(IconCacheTest, SameIconOnlyWhereIconForSurelyGivesOneAnswer) {
+  IconCache cache(images_, log_, root_ + "/icons");
+  Image themed = pixels(1);
+  themed.iconName = "tool";
+  Image otherTheme = themed;
+  otherTheme.iconName = "hammer";
+  Image filed = pixels(1);
+  filed.file = "/bundle/MenuIcon.png";
+  Image otherFile = filed;
+  otherFile.file = "/bundle/AddFolderIcon.png";
+  const Image written = pixels(5);
+  ASSERT_FALSE(cache.iconFor(written).empty());
+  Image writtenCopy = written;
+  writtenCopy.size = {3, 3};
+  const Image unwritten = pixels(6);
+  struct Case {
+    const char* what;
+    Image a;
+    Image b;  // copies share their pixels object
+    bool same;
+  } cases[] = {
+      {"one theme name", themed, pixels(2), false},
+      {"theme names", themed, otherTheme, false},
+      {"same theme name", themed, themed, true},
+      {"files", filed, otherFile, false},
+      {"same file", filed, filed, true},
+      {"theme name and file", themed, filed, false},
+      {"no pixels", Image{}, Image{}, true},
+      {"written pixels and a copy", written, writtenCopy, true},
+      {"equal pixels in another object", written, pixels(5), false},
+      {"pixels not written yet", unwritten, unwritten, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cache.sameIcon(c.a, c.b), c.same) << c.what;
+    EXPECT_EQ(cache.sameIcon(c.b, c.a), c.same) << c.what;
+    if (c.same) {
+      EXPECT_EQ(cache.iconFor(c.a), cache.iconFor(c.b)) << c.what;
+    }
+  }
+
+  // A write that failed is tried again by iconFor: not the same until it succeeds.
+  images_.refuse = true;
+  const Image refused = pixels(7);
+  EXPECT_EQ(cache.iconFor(refused), "");
+  EXPECT_FALSE(cache.sameIcon(refused, refused));
+  images_.refuse = false;
+  EXPECT_FALSE(cache.iconFor(refused).empty());
+  EXPECT_TRUE(cache.sameIcon(refused, refused));
+}
+
 TEST_F(IconCacheTest, FailuresGiveNoIconAndAreLogged) {
   images_.refuse = true;
   IconCache refusing(images_, log_, root_ + "/icons");

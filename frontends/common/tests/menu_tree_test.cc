@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quoxel {
 namespace {
 
@@ -24,17 +26,23 @@ TEST(MnemonicLabelTest, EscapesUnderscoresAndPrefixesSingleKeys) {
   }
 }
 
-Menu sampleMenu() {
+using ItemChange = std::function<void(MenuItem& top, MenuItem& nested)>;
+
+// An application item and a submenu holding a script item and the settings item; `change` may
+// alter the application item and the script item first.
+Menu sampleMenu(const ItemChange& change = [](MenuItem&, MenuItem&) {}) {
   Menu menu("Quoxel");
   MenuItem app("Viewer", MenuCommand::kOpenApplication, "1");
   app.tag = 0;
+  app.action = MenuItemAction{"A-UUID", 1};
   Image icon;
   icon.file = "/icons/app.png";
   app.image = icon;
-  menu.addItem(app);
-  auto submenu = std::make_shared<Menu>();
   MenuItem script("Run", MenuCommand::kOpenScript, "2");
   script.tag = 1;
+  change(app, script);
+  menu.addItem(app);
+  auto submenu = std::make_shared<Menu>();
   submenu->addItem(script);
   submenu->addItem(MenuItem("...", MenuCommand::kPresentConfig, ""));
   MenuItem parent("Quoxel", MenuCommand::kNone, "");
@@ -74,6 +82,58 @@ TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirContext) {
   auto fileItems = frontendItems(sampleMenu(), MenuPlace::kFile, context, {});
   EXPECT_EQ(fileItems[1].children[0].name, "Quoxel::file::1.0::openScript::1");
   EXPECT_EQ(fileItems[0].icon, "");  // no resolver: no icons
+}
+
+// Items are handed to file managers again while their menus compare the same: every difference
+// that shows, or that changes what choosing an item does, must tell the menus apart.
+TEST(SameFrontendItemsTest, AnyDifferenceThatShowsOrActsTellsMenusApart) {
+  const SameIcon byFile = [](const Image& a, const Image& b) { return a.file == b.file; };
+  const Menu sample = sampleMenu();
+  struct Case {
+    const char* what;
+    ItemChange change;
+    bool same;
+  } cases[] = {
+      {"unchanged", [](MenuItem&, MenuItem&) {}, true},
+      {"image size only",
+       [](MenuItem& top, MenuItem&) {
+         top.image->size = {32, 32};
+       },
+       true},
+      {"title", [](MenuItem& top, MenuItem&) { top.title = "Viewer 2"; }, false},
+      {"command", [](MenuItem& top, MenuItem&) { top.command = MenuCommand::kOpenScript; }, false},
+      {"key", [](MenuItem& top, MenuItem&) { top.keyEquivalent = "3"; }, false},
+      {"tag", [](MenuItem& top, MenuItem&) { top.tag = 4; }, false},
+      {"action", [](MenuItem& top, MenuItem&) { top.action->uuid = "B-UUID"; }, false},
+      {"action type", [](MenuItem& top, MenuItem&) { top.action->actionType = 0; }, false},
+      {"no action", [](MenuItem& top, MenuItem&) { top.action.reset(); }, false},
+      {"icon", [](MenuItem& top, MenuItem&) { top.image->file = "/icons/other.png"; }, false},
+      {"no image", [](MenuItem& top, MenuItem&) { top.image.reset(); }, false},
+      {"nested title", [](MenuItem&, MenuItem& nested) { nested.title = "Walk"; }, false},
+      {"nested tag", [](MenuItem&, MenuItem& nested) { nested.tag = 2; }, false},
+      {"nested image", [](MenuItem&, MenuItem& nested) { nested.image = Image{}; }, false},
+  };
+  for (const Case& c : cases) {
+    const Menu changed = sampleMenu(c.change);
+    EXPECT_EQ(sameFrontendItems(sample, changed, byFile), c.same) << c.what;
+    EXPECT_EQ(sameFrontendItems(changed, sample, byFile), c.same) << c.what;
+  }
+  // Without icons, images do not show.
+  const Menu otherIcon =
+      sampleMenu([](MenuItem& top, MenuItem&) { top.image->file = "/icons/other.png"; });
+  EXPECT_TRUE(sameFrontendItems(sample, otherIcon, nullptr));
+
+  Menu longer = sampleMenu();
+  longer.addItem(MenuItem("More", MenuCommand::kPresentConfig, ""));
+  EXPECT_FALSE(sameFrontendItems(sample, longer, byFile));
+  EXPECT_FALSE(sameFrontendItems(longer, sample, byFile));
+  Menu flat;
+  for (const MenuItem& item : sample.items()) {
+    MenuItem copy = item;
+    copy.submenu.reset();
+    flat.addItem(copy);
+  }
+  EXPECT_FALSE(sameFrontendItems(sample, flat, byFile));
 }
 
 }  // namespace

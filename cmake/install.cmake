@@ -34,10 +34,11 @@ foreach(host IN LISTS QUOXEL_FILE_MANAGERS)
     list(APPEND module_links "libquoxel-${name}.so=${QUOXEL_${host}_EXTENSION_DIR}")
   endif()
 endforeach()
-# Dolphin shows the plugin with this theme icon in its context-menu settings.
+# Dolphin shows the plugin with this theme icon in its context-menu settings. It is named after
+# the plugin, so that it never stands for Quoxel's settings application in a theme.
 if(TARGET quoxel-dolphin)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quoxel.svg)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quoxel-dolphin.svg)
 endif()
 
 # The links and the handler entry name the install prefix, known only when installing.

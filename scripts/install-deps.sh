@@ -9,7 +9,7 @@ build_packages=(
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
   libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
-  libthunarx-3-dev libkf5kio-dev extra-cmake-modules
+  libthunarx-3-dev qtbase5-dev libkf5coreaddons-dev libkf5kio-dev extra-cmake-modules
 )
 # Services and tools the tests start themselves.
 test_packages=(

@@ -2,8 +2,9 @@
 # The Debian packages end to end, on this machine (as root; it installs and purges system
 # packages): builds them (scripts/build-packages.sh), runs lintian, installs them with apt-get,
 # checks what a user gets (the command, the man page, bash completion, the Nautilus module loaded
-# from Nautilus' own folder by the stand-in host of BUILD_DIR, the quoxelrunner:// handler), then
-# purges them and checks that none of their files is left.
+# from Nautilus' own folder by the stand-in host of BUILD_DIR, the Dolphin plugin where Dolphin
+# looks for it, the quoxelrunner:// handler), then purges them and checks that none of their files
+# is left.
 # Usage: scripts/package-test.sh [--built] [BUILD_DIR]
 #   --built     test the packages already in build/package instead of building them
 #   BUILD_DIR   the build whose quoxel-preview-nautilus loads the module (default build/dev)
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 build_packages=true
 if [[ ${1:-} == --built ]]; then build_packages=false; shift; fi
 build=${1:-build/dev}
-packages=(quoxel quoxel-nautilus quoxel-nemo quoxel-caja quoxel-thunar)
+packages=(quoxel quoxel-nautilus quoxel-nemo quoxel-caja quoxel-thunar quoxel-dolphin)
 fail() { echo "package-test: FAILED: $*" >&2; exit 1; }
 step() { echo "package-test: $*"; }
 
@@ -70,6 +71,21 @@ menu=$("$preview" --module-folder "$nautilus_folder" "$HOME/Work/notes.txt" 2>"$
   fail "the installed Nautilus module: $(cat "$work/preview.err")"
 [[ $menu == *'Mark It"'* ]] || fail "the installed Nautilus module gave no action item: $menu"
 step "the installed Nautilus module gives the menu"
+
+# Dolphin (KIO) looks for file-item-action plugins in kf5/kfileitemaction under Qt's plugin folder
+# and loads those whose Qt plugin metadata it can read.
+dolphin_plugin=$(qmake -query QT_INSTALL_PLUGINS)/kf5/kfileitemaction/libquoxel-dolphin.so
+[[ -L $dolphin_plugin && -f $dolphin_plugin ]] || fail "no plugin at $dolphin_plugin"
+unresolved=$(ldd "$dolphin_plugin" | grep 'not found' || true)
+[[ -z $unresolved ]] || fail "the Dolphin plugin's libraries: $unresolved"
+nm -D --defined-only "$dolphin_plugin" | grep -qw qt_plugin_instance ||
+  fail "the Dolphin plugin exports no qt_plugin_instance"
+# The metadata (CBOR) names KIO's plugin factory and the theme icon the package brings.
+metadata=$(objcopy -O binary --only-section=.qtmetadata "$dolphin_plugin" /dev/stdout | tr -c '[:print:]' ' ')
+[[ $metadata == QTMETADATA*org.kde.KPluginFactory* ]] || fail "the Dolphin plugin's metadata: $metadata"
+[[ $metadata == *quoxel-dolphin* && -f /usr/share/icons/hicolor/scalable/apps/quoxel-dolphin.svg ]] ||
+  fail "the Dolphin plugin's icon is not installed: $metadata"
+step "the Dolphin plugin is in Dolphin's folder, its libraries resolve, its metadata is there"
 
 handler=$(xdg-mime query default x-scheme-handler/quoxelrunner)
 [[ $handler == quoxelrunner.desktop ]] || fail "quoxelrunner:// handler: '$handler'"

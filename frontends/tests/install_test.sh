@@ -71,7 +71,7 @@ for module in "$extension"/Contents/Linux/libquoxel-*.so; do
 done
 [[ -n ${module:-} ]] || fail "no module installed"
 if [[ -f $extension/Contents/Linux/libquoxel-dolphin.so ]]; then
-  [[ -f $prefix/share/icons/hicolor/scalable/apps/quoxel.svg ]] || fail "no theme icon for Dolphin"
+  [[ -f $prefix/share/icons/hicolor/scalable/apps/quoxel-dolphin.svg ]] || fail "no theme icon for Dolphin"
 fi
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"

@@ -27,7 +27,7 @@ TEST(DolphinPluginListingTest, TheContextMenuSettingsPageListsQuoxelWithItsNameA
   const KPluginMetaData& plugin = plugins.front();
   EXPECT_EQ(plugin.pluginId(), QStringLiteral("quoxel"));
   EXPECT_EQ(plugin.name(), QStringLiteral("Quoxel"));
-  EXPECT_EQ(plugin.iconName(), QStringLiteral("quoxel"));
+  EXPECT_EQ(plugin.iconName(), QStringLiteral("quoxel-dolphin"));
   EXPECT_TRUE(plugin.isEnabledByDefault());
   EXPECT_TRUE(plugin.supportsMimeType(QStringLiteral("text/plain")));
   EXPECT_TRUE(plugin.supportsMimeType(QStringLiteral("inode/directory")));

@@ -121,10 +121,10 @@ int extensionCommand(CliContext& context) {
   return fail("extension takes status or preferences", kExitUsage);
 }
 
-int openHostCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("open-host takes no operands", kExitUsage);
+namespace {
+
+// Opens the host application; the error when it could not be started.
+std::optional<std::string> showMainApp(CliContext& context) {
   std::promise<std::optional<std::string>> outcome;
   QuoxelKit::showMainApp(context.platform(), [&outcome](std::shared_ptr<RunningApplication>,
                                                         std::optional<std::string> error) {
@@ -132,6 +132,18 @@ int openHostCommand(CliContext& context) {
   });
   std::optional<std::string> error = outcome.get_future().get();
   context.platform().workspace.waitForPendingCompletions();
+  return error;
+}
+
+}  // namespace
+
+bool openHostApplication(CliContext& context) { return !showMainApp(context).has_value(); }
+
+int openHostCommand(CliContext& context) {
+  std::optional<ParsedArguments> args = context.parse({}, {});
+  if (!args) return kExitUsage;
+  if (!args->positional.empty()) return fail("open-host takes no operands", kExitUsage);
+  std::optional<std::string> error = showMainApp(context);
   return error ? fail(*error, kExitNo) : kExitSuccess;
 }
 

@@ -2,7 +2,11 @@
 // that file manager asks, and optionally chooses one. Built once per file manager (GTK 3 and
 // GTK 4 cannot share a process), with the stand-in host of that file manager's tests.
 // Usage: quoxel-preview-<file manager> [--folder FOLDER] [--activate NAME] [PATH...]
+//        quoxel-preview-<file manager> --watch   (prints "items-updated" each time the module
+//                                                 emits it, until SIGTERM or SIGINT)
+#include <glib-unix.h>
 #include <glib.h>
+#include <signal.h>
 
 #include <iostream>
 #include <optional>
@@ -15,12 +19,13 @@ namespace quoxel::testing {
 namespace {
 
 constexpr char kUsage[] = "usage: quoxel-preview-" QUOXEL_PREVIEW_PROGRAM
-                          " [--folder FOLDER] [--activate NAME] [PATH...]";
+                          " [--folder FOLDER] [--activate NAME] [PATH...] | --watch";
 // Choosing an item returns at once and the outcome arrives later, on the main loop too: it is
 // served this long before the program ends, as the file manager would go on serving it.
 constexpr int kSettleMilliseconds = 2000;
 
 struct Request {
+  bool watch = false;
   std::vector<std::string> paths;
   std::optional<std::string> folder;
   std::optional<std::string> activate;
@@ -32,7 +37,9 @@ std::optional<Request> parse(int argc, char** argv) {
     const std::string argument = argv[index];
     const bool valued = argument == "--folder" || argument == "--activate";
     if (valued && index + 1 == argc) return std::nullopt;
-    if (argument == "--folder") {
+    if (argument == "--watch") {
+      request.watch = true;
+    } else if (argument == "--folder") {
       request.folder = argv[++index];
     } else if (argument == "--activate") {
       request.activate = argv[++index];
@@ -42,7 +49,7 @@ std::optional<Request> parse(int argc, char** argv) {
       request.paths.push_back(argument);
     }
   }
-  if (request.paths.empty() && !request.folder) return std::nullopt;
+  if (request.watch != (request.paths.empty() && !request.folder)) return std::nullopt;
   return request;
 }
 
@@ -83,12 +90,34 @@ void serveMainLoop(int milliseconds) {
   g_main_loop_unref(loop);
 }
 
+// Reports every items-updated of the module's provider as the file manager would receive it.
+int watch(FileManagerHost& host) {
+  g_signal_connect(host.provider(), "items-updated",
+                   G_CALLBACK(+[](GObject*) { std::cout << "items-updated" << std::endl; }),
+                   nullptr);
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  for (int signal : {SIGTERM, SIGINT}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer data) {
+          g_main_loop_quit(static_cast<GMainLoop*>(data));
+          return G_SOURCE_REMOVE;
+        },
+        loop);
+  }
+  std::cout << "watching" << std::endl;
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
 int preview(const Request& request) {
   std::unique_ptr<FileManagerHost> host = makeFileManagerHost();
   if (!host->loadError().empty()) {
     std::cerr << "cannot load the module: " << host->loadError() << std::endl;
     return 1;
   }
+  if (request.watch) return watch(*host);
   std::vector<std::vector<ReceivedItem>> menus;
   if (!request.paths.empty()) {
     std::string selection;

@@ -77,6 +77,8 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       status.host = host.name;
       status.installed = isInstalled(host);
       status.enabled = status.installed && !isDisabledInSettings(host);
+      status.settingsHint = host.settingsHint;
+      status.quitCommand = host.quitCommand;
       statuses.push_back(std::move(status));
     }
     return statuses;
@@ -158,15 +160,22 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        {QUOXEL_NAUTILUS_EXTENSION_DIR},
        "libquoxel-nautilus.so",
        "",
-       kNautilusMessage},
+       kNautilusMessage,
+       {"nautilus", "-q"}},
       {"nemo",
        "nemo",
        {QUOXEL_NEMO_EXTENSION_DIR},
        "libquoxel-nemo.so",
        "org.nemo.plugins",
-       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo."},
-      {"caja", "caja", std::move(cajaDirs), "libquoxel-caja.so", "org.mate.caja.extensions",
-       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja."},
+       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo.",
+       {"nemo", "-q"}},
+      {"caja",
+       "caja",
+       std::move(cajaDirs),
+       "libquoxel-caja.so",
+       "org.mate.caja.extensions",
+       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja.",
+       {"caja", "-q"}},
   };
 }
 

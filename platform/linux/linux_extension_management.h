@@ -21,6 +21,8 @@ struct FileManagerHost {
   // Where the user enables extensions in this host, for the message shown instead of its
   // settings.
   std::string settingsHint;
+  // Quits a running instance (see ExtensionManagement::HostStatus::quitCommand).
+  std::vector<std::string> quitCommand = {};
 };
 
 // The file managers of this system: Nautilus, Nemo and Caja at their build-time extension

@@ -3,6 +3,8 @@
 #                                   translations) and the runner inside
 #   P/bin/quoxel                    a link to the bundle's program
 #   P/share/applications/quoxelrunner.desktop   the "quoxelrunner" URL handler
+#   P/share/applications/org.quoxel.Quoxel.desktop, P/share/icons/hicolor/{scalable,symbolic}/apps/,
+#   P/share/metainfo/org.quoxel.Quoxel.metainfo.xml   the settings window on the desktop
 # then links the modules into the extension folders of the file managers that are present,
 # refreshes the desktop database and makes the runner the scheme's default handler.
 # `ninja uninstall` removes everything the last install laid.
@@ -19,7 +21,8 @@ option(QUOXEL_LINK_EXTENSIONS "Link the modules into the file managers' extensio
 set(QUOXEL_INSTALL_RUNNER_BUNDLE_DIR
     ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/Applications/QuoxelRunner.app)
 
-install(TARGETS quoxel RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS)
+install(TARGETS quoxel quoxel-settings
+  RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS)
 install(TARGETS quoxel-nautilus quoxel-nemo quoxel-caja
   LIBRARY DESTINATION ${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Linux)
 install(TARGETS QuoxelRunner RUNTIME DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS)
@@ -33,6 +36,8 @@ set(post_install_settings
   QUOXEL_INSTALL_RUNNER_BUNDLE_DIR QUOXEL_NAUTILUS_EXTENSION_DIR QUOXEL_NEMO_EXTENSION_DIR
   QUOXEL_CAJA_EXTENSION_DIR QUOXEL_LINK_EXTENSIONS)
 set(post_install_code "set(QUOXEL_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in\")\n")
+string(APPEND post_install_code
+  "set(QUOXEL_SETTINGS_DESKTOP_TEMPLATE \"${QUOXEL_DESKTOP_DIR}/org.quoxel.Quoxel.desktop.in\")\n")
 string(APPEND post_install_code "set(QUOXEL_STAGING_DIR \"${CMAKE_BINARY_DIR}/install-staging\")\n")
 foreach(setting ${post_install_settings})
   string(APPEND post_install_code

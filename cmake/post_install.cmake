@@ -18,8 +18,13 @@ quoxel_link("${host_bundle}/Contents/MacOS/quoxel" "${staged_prefix}/bin/quoxel"
 # The runner's handler entry names the installed program.
 set(QUOXEL_RUNNER_EXEC "${CMAKE_INSTALL_PREFIX}/${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS/QuoxelRunner")
 configure_file("${QUOXEL_DESKTOP_TEMPLATE}" "${QUOXEL_STAGING_DIR}/quoxelrunner.desktop" @ONLY)
+# So does the settings window's entry.
+set(QUOXEL_SETTINGS_EXEC "${host_bundle}/Contents/MacOS/quoxel-settings")
+configure_file("${QUOXEL_SETTINGS_DESKTOP_TEMPLATE}" "${QUOXEL_STAGING_DIR}/org.quoxel.Quoxel.desktop"
+  @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-  FILES "${QUOXEL_STAGING_DIR}/quoxelrunner.desktop")
+  FILES "${QUOXEL_STAGING_DIR}/quoxelrunner.desktop"
+        "${QUOXEL_STAGING_DIR}/org.quoxel.Quoxel.desktop")
 
 # A file manager is present when its extension folder or the folder above it exists (Nemo and
 # Caja do not create theirs). Packages (DESTDIR) always get the links.

@@ -9,14 +9,18 @@ build_packages=(
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
   libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
+  libadwaita-1-dev libgtksourceview-5-dev
 )
 # Services and tools the tests start themselves.
 test_packages=(
-  dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils
+  dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils appstream
+  # The settings window driven through the accessibility tree on a virtual display.
+  xvfb xdotool imagemagick python3 python3-pyatspi at-spi2-core
 )
 # The real file manager driven on a virtual display (scripts/e2e-nautilus.sh).
 e2e_packages=(nautilus xvfb xdotool imagemagick dbus-x11)
-demo_packages=(python3)  # the demo reads menu JSON with it
+# The demo reads menu JSON with python3 and takes pictures of the settings window.
+demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-core)
 
 wanted=()
 for purpose in "${@:-build}"; do

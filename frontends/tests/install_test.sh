@@ -33,6 +33,11 @@ bundle=$(cd "$prefix" && ls -d */quoxel/Quoxel.app)
 extension="$prefix/$bundle/Contents/PlugIns/QuoxelSync.appex"
 for file in \
   "$prefix/$bundle/Contents/Info.plist" "$prefix/$bundle/Contents/MacOS/quoxel" \
+  "$prefix/$bundle/Contents/MacOS/quoxel-settings" \
+  "$prefix/$bundle/Contents/Resources/locale/de/LC_MESSAGES/quoxel.mo" \
+  "$prefix/share/icons/hicolor/scalable/apps/org.quoxel.Quoxel.svg" \
+  "$prefix/share/icons/hicolor/symbolic/apps/org.quoxel.Quoxel-symbolic.svg" \
+  "$prefix/share/metainfo/org.quoxel.Quoxel.metainfo.xml" \
   "$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/Info.plist" \
   "$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner" \
   "$extension/Contents/Info.plist" "$extension/Contents/Resources/MenuIcon.svg" \
@@ -51,6 +56,8 @@ desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner\" %u" "$desktop" ||
   fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"
+settings="$prefix/share/applications/org.quoxel.Quoxel.desktop"
+grep -qx "Exec=$prefix/$bundle/Contents/MacOS/quoxel-settings" "$settings" || fail "Exec line of $settings"
 
 # The installed program runs as the installed bundle and finds its resources.
 menu=$("$prefix/bin/quoxel" menu --json --target "$root" 2>"$root/menu.err") || fail "quoxel menu: $(cat "$root/menu.err")"

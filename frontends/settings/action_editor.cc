@@ -98,14 +98,14 @@ class ActionEditorDialog {
     adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(applicationRow_), FALSE);
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(applicationRow_), _("Application"));
     adw_action_row_set_subtitle(ADW_ACTION_ROW(applicationRow_),
-                                action_.applicationPath.value_or("").c_str());
+                                displayPath(action_.applicationPath.value_or("")).c_str());
     GtkWidget* change = textButton(_("C_hange…"));
     gtk_widget_set_valign(change, GTK_ALIGN_CENTER);
     connectSignal(change, "clicked", [this] {
       chooseApplication(window_, [this](ActionModel chosen) {
         action_.applicationPath = chosen.applicationPath;
         adw_action_row_set_subtitle(ADW_ACTION_ROW(applicationRow_),
-                                    action_.applicationPath.value_or("").c_str());
+                                    displayPath(action_.applicationPath.value_or("")).c_str());
         updateIcon();
       });
     });

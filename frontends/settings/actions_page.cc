@@ -67,7 +67,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Actions"));
   adw_preferences_group_set_description(
       ADW_PREFERENCES_GROUP(group),
-      _("The menus list the enabled actions in this order; the first nine get the keys 1 to 9."));
+      _("Menus show the enabled actions in this order, with the keys 1 to 9."));
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   gtk_box_append(GTK_BOX(buttons), headerButton(_("_Try It…"), [this] { tryIt(); }));
   gtk_box_append(GTK_BOX(buttons),
@@ -97,10 +97,10 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
     row.key = record.uuid();
     row.title = record.name;
     row.isEnabled = record.isEnabled;
-    row.subtitle =
-        record.actionType() == ActionType::application
-            ? format(_("Opens the selection with %s"), record.applicationPath.value_or(""))
-            : format(_("Runs a script with %s"), record.shell);
+    row.subtitle = record.actionType() == ActionType::application
+                       ? format(_("Opens the selection with %s"),
+                                displayPath(record.applicationPath.value_or("")))
+                       : format(_("Runs a script with %s"), record.shell);
     row.prefixes.push_back(keyLabel(keys[i]));
     row.prefixes.push_back(
         imageWidget(nsImage(record, extension.images, extension.mainBundle), 24));

@@ -62,7 +62,7 @@ void FoldersPage::show(const SettingsSnapshot& snapshot) {
   for (const FolderModel& record : snapshot.folders) {
     RecordRow row;
     row.key = record.folder.absoluteString();
-    row.title = record.folder.path();
+    row.title = displayPath(record.folder.path());
     row.isEnabled = record.isEnabled;
     row.isProblem = !window_.editor().folderExists(record);
     if (row.isProblem) {

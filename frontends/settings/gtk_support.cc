@@ -77,6 +77,13 @@ GtkWidget* imageWidget(const Image& image, int size) {
   return picture;
 }
 
+std::string displayPath(const std::string& path) {
+  const std::string home = g_get_home_dir();
+  if (home.size() <= 1 || !path.starts_with(home)) return path;
+  if (path.size() == home.size()) return "~";
+  return path[home.size()] == '/' ? "~" + path.substr(home.size()) : path;
+}
+
 std::string format(const char* format, const std::string& argument) {
   gchar* text = g_strdup_printf(format, argument.c_str());
   std::string result = text;

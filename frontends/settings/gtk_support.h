@@ -52,6 +52,9 @@ GtkWidget* iconButton(const char* iconName, const std::string& label);
 // A picture of `image` for GTK (its pixels), shown at `size` pixels.
 GtkWidget* imageWidget(const Image& image, int size);
 
+// `path` as the desktop shows it: "~/Work" for a path inside the home folder.
+std::string displayPath(const std::string& path);
+
 // printf-style formatting of a translated text: format("“%s” removed", name).
 std::string format(const char* format, const std::string& argument);
 

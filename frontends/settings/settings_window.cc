@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kDefaultWidth = 1000;
 constexpr int kDefaultHeight = 700;
-// A toast that reports an error stays long enough to be read.
-constexpr guint kErrorToastSeconds = 10;
+// A toast that reports an error or offers undo stays long enough to be read and reached.
+constexpr guint kToastSeconds = 10;
 
 std::unique_ptr<LinuxPlatform> makeExtensionPlatform(const std::string& bundle) {
   LinuxPlatformOptions options;
@@ -124,7 +124,7 @@ void SettingsWindow::report(const EditResult& result, const std::string& done) {
   if (!result.saved) {
     if (!result.message.empty()) {
       AdwToast* toast = adw_toast_new(format(_("Not saved: %s"), result.message).c_str());
-      adw_toast_set_timeout(toast, kErrorToastSeconds);
+      adw_toast_set_timeout(toast, kToastSeconds);
       adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
     }
   } else if (!result.message.empty()) {
@@ -132,6 +132,7 @@ void SettingsWindow::report(const EditResult& result, const std::string& done) {
   } else if (!done.empty()) {
     AdwToast* toast = adw_toast_new(done.c_str());
     adw_toast_set_button_label(toast, _("_Undo"));
+    adw_toast_set_timeout(toast, kToastSeconds);
     connectSignal(toast, "button-clicked", [this, alive = alive_] {
       if (*alive) undo();
     });
@@ -142,7 +143,7 @@ void SettingsWindow::report(const EditResult& result, const std::string& done) {
 
 void SettingsWindow::toast(const std::string& text) {
   AdwToast* toast = adw_toast_new(text.c_str());
-  adw_toast_set_timeout(toast, kErrorToastSeconds);
+  adw_toast_set_timeout(toast, kToastSeconds);
   adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
 }
 

@@ -44,9 +44,7 @@ std::string runnerText(const RunnerStatus& status) {
 std::string setupText(const FileManagerSetup& setup, const std::string& name) {
   switch (setup.step) {
     case FileManagerSetup::Step::kInstallModule:
-      return format(_("Quoxel's module is not installed for %s. Install Quoxel again (its "
-                      "package, or cmake --install)."),
-                    name);
+      return format(_("Quoxel's module is not installed for %s: install Quoxel again."), name);
     case FileManagerSetup::Step::kEnableModule:
       return setup.host.settingsHint.empty()
                  ? format(_("Quoxel is switched off in the settings of %s."), name)
@@ -114,7 +112,7 @@ void SetupPage::show() {
 void SetupPage::showRunner() {
   const RunnerStatus status = runnerStatus(window_.platform());
   std::string subtitle = runnerText(status);
-  if (!status.path.empty()) subtitle += "\n" + status.path;
+  if (!status.path.empty()) subtitle += "\n" + displayPath(status.path);
   adw_action_row_set_subtitle(ADW_ACTION_ROW(runnerRow_), subtitle.c_str());
   setTextButtonLabel(installButton_, status.state == RunnerStatus::State::kInstalled
                                          ? _("_Install Again…")

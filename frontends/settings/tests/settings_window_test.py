@@ -26,6 +26,8 @@ import threading
 import time
 
 SKIP = 77
+# The script the test types into the editor.
+COPY_PATHS = 'printf "%s\\n" "$QUOXEL_SELECTED_FILE_PATHS" | xclip -selection clipboard'
 TAG = "QUOXEL_SETTINGS_GUI_TEST"
 
 
@@ -201,6 +203,8 @@ class Window:
     def application(self):
         for application in self.atspi.Registry.getDesktop(0):
             if application is not None and application.name == "quoxel-settings":
+                # Nothing here runs the event loop that keeps the cache current: start afresh.
+                application.clear_cache()
                 return application
         return None
 
@@ -237,8 +241,13 @@ class Window:
         return None
 
     def control(self, title, role, name, exact=False):
-        return wait_for(lambda: self.find(self.toplevel(title), role, name, exact),
-                        "%s %r in %r" % (role, name, title))
+        try:
+            return wait_for(lambda: self.find(self.toplevel(title), role, name, exact),
+                            "%s %r in %r" % (role, name, title))
+        except Failure as failure:
+            application = self.application()
+            shown = [child.name for child in application] if application else []
+            raise Failure("%s (windows: %s)" % (failure, shown))
 
     def press(self, title, role, name, exact=False):
         node = self.control(title, role, name, exact)
@@ -265,13 +274,22 @@ def run(session, screenshots):
     import pyatspi  # after the session's bus is in the environment
 
     window = Window(pyatspi)
-    photos = os.path.join(session.root, "Work", "Photos")
-    docs = os.path.join(session.root, "Work", "Docs")
+    # The accessibility bus and registry start on this first request; an application started
+    # before they answer runs without accessibility.
+    wait_for(lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, "the accessibility bus")
+    # The window shows paths inside the home folder with "~".
+    photos = os.path.join(session.home, "Pictures", "Holidays")
+    docs = os.path.join(session.home, "Documents")
     os.makedirs(photos)
     os.makedirs(docs)
-    session.quoxel("actions", "add-script", "Alpha", "--shell", "/bin/sh", "--script",
-                   "echo alpha")
-    session.quoxel("actions", "add-app", "/bin/true", "--name", "Beta")
+    viewer = os.path.join(session.home, ".local", "share", "applications", "image-viewer.desktop")
+    os.makedirs(os.path.dirname(viewer))
+    with open(viewer, "w") as entry:
+        entry.write("[Desktop Entry]\nType=Application\nName=Image Viewer\nExec=true %F\n"
+                    "Icon=image-x-generic\n")
+    session.quoxel("actions", "add-script", "Count Words", "--shell", "/bin/sh", "--script",
+                   'wc -w $1 | tail -n 1 > "$HOME/words.txt"')
+    session.quoxel("actions", "add-app", viewer, "--name", "Image Viewer")
     before = {action["name"]: action["uuid"] for action in session.settings()["actions"]}
 
     # A file manager that runs meanwhile: the stand-in Nautilus with the built module.
@@ -283,51 +301,60 @@ def run(session, screenshots):
     wait_for(lambda: "watching\n" in host_lines, "the stand-in file manager to start")
 
     session.spawn([os.path.join(session.bundle, "quoxel-settings")])
-    wait_for(lambda: window.toplevel("Quoxel"), "the settings window")
+    try:
+        wait_for(lambda: window.toplevel("Quoxel"), "the settings window")
+    except Failure:
+        desktop = pyatspi.Registry.getDesktop(0)
+        raise Failure("no settings window; applications: %s; windows: %s" % (
+            [a.name for a in desktop if a is not None],
+            [c.name for c in window.application()] if window.application() else None))
 
     # A folder through the folder chooser.
     window.press("Quoxel", "push button", "Add Folders…", exact=True)
     window.control("Add Watched Folders", "push button", "_Cancel")
     session.type_into("Add Watched Folders", "ctrl+l", photos + "/")
     window.press("Add Watched Folders", "push button", "_Add")
-    wait_for(lambda: window.shows("list item", photos), "the new folder in the window")
+    wait_for(lambda: window.shows("list item", "~/Pictures/Holidays"),
+             "the new folder in the window")
     wait_for(lambda: "items-updated\n" in host_lines, "items-updated in the file manager")
 
     # A script action through the editor.
     window.press("Quoxel", "page tab", "Actions", exact=True)
     window.press("Quoxel", "push button", "Add Script…", exact=True)
-    window.set_text("New Script Action", "Name", "Gamma")
-    window.set_text("New Script Action", "Script", 'printf "%s\\n" "$1"')
+    window.set_text("New Script Action", "Name", "Copy Paths")
+    window.set_text("New Script Action", "Script", COPY_PATHS)
     window.press("New Script Action", "push button", "Add", exact=True)
-    wait_for(lambda: window.shows("list item", "Gamma"), "the new action in the window")
+    wait_for(lambda: window.shows("list item", "Copy Paths"), "the new action in the window")
 
     # Reorder, disable, remove and undo.
-    window.press("Quoxel", "push button", "Move “Gamma” up", exact=True)
+    window.press("Quoxel", "push button", "Move “Copy Paths” up", exact=True)
     wait_for(lambda: [a["name"] for a in session.settings()["actions"]] ==
-             ["Alpha", "Gamma", "Beta"], "Gamma before Beta")
-    window.press("Quoxel", "check box", "Enable “Alpha”")
-    wait_for(lambda: not session.settings()["actions"][0]["isEnabled"], "Alpha disabled")
-    window.press("Quoxel", "push button", "Remove “Beta”", exact=True)
-    wait_for(lambda: len(session.settings()["actions"]) == 2, "Beta removed")
+             ["Count Words", "Copy Paths", "Image Viewer"], "Copy Paths before Image Viewer")
+    window.press("Quoxel", "check box", "Enable “Count Words”")
+    wait_for(lambda: not session.settings()["actions"][0]["isEnabled"], "Count Words disabled")
+    window.press("Quoxel", "push button", "Remove “Image Viewer”", exact=True)
+    wait_for(lambda: len(session.settings()["actions"]) == 2, "Image Viewer removed")
     window.press("Quoxel", "push button", "_Undo")
-    wait_for(lambda: len(session.settings()["actions"]) == 3, "Beta back")
+    wait_for(lambda: len(session.settings()["actions"]) == 3, "Image Viewer back")
 
     stored = session.settings()
     check(stored["folders"] == [{"folder": "file://" + photos + "/", "isEnabled": True}],
           "folders: %s" % stored["folders"])
     actions = stored["actions"]
     check([(a["name"], a["actionType"], a["isEnabled"]) for a in actions] ==
-          [("Alpha", 0, False), ("Gamma", 0, True), ("Beta", 1, True)], "actions: %s" % actions)
-    check(actions[1]["shell"] == "/bin/sh" and actions[1]["script"] == 'printf "%s\\n" "$1"',
-          "Gamma: %s" % actions[1])
-    check(actions[0]["uuid"] == before["Alpha"] and actions[2]["uuid"] == before["Beta"],
+          [("Count Words", 0, False), ("Copy Paths", 0, True), ("Image Viewer", 1, True)],
+          "actions: %s" % actions)
+    check(actions[1]["shell"] == "/bin/sh" and actions[1]["script"] == COPY_PATHS,
+          "Copy Paths: %s" % actions[1])
+    check(actions[0]["uuid"] == before["Count Words"] and
+          actions[2]["uuid"] == before["Image Viewer"],
           "records kept their identity: %s" % actions)
-    check(actions[2].get("applicationPath") == "/bin/true", "Beta: %s" % actions[2])
+    check(actions[2].get("applicationPath") == viewer, "Image Viewer: %s" % actions[2])
 
     # A change made with the command while the window is open appears in it.
     session.quoxel("folders", "add", docs)
     window.press("Quoxel", "page tab", "Folders", exact=True)
-    wait_for(lambda: window.shows("list item", docs), "the folder the command added")
+    wait_for(lambda: window.shows("list item", "~/Documents"), "the folder the command added")
 
     # A second start raises the one window.
     opened = session.quoxel("open-host", check=False)
@@ -339,6 +366,9 @@ def run(session, screenshots):
 
     if screenshots:
         os.makedirs(screenshots, exist_ok=True)
+        # The pictures show the pages, not the last toast.
+        wait_for(lambda: window.find(window.toplevel("Quoxel"), "push button", "_Undo") is None,
+                 "the toasts to go")
         for page in ("Folders", "Actions", "Options", "Setup"):
             window.press("Quoxel", "page tab", page, exact=True)
             time.sleep(1.0)

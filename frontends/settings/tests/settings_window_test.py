@@ -295,7 +295,7 @@ def run(session, screenshots):
     # A file manager that runs meanwhile: the stand-in Nautilus with the built module.
     host = session.spawn(
         [os.path.join(session.build, "frontends", "tests", "quoxel-preview-nautilus"), "--watch"],
-        stdout=subprocess.PIPE, text=True)
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     host_lines = []
     threading.Thread(target=lambda: host_lines.extend(host.stdout), daemon=True).start()
     wait_for(lambda: "watching\n" in host_lines, "the stand-in file manager to start")

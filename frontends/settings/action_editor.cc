@@ -8,6 +8,7 @@
 
 #include "frontends/settings/application_chooser.h"
 #include "frontends/settings/core/action_icon_import.h"
+#include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/settings_window.h"
@@ -46,24 +47,16 @@ class ActionEditorDialog {
                      std::function<void(ActionModel)> save)
       : window_(window), action_(std::move(action)), save_(std::move(save)) {
     const bool isScript = action_.actionType() == ActionType::script;
-    dialog_ = adw_window_new();
-    gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
-    gtk_window_set_transient_for(GTK_WINDOW(dialog_), window_.window());
-    gtk_window_set_default_size(GTK_WINDOW(dialog_), 640, isScript ? 640 : 420);
     const char* title = isNew ? (isScript ? _("New Script Action") : _("New Application Action"))
                               : _("Edit Action");
-    gtk_window_set_title(GTK_WINDOW(dialog_), title);
+    const DialogWindow dialog =
+        makeDialog(window_.window(), title, 640, isScript ? 640 : 420, /*withCancel=*/true);
+    dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
-
-    GtkWidget* header = adw_header_bar_new();
-    adw_header_bar_set_show_end_title_buttons(ADW_HEADER_BAR(header), FALSE);
-    GtkWidget* cancel = textButton(_("_Cancel"));
-    connectSignal(cancel, "clicked", [this] { gtk_window_destroy(GTK_WINDOW(dialog_)); });
-    adw_header_bar_pack_start(ADW_HEADER_BAR(header), cancel);
     saveButton_ = textButton(isNew ? _("_Add") : _("_Save"));
     gtk_widget_add_css_class(saveButton_, "suggested-action");
     connectSignal(saveButton_, "clicked", [this] { saveAndClose(); });
-    adw_header_bar_pack_end(ADW_HEADER_BAR(header), saveButton_);
+    adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), saveButton_);
 
     GtkWidget* page = adw_preferences_page_new();
     GtkWidget* about = group(nullptr);
@@ -81,14 +74,8 @@ class ActionEditorDialog {
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(about));
     if (isScript) adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), scriptGroup());
 
-    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_append(GTK_BOX(content), header);
-    gtk_widget_set_vexpand(page, TRUE);
-    gtk_box_append(GTK_BOX(content), page);
-    adw_window_set_content(ADW_WINDOW(dialog_), content);
-    addShortcut(dialog_, "Escape", [this] { gtk_window_destroy(GTK_WINDOW(dialog_)); });
     validate();
-    gtk_window_present(GTK_WINDOW(dialog_));
+    showDialog(dialog, {page});
     gtk_widget_grab_focus(name_);
   }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/settings_window.h"
@@ -50,21 +51,13 @@ class ApplicationChooser {
  public:
   ApplicationChooser(SettingsWindow& window, std::function<void(ActionModel)> chosen)
       : window_(window), chosen_(std::move(chosen)), applications_(installedApplications()) {
-    dialog_ = adw_window_new();
-    gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
-    gtk_window_set_transient_for(GTK_WINDOW(dialog_), window_.window());
-    gtk_window_set_default_size(GTK_WINDOW(dialog_), 520, 600);
-    gtk_window_set_title(GTK_WINDOW(dialog_), _("Choose an Application"));
+    const DialogWindow dialog = makeDialog(window_.window(), _("Choose an Application"), 520, 600,
+                                           /*withCancel=*/true);
+    dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
-
-    GtkWidget* header = adw_header_bar_new();
-    adw_header_bar_set_show_end_title_buttons(ADW_HEADER_BAR(header), FALSE);
-    GtkWidget* cancel = textButton(_("_Cancel"));
-    connectSignal(cancel, "clicked", [this] { close(); });
-    adw_header_bar_pack_start(ADW_HEADER_BAR(header), cancel);
     GtkWidget* program = textButton(_("Other _Program…"));
     connectSignal(program, "clicked", [this] { chooseProgram(); });
-    adw_header_bar_pack_end(ADW_HEADER_BAR(header), program);
+    adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), program);
 
     search_ = gtk_search_entry_new();
     setAccessibleLabel(search_, _("Search applications"));
@@ -102,15 +95,7 @@ class ApplicationChooser {
     gtk_widget_set_margin_end(clamp, 12);
     GtkWidget* scroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), clamp);
-    gtk_widget_set_vexpand(scroller, TRUE);
-
-    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_append(GTK_BOX(content), header);
-    gtk_box_append(GTK_BOX(content), search_);
-    gtk_box_append(GTK_BOX(content), scroller);
-    adw_window_set_content(ADW_WINDOW(dialog_), content);
-    addShortcut(dialog_, "Escape", [this] { close(); });
-    gtk_window_present(GTK_WINDOW(dialog_));
+    showDialog(dialog, {search_, scroller});
     gtk_widget_grab_focus(search_);
   }
 

@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 
+#include "frontends/settings/dialog_window.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/settings_window.h"
 
@@ -44,12 +45,8 @@ void addItems(GtkWidget* list, const Menu& menu, int depth) {
 }  // namespace
 
 void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu& menu) {
-  GtkWidget* dialog = adw_window_new();
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_set_transient_for(GTK_WINDOW(dialog), window.window());
-  gtk_window_set_default_size(GTK_WINDOW(dialog), 520, 480);
-  gtk_window_set_title(GTK_WINDOW(dialog), _("Menu Preview"));
-
+  const DialogWindow dialog =
+      makeDialog(window.window(), _("Menu Preview"), 520, 480, /*withCancel=*/false);
   GtkWidget* page = adw_preferences_page_new();
   GtkWidget* group = adw_preferences_group_new();
   gchar* name = g_path_get_basename(path.c_str());
@@ -68,13 +65,7 @@ void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu
   adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list);
   adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(group));
 
-  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_append(GTK_BOX(content), adw_header_bar_new());
-  gtk_widget_set_vexpand(page, TRUE);
-  gtk_box_append(GTK_BOX(content), page);
-  adw_window_set_content(ADW_WINDOW(dialog), content);
-  addShortcut(dialog, "Escape", [dialog] { gtk_window_destroy(GTK_WINDOW(dialog)); });
-  gtk_window_present(GTK_WINDOW(dialog));
+  showDialog(dialog, {page});
 }
 
 }  // namespace quoxel::settings

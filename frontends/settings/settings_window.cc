@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontends/settings/actions_page.h"
+#include "frontends/settings/dialog_window.h"
 #include "frontends/settings/folders_page.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/options_page.h"
@@ -93,12 +94,9 @@ GtkWidget* SettingsWindow::makeContent() {
 
   toasts_ = adw_toast_overlay_new();
   adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(toasts_), stack_);
-  gtk_widget_set_vexpand(toasts_, TRUE);
 
-  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_append(GTK_BOX(content), header);
-  gtk_box_append(GTK_BOX(content), banner_);
-  gtk_box_append(GTK_BOX(content), toasts_);
+  // The pages take the height between the header and the switcher bar of narrow windows.
+  GtkWidget* content = column({header, banner_, toasts_});
   gtk_box_append(GTK_BOX(content), bottom);
 
   addShortcut(window_, "<Control>z", [this] { undo(); });

@@ -130,15 +130,17 @@ class Session:
         subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", "-crop",
                         "1000x700+0+0", path], env=self.env, check=True, timeout=30)
 
-    def type_into(self, window_name, keys, text):
-        """Focuses the window named `window_name` and types: the file chooser takes a path so."""
+    def press_keys(self, window_name, keys, text=None):
+        """Presses `keys` in the window named `window_name`, then types `text` if given (the file
+        chooser takes a path so)."""
         window = wait_for(lambda: subprocess.run(
             ["xdotool", "search", "--name", "^%s$" % window_name], env=self.env,
             capture_output=True, text=True).stdout.split(), window_name + " on the display")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
         subprocess.run(["xdotool", "key", "--window", window, keys], env=self.env, check=True)
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "type", "--delay", "10", text], env=self.env, check=True)
+        if text is not None:
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "10", text], env=self.env, check=True)
 
     def stop(self):
         for process in self.processes:
@@ -312,7 +314,7 @@ def run(session, screenshots):
     # A folder through the folder chooser.
     window.press("Quoxel", "push button", "Add Folders…", exact=True)
     window.control("Add Watched Folders", "push button", "_Cancel")
-    session.type_into("Add Watched Folders", "ctrl+l", photos + "/")
+    session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
     window.press("Add Watched Folders", "push button", "_Add")
     wait_for(lambda: window.shows("list item", "~/Pictures/Holidays"),
              "the new folder in the window")
@@ -336,6 +338,11 @@ def run(session, screenshots):
     wait_for(lambda: len(session.settings()["actions"]) == 2, "Image Viewer removed")
     window.press("Quoxel", "push button", "_Undo")
     wait_for(lambda: len(session.settings()["actions"]) == 3, "Image Viewer back")
+    # Undo by keyboard too.
+    window.press("Quoxel", "push button", "Remove “Copy Paths”", exact=True)
+    wait_for(lambda: len(session.settings()["actions"]) == 2, "Copy Paths removed")
+    session.press_keys("Quoxel", "ctrl+z")
+    wait_for(lambda: len(session.settings()["actions"]) == 3, "Copy Paths back")
 
     stored = session.settings()
     check(stored["folders"] == [{"folder": "file://" + photos + "/", "isEnabled": True}],
@@ -353,7 +360,7 @@ def run(session, screenshots):
 
     # A change made with the command while the window is open appears in it.
     session.quoxel("folders", "add", docs)
-    window.press("Quoxel", "page tab", "Folders", exact=True)
+    session.press_keys("Quoxel", "alt+1")
     wait_for(lambda: window.shows("list item", "~/Documents"), "the folder the command added")
 
     # A second start raises the one window.

@@ -13,4 +13,9 @@ void showErrorAlert(Platform& platform, std::string_view message) {
   platform.alerts.runModal(alert);
 }
 
+void reportCommandFailure(Platform& platform, std::string_view message) {
+  platform.log.log(LogLevel::kError, message);
+  showErrorAlert(platform, message);
+}
+
 }  // namespace quoxel

@@ -11,6 +11,10 @@ namespace quoxel {
 // "Error" under it and one "Okay" button; returns when the user has dismissed it. Any thread.
 void showErrorAlert(Platform& platform, std::string_view message);
 
+// A command that cannot do what the user chose: logs `message` at the error level, then shows it
+// with showErrorAlert.
+void reportCommandFailure(Platform& platform, std::string_view message);
+
 }  // namespace quoxel
 
 #endif  // QUOXEL_ACTIONS_ERROR_ALERT_H_

@@ -4,30 +4,36 @@
 #include <string>
 #include <vector>
 
-#include "actions/enabled_action.h"
+#include "actions/chosen_action.h"
 #include "actions/error_alert.h"
 #include "actions/runner_bridge.h"
 #include "platform/url_components.h"
 
 namespace quoxel {
 
-void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers) {
+void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers,
+                   CommandCompletion done) {
   std::vector<QueryItem> items = {{"path", std::string(applicationPath)},
                                   {"hidesOthers", hidesOthers ? "true" : "false"}};
   for (const Url& target : sync.targetURLs()) items.push_back({"item", target.path()});
   std::optional<Url> request = UrlComponents{"quoxelrunner", "runApp", std::move(items)}.url();
-  if (!request) return;
+  if (!request) return complete(done, "no request URL can be formed");
   Platform& platform = sync.platform();
-  sendToRunner(platform, *request, [&platform](const std::string& errorDescription) {
-    showErrorAlert(platform, errorDescription);
-  });
+  sendToRunner(
+      platform, *request,
+      [&platform](const std::string& errorDescription) {
+        showErrorAlert(platform, errorDescription);
+      },
+      std::move(done));
 }
 
-void QuoxelSync::openApplication(const MenuItem& sender) {
-  std::optional<ActionModel> action = enabledActionAt(platform_, sender.tag);
+void QuoxelSync::openApplication(const MenuItem& sender, CommandCompletion done) {
+  Result<ActionModel> action = chosenAction(platform_, sender);
+  if (!action.ok()) return complete(done, action.status().message());
   // An empty path counts as present and is sent as it stands.
-  if (!action || !action->applicationPath) return;
-  requestRunApp(*this, *action->applicationPath, action->hidesOthers);
+  if (!action.value().applicationPath) return complete(done, "the action names no application");
+  requestRunApp(*this, *action.value().applicationPath, action.value().hidesOthers,
+                std::move(done));
 }
 
 }  // namespace quoxel

@@ -2,22 +2,18 @@
 
 namespace quoxel {
 
-void performMenuCommand(QuoxelSync& sync, const MenuItem& item) {
+void performMenuCommand(QuoxelSync& sync, const MenuItem& item, CommandCompletion done) {
   switch (item.command) {
     case MenuCommand::kOpenApplication:
-      sync.openApplication(item);
-      return;
+      return sync.openApplication(item, std::move(done));
     case MenuCommand::kOpenScript:
-      sync.openScript(item);
-      return;
+      return sync.openScript(item, std::move(done));
     case MenuCommand::kPresentConfig:
-      sync.presentConfig(item);
-      return;
+      return sync.presentConfig(item, std::move(done));
     case MenuCommand::kAddFolder:
-      sync.addFolder(item);
-      return;
+      return sync.addFolder(item, std::move(done));
     case MenuCommand::kNone:
-      return;
+      return complete(done, std::nullopt);
   }
 }
 

@@ -7,8 +7,9 @@
 namespace quoxel {
 
 // Delivers `item`'s command to `sync`, as a host does when the user chooses the item. An item
-// without a command does nothing. Returns at once; outcomes arrive on worker threads.
-void performMenuCommand(QuoxelSync& sync, const MenuItem& item);
+// without a command does nothing. Returns at once; outcomes arrive on worker threads, and
+// `done`, when given, hears the command's outcome (at once for an item without a command).
+void performMenuCommand(QuoxelSync& sync, const MenuItem& item, CommandCompletion done = {});
 
 }  // namespace quoxel
 

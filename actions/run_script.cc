@@ -30,42 +30,42 @@ bool isSingleFileName(std::string_view name) {
 
 }  // namespace
 
-Url writeScriptFile(Platform& platform, std::string_view name, std::string_view script) {
+std::optional<Url> writeScriptFile(Platform& platform, std::string_view name,
+                                   std::string_view script) {
   std::string fileName = std::string(name) + ".sh";
   Url file = platform.files.temporaryDirectory().appendingPathComponent(fileName);
   // A "/" or NUL in an action's name must never steer the write out of the private folder.
   bool written =
       isSingleFileName(fileName) &&
       platform.files.createFileAtPath(file.path(), bytesFromText(script), kScriptPermissions);
-  if (written) {
-    platform.log.log(LogLevel::kDebug, formatLogMessage("script copied to %@", {file.path()}));
-  } else {
+  if (!written) {
     platform.log.log(LogLevel::kDebug, "failed to copy script file");
+    return std::nullopt;
   }
+  platform.log.log(LogLevel::kDebug, formatLogMessage("script copied to %@", {file.path()}));
   return file;
 }
 
 void runScript(Platform& platform, const Url& scriptFile, const std::string& shell,
-               const std::vector<std::string>& targetPaths) {
+               const std::vector<std::string>& targetPaths, TaskEnvironment environment,
+               CommandCompletion done) {
+  auto cannotStart = [&platform, &done](const std::string& error) {
+    platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
+    complete(done, error);
+  };
   std::optional<Url> runner = runnerScriptURL(platform);
-  if (!runner) {
-    platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {"the Application Scripts folder "
-                                                               "cannot be located"}));
-    return;
-  }
+  if (!runner) return cannotStart("the Application Scripts folder cannot be located");
   Result<std::unique_ptr<UserUnixTask>> task = platform.userTasks.initWithURL(*runner);
-  if (!task.ok()) {
-    platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {task.status().message()}));
-    return;
-  }
+  if (!task.ok()) return cannotStart(task.status().message());
   Log& log = platform.log;
-  task.value()->executeWithArguments({shell, scriptFile.path(), joinedWithSpaces(targetPaths)},
-                                     [&log](std::optional<std::string> errorDescription) {
-                                       if (errorDescription)
-                                         log.log(LogLevel::kDebug,
-                                                 formatLogMessage("%@", {*errorDescription}));
-                                       log.log(LogLevel::kDebug, "complete");
-                                     });
+  task.value()->executeWithArguments(
+      {shell, scriptFile.path(), joinedWithSpaces(targetPaths)}, std::move(environment),
+      [&log, done](std::optional<std::string> errorDescription) {
+        if (errorDescription)
+          log.log(LogLevel::kDebug, formatLogMessage("%@", {*errorDescription}));
+        log.log(LogLevel::kDebug, "complete");
+        complete(done, std::move(errorDescription));
+      });
 }
 
 }  // namespace quoxel

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/url.h"
 
@@ -25,11 +26,16 @@ using RunnerFailureStep = std::function<void(const std::string& errorDescription
 // Sends `request` to the runner: to the runner bundle when something is at runnerAppURL() (a new
 // instance, activated; "Open runner succeed." or, after `failureStep`, "Failed to open runner:
 // %@" once the workspace answers), else to whatever handles the "quoxelrunner" scheme (no answer,
-// nothing logged). Returns at once.
-void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep = {});
+// nothing logged). A request too long for one argument (thousands of selected items) reaches the
+// runner bundle as the path of a private file holding the same URL text, which the runner reads
+// and removes. Returns at once; `done` hears whether the runner (or the scheme's handler) could
+// be started.
+void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep = {},
+                  CommandCompletion done = {});
 
 // Sends "quoxelrunner://addFolder", with the item "folder" = the folder's path when given.
-void requestAddFolder(Platform& platform, const std::optional<Url>& folder);
+void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
+                      CommandCompletion done = {});
 
 // Opens the host application (appRootURL()) without starting a second instance. `completion`
 // may be empty.

@@ -16,6 +16,11 @@ set(QUOXEL_NEMO_EXTENSION_DIR "${QUOXEL_NEMO_LIBDIR}/nemo/extensions-3.0" CACHE 
     "Nemo's extension folder")
 set(QUOXEL_CAJA_EXTENSION_DIR "${QUOXEL_CAJA_LIBDIR}/caja/extensions-2.0" CACHE PATH
     "Caja's extension folder")
+pkg_get_variable(QUOXEL_THUNAR_DEFAULT_EXTENSION_DIR thunarx-3 extensionsdir)
+set(QUOXEL_THUNAR_EXTENSION_DIR "${QUOXEL_THUNAR_DEFAULT_EXTENSION_DIR}" CACHE PATH
+    "Thunar's extension folder")
+set(QUOXEL_DOLPHIN_EXTENSION_DIR "${QUOXEL_QT_PLUGIN_DIR}/kf5/kfileitemaction" CACHE PATH
+    "Dolphin's file-item-action plugin folder")
 option(QUOXEL_LINK_EXTENSIONS "Link the modules into the file managers' extension folders" ON)
 
 set(QUOXEL_INSTALL_RUNNER_BUNDLE_DIR
@@ -23,8 +28,11 @@ set(QUOXEL_INSTALL_RUNNER_BUNDLE_DIR
 
 install(TARGETS quoxel quoxel-settings
   RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS)
-install(TARGETS quoxel-nautilus quoxel-nemo quoxel-caja
+install(TARGETS quoxel-nautilus quoxel-nemo quoxel-caja quoxel-thunar quoxel-dolphin
   LIBRARY DESTINATION ${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Linux)
+# Dolphin shows the plugin with this theme icon in its context-menu settings.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
+  DESTINATION share/icons/hicolor/scalable/apps RENAME quoxel.svg)
 install(TARGETS QuoxelRunner RUNTIME DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS)
 install(FILES ${QUOXEL_RUNNER_BUNDLE_DIR}/Contents/Info.plist
   DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents)
@@ -34,7 +42,8 @@ install(FILES ${QUOXEL_RUNNER_BUNDLE_DIR}/Contents/Info.plist
 set(post_install_settings
   QUOXEL_INSTALL_HOST_BUNDLE_DIR QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR
   QUOXEL_INSTALL_RUNNER_BUNDLE_DIR QUOXEL_NAUTILUS_EXTENSION_DIR QUOXEL_NEMO_EXTENSION_DIR
-  QUOXEL_CAJA_EXTENSION_DIR QUOXEL_LINK_EXTENSIONS)
+  QUOXEL_CAJA_EXTENSION_DIR QUOXEL_THUNAR_EXTENSION_DIR QUOXEL_DOLPHIN_EXTENSION_DIR
+  QUOXEL_LINK_EXTENSIONS)
 set(post_install_code "set(QUOXEL_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in\")\n")
 string(APPEND post_install_code
   "set(QUOXEL_SETTINGS_DESKTOP_TEMPLATE \"${QUOXEL_DESKTOP_DIR}/org.quoxel.Quoxel.desktop.in\")\n")

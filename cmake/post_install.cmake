@@ -29,7 +29,7 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
 # A file manager is present when its extension folder or the folder above it exists (Nemo and
 # Caja do not create theirs). Packages (DESTDIR) always get the links.
 if(QUOXEL_LINK_EXTENSIONS)
-  foreach(manager nautilus nemo caja)
+  foreach(manager nautilus nemo caja thunar dolphin)
     string(TOUPPER ${manager} upper)
     set(folder "${QUOXEL_${upper}_EXTENSION_DIR}")
     get_filename_component(above "${folder}" DIRECTORY)

@@ -67,6 +67,7 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
   item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);
   item.tag = static_cast<std::int64_t>(index);
+  item.action = MenuItemAction{action.uuid(), static_cast<std::int64_t>(action.actionType())};
   return item;
 }
 

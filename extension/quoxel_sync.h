@@ -51,11 +51,12 @@ class QuoxelSync {
   std::string toolbarItemToolTip() const;
   std::optional<Image> toolbarItemImage() const;
 
-  // Menu commands (actions library). Each returns at once; outcomes arrive on worker threads.
-  void openApplication(const MenuItem& sender);
-  void openScript(const MenuItem& sender);
-  void presentConfig(const MenuItem& sender);
-  void addFolder(const MenuItem& sender);
+  // Menu commands (actions library). Each returns at once; outcomes arrive on worker threads,
+  // and `done`, when given, hears the outcome once it is known.
+  void openApplication(const MenuItem& sender, CommandCompletion done = {});
+  void openScript(const MenuItem& sender, CommandCompletion done = {});
+  void presentConfig(const MenuItem& sender, CommandCompletion done = {});
+  void addFolder(const MenuItem& sender, CommandCompletion done = {});
 
   Platform& platform() const { return platform_; }
 

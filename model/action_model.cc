@@ -106,6 +106,10 @@ nlohmann::ordered_json ActionModel::toJSON() const {
   return object;
 }
 
+bool isRelativeShellPath(std::string_view shell) {
+  return shell.find('/') != std::string_view::npos && !shell.starts_with('/');
+}
+
 std::vector<ActionModel> allEnabledActions(SharedSettings& settings) {
   std::vector<ActionModel> actions = settings.actions().value();
   std::erase_if(actions, [](const ActionModel& action) { return !action.isEnabled; });

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bytes.h"
@@ -73,6 +74,11 @@ class ActionModel {
   ActionType actionType_;
   std::string uuid_;
 };
+
+// Whether a script action's `shell` is a relative path with a slash ("bin/sh"), which would
+// name a different program from wherever it is started. An absolute path, or a bare program
+// name that is looked up in PATH, is not.
+bool isRelativeShellPath(std::string_view shell);
 
 // The enabled records of the "actions" setting, in stored order. Menus and commands agree on
 // positions in this list. Reads the setting afresh; empty when nothing usable is stored.

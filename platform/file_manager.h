@@ -36,6 +36,9 @@ class FileManager {
   // Whether anything (file, folder, dangling symlink) is at `path`.
   virtual bool fileExistsAtPath(std::string_view path) const = 0;
 
+  // Whether a folder is at `path`, symlinks followed (a link to a folder counts).
+  virtual bool isDirectoryAtPath(std::string_view path) const = 0;
+
   // Writes `contents` to `path`, replacing a file there, with the given permission bits (or
   // 0644). Never follows a symlink at `path`; the parent folder must exist. False on failure.
   virtual bool createFileAtPath(std::string_view path, const Bytes& contents,

@@ -2,6 +2,7 @@
 #define QUOXEL_PLATFORM_MENU_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,26 @@ inline std::string_view menuCommandName(MenuCommand command) {
   return "";
 }
 
+// Called exactly once when the command a host delivered has its outcome, on any thread: nullopt
+// when it did what was asked, else what went wrong (for people; the user has been told already
+// where the command tells users of failures).
+using CommandCompletion = std::function<void(std::optional<std::string> failure)>;
+
+// Calls `done`, when there is one, with `failure`.
+inline void complete(const CommandCompletion& done, std::optional<std::string> failure) {
+  if (done) done(std::move(failure));
+}
+
+// The stored action an item was built for. The item's tag indexes the enabled actions as they
+// were when the menu was made; this says which action sat there, so that choosing the item runs
+// that action or nothing.
+struct MenuItemAction {
+  std::string uuid;
+  std::int64_t actionType = 0;  // the action's stored type number
+
+  friend bool operator==(const MenuItemAction&, const MenuItemAction&) = default;
+};
+
 class Menu;
 
 // A menu item as the host shows it: plain data, turned into a toolkit's items by front-ends.
@@ -45,7 +66,8 @@ struct MenuItem {
   std::string keyEquivalent;  // "" for none
   std::optional<Image> image;
   std::int64_t tag = 0;
-  std::shared_ptr<Menu> submenu;  // null for none
+  std::optional<MenuItemAction> action;  // set on the items of actions
+  std::shared_ptr<Menu> submenu;         // null for none
 };
 
 // A menu: a title, the state-column flag and items in order.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/status.h"
@@ -16,6 +17,9 @@ namespace quoxel {
 // exit or a description of what went wrong (could not start, non-zero exit, killed by a signal).
 using TaskCompletion = std::function<void(std::optional<std::string> errorDescription)>;
 
+// Variables a script gets on top of the caller's environment (replacing any of the same name).
+using TaskEnvironment = std::vector<std::pair<std::string, std::string>>;
+
 // One runnable user script.
 class UserUnixTask {
  public:
@@ -24,9 +28,12 @@ class UserUnixTask {
   UserUnixTask& operator=(const UserUnixTask&) = delete;
   virtual ~UserUnixTask() = default;
 
-  // Runs the script with `arguments` (an argument vector, never a shell string), standard input
-  // empty, and returns at once. The task may be destroyed before the completion runs.
-  virtual void executeWithArguments(std::vector<std::string> arguments,
+  // Runs the script with `arguments` (an argument vector, never a shell string) and
+  // `environment`, standard input empty, in the user's home folder, and returns at once. An
+  // argument or an entry "NAME=VALUE" that does not fit in one argument (argument_limit.h)
+  // keeps the script from starting: the completion says so. The task may be destroyed before the
+  // completion runs.
+  virtual void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
                                     TaskCompletion completion) = 0;
 };
 

@@ -48,7 +48,8 @@ class Workspace {
   virtual bool openURL(const Url& url) = 0;
 
   // Starts (or, without createsNewApplicationInstance, reaches) the application at
-  // `applicationURL` and delivers `urls` to it. `completion` may be empty.
+  // `applicationURL` and delivers `urls` to it. `completion` may be empty. A URL reaches a
+  // program as one argument: its text must fit in one (argument_limit.h).
   virtual void openURLs(const std::vector<Url>& urls, const Url& applicationURL,
                         const OpenConfiguration& configuration, OpenCompletion completion) = 0;
 

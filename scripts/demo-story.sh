@@ -52,9 +52,12 @@ quoxel folders disable Downloads
 quoxel folders enabled-paths
 
 step "Add an application action and a script action"
-quoxel actions add-app /usr/bin/eog --name "Image Viewer" --hides-others
-script_uuid=$(quoxel actions add-script "Count Lines" --shell /bin/sh --script 'wc -l "$@"')
-quoxel actions add-app /usr/share/applications/org.gnome.TextEditor.desktop
+# An application that cannot be started is refused; --force keeps it for when it is installed.
+quoxel actions add-app /usr/bin/eog --name "Image Viewer" --hides-others ||
+  quoxel actions add-app /usr/bin/eog --name "Image Viewer" --hides-others --force
+script_uuid=$(quoxel actions add-script "Count Lines" --shell /bin/sh \
+  --script 'xargs -0 wc -l <"$QUOXEL_SELECTION_FILE" >"$HOME/line-counts.txt"')
+quoxel actions add-app /usr/share/applications/org.gnome.TextEditor.desktop --force
 quoxel actions list
 
 step "Disable the script action: the menus list only enabled actions"

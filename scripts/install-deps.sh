@@ -9,16 +9,23 @@ build_packages=(
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
   libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
+  libthunarx-3-dev libkf5kio-dev extra-cmake-modules
   libadwaita-1-dev libgtksourceview-5-dev
 )
 # Services and tools the tests start themselves.
 test_packages=(
   dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils appstream
+  xvfb xdotool  # the runner's failure dialog, on a display of the test's own
+  python3       # the README's examples
   # The settings window driven through the accessibility tree on a virtual display.
-  xvfb xdotool imagemagick python3 python3-pyatspi at-spi2-core
+  imagemagick python3-pyatspi at-spi2-core
 )
-# The real file manager driven on a virtual display (scripts/e2e-nautilus.sh).
-e2e_packages=(nautilus xvfb xdotool imagemagick dbus-x11)
+# The real file managers driven on virtual displays through AT-SPI (scripts/e2e/). gvfs-fuse and
+# xdg-desktop-portal are there so that the runs prove they unmount what a desktop session mounts.
+e2e_packages=(
+  nautilus nemo caja thunar dolphin xvfb xdotool x11-utils imagemagick dbus
+  at-spi2-core python3-pyatspi gvfs-fuse xdg-desktop-portal fuse3
+)
 # The demo reads menu JSON with python3 and takes pictures of the settings window.
 demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-core)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds with the given preset (default dev)
-# and runs every test through ctest (the real Nautilus on a virtual display included).
+# and runs every test through ctest (the real file managers on virtual displays included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}

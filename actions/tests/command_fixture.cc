@@ -61,10 +61,17 @@ ActionModel CommandTest::scriptAction(std::string name, std::string script, std:
   return action;
 }
 
-MenuItem CommandTest::itemWithTag(MenuCommand command, std::int64_t tag) {
-  MenuItem item("item", command, "");
+MenuItem CommandTest::actionItem(std::int64_t tag) {
+  std::vector<ActionModel> actions = allEnabledActions(SharedSettings::of(memory_.platform()));
+  if (tag >= 0 && static_cast<std::size_t>(tag) < actions.size()) {
+    return sync_->actionMenuItem(static_cast<std::size_t>(tag),
+                                 actions[static_cast<std::size_t>(tag)]);
+  }
+  MenuItem item("item", MenuCommand::kOpenScript, "");
   item.tag = tag;
   return item;
 }
+
+MenuItem CommandTest::commandItem(MenuCommand command) { return MenuItem("item", command, ""); }
 
 }  // namespace quoxel

@@ -44,7 +44,11 @@ class CommandTest : public ::testing::Test {
   static ActionModel appAction(std::string path, bool hidesOthers = false, bool enabled = true);
   static ActionModel scriptAction(std::string name, std::string script, std::string shell,
                                   bool enabled = true);
-  static MenuItem itemWithTag(MenuCommand command, std::int64_t tag);
+  // The item a menu built now gives the enabled action at `tag`; for a tag outside the list, an
+  // item with that tag naming no action.
+  MenuItem actionItem(std::int64_t tag);
+  // An item with `command` and no action.
+  static MenuItem commandItem(MenuCommand command);
 
   MemoryPlatform memory_;
   std::unique_ptr<QuoxelSync> sync_;

@@ -7,6 +7,7 @@
 #include "actions/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_bundle.h"
+#include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_workspace.h"
 #include "platform/url_components.h"
 
@@ -20,7 +21,7 @@ class OpenApplicationTest : public CommandTest {
   // Chooses the action at `tag` and gives the requests the workspace got meanwhile.
   std::vector<MemoryWorkspace::Open> choose(std::int64_t tag) {
     std::size_t before = memory_.workspace().opens().size();
-    sync_->openApplication(itemWithTag(MenuCommand::kOpenApplication, tag));
+    sync_->openApplication(actionItem(tag));
     settle();
     std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
     return {opens.begin() + static_cast<std::ptrdiff_t>(before), opens.end()};
@@ -111,8 +112,6 @@ TEST_F(OpenApplicationTest, TakesTheEnabledActionAtTheTagOfTheCurrentList) {
       {"a disabled action does not count", 0, "/B.app"},
       {"an action without an application", 1, std::nullopt},
       {"an empty path is sent as it stands", 2, ""},
-      {"past the end", 3, std::nullopt},
-      {"negative", -1, std::nullopt},
   };
   addRunnerBundle();
   setHost({"/w"}, std::nullopt);
@@ -154,7 +153,7 @@ TEST_F(OpenApplicationTest, AFailedLaunchShowsTheAlertThenLogsTheError) {
   memory_.workspace().scriptFailure("cannot start QuoxelRunner: Permission denied");
   memory_.alerts().holdAlerts(true);
 
-  sync_->openApplication(itemWithTag(MenuCommand::kOpenApplication, 0));
+  sync_->openApplication(actionItem(0));
   ASSERT_TRUE(memory_.alerts().waitForAlerts(1));
   std::vector<Alert> alerts = memory_.alerts().alerts();
   ASSERT_EQ(alerts.size(), 1u);
@@ -172,6 +171,39 @@ TEST_F(OpenApplicationTest, AFailedLaunchShowsTheAlertThenLogsTheError) {
                 {LogLevel::kError,
                  "Failed to open runner: cannot start QuoxelRunner: Permission denied"}}));
   EXPECT_EQ(memory_.workspace().opens().size(), 1u);  // no retry
+}
+
+TEST_F(OpenApplicationTest, ARequestTooLongForOneArgumentGoesThroughAPrivateFile) {
+  storeActions({appAction("/Applications/Viewer.app")});
+  addRunnerBundle();
+  std::vector<std::string> selected;
+  for (int i = 0; i < 10000; ++i) selected.push_back("/w/item " + std::to_string(i));
+  setHost({"/w"}, selected);
+  std::vector<MemoryWorkspace::Open> opens = choose(0);
+
+  ASSERT_EQ(opens.size(), 1u);
+  ASSERT_EQ(opens[0].urls.size(), 1u);
+  const Url& handed = opens[0].urls[0];
+  ASSERT_TRUE(handed.isFileURL()) << handed.absoluteString().substr(0, 100);
+  EXPECT_EQ(handed.deletingLastPathComponent().path(), "/tmp/quoxel-test");
+  std::optional<Bytes> text = memory_.files().contentsAtPath(handed.path());
+  ASSERT_TRUE(text);
+  // The same request as a short one, item for item.
+  std::optional<Url> request = Url::parse(textView(*text));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->host(), "runApp");
+  Items items = decodeQuery(request->query().value_or(""));
+  ASSERT_EQ(items.size(), 10002u);
+  EXPECT_EQ(items[0], (QueryItem{"path", "/Applications/Viewer.app"}));
+  EXPECT_EQ(items[10001], (QueryItem{"item", "/w/item 9999"}));
+  EXPECT_EQ(memory_.files().attributesOfItemAtPath(handed.path()).value().posixPermissions, 0600);
+
+  // A runner that cannot start never reads it: it goes.
+  memory_.workspace().scriptFailure("cannot start QuoxelRunner");
+  opens = choose(0);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_FALSE(memory_.files().fileExistsAtPath(opens[0].urls.at(0).path()));
+  EXPECT_EQ(memory_.alerts().alerts().size(), 1u);
 }
 
 TEST_F(OpenApplicationTest, WithoutTheRunnerBundleTheSchemeHandlerGetsTheRequest) {

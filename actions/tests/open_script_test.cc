@@ -20,7 +20,7 @@ class OpenScriptTest : public CommandTest {
   // Chooses the action at `tag`; the runs started meanwhile.
   std::vector<MemoryUserUnixTasks::Run> choose(std::int64_t tag) {
     std::size_t before = memory_.userTasks().runs().size();
-    sync_->openScript(itemWithTag(MenuCommand::kOpenScript, tag));
+    sync_->openScript(actionItem(tag));
     settle();
     std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
     return {runs.begin() + static_cast<std::ptrdiff_t>(before), runs.end()};
@@ -71,38 +71,60 @@ TEST_F(OpenScriptTest, JoinsTheWholeSelectionIntoTheThirdArgument) {
   }
 }
 
-TEST_F(OpenScriptTest, ANameThatIsNoSingleFileNameIsNeverWritten) {
+TEST_F(OpenScriptTest, AScriptThatCannotBeWrittenStartsNothingAndTellsTheUser) {
+  // Starting the runner anyway would hand it a path outside the private folder ("../.."), a file
+  // left there earlier ("a" for "a\0b"), or none.
   const std::string longName(253, 'n');  // 256 bytes with ".sh"
-  const std::string names[] = {"sub/Greet", "../../etc/evil", std::string("a\0b", 3), longName};
+  const std::string names[] = {"sub/Greet", "../../etc/evil", std::string("a\0b", 3), longName,
+                               "Refused"};
+  memory_.files().addFile("/tmp/quoxel-test/a", bytesFromText("echo planted"), 0755);
+  memory_.files().failOperation(MemoryFileManager::Operation::kCreate,
+                                "/tmp/quoxel-test/Refused.sh");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     memory_.log().clear();
+    const std::size_t alertsBefore = memory_.alerts().alerts().size();
     storeActions({scriptAction(name, "echo hi", "/bin/sh")});
     setHost({"/w"}, std::nullopt);
-    std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
-    const std::string path = "/tmp/quoxel-test/" + name + ".sh";
-    EXPECT_FALSE(memory_.files().fileExistsAtPath(path));
+    EXPECT_TRUE(choose(0).empty());
+    EXPECT_FALSE(memory_.files().fileExistsAtPath("/tmp/quoxel-test/" + name + ".sh"));
     EXPECT_FALSE(memory_.files().fileExistsAtPath("/etc/evil.sh"));
-    // The runner still starts, with the path that could not be written.
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"/bin/sh", path, ""}));
     EXPECT_EQ(logLines(),
-              (std::vector<MemoryLog::Line>{{LogLevel::kDebug, "failed to copy script file"},
-                                            {LogLevel::kDebug, "complete"}}));
+              (std::vector<MemoryLog::Line>{{LogLevel::kDebug, "failed to copy script file"}}));
+    ASSERT_EQ(memory_.alerts().alerts().size(), alertsBefore + 1);
+    EXPECT_EQ(memory_.alerts().alerts().back().messageText,
+              "The script of \"" + name +
+                  "\" could not be written to /tmp/quoxel-test; nothing "
+                  "was run.");
   }
   // The longest name that fits is written.
   storeActions({scriptAction(std::string(252, 'n'), "", "/bin/sh")});
-  choose(0);
+  EXPECT_EQ(choose(0).size(), 1u);
   EXPECT_EQ(memory_.files().contentsAtPath("/tmp/quoxel-test/" + std::string(252, 'n') + ".sh"),
             Bytes{});
 }
 
-TEST_F(OpenScriptTest, AFailedWriteStillStartsTheRunner) {
-  storeActions({scriptAction("Greet", "echo hi", "/bin/sh")});
-  memory_.files().failOperation(MemoryFileManager::Operation::kCreate, "/tmp/quoxel-test/Greet.sh");
-  std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
-  EXPECT_EQ(runs.size(), 1u);
-  EXPECT_EQ(logLines().front(), (MemoryLog::Line{LogLevel::kDebug, "failed to copy script file"}));
+TEST_F(OpenScriptTest, AShellThatIsARelativePathIsRefused) {
+  struct Case {
+    std::string shell;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"/bin/sh", true}, {"sh", true}, {"bin/sh", false}, {"./sh", false}, {"../bin/sh", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shell);
+    memory_.log().clear();
+    storeActions({scriptAction("Greet", "echo hi", c.shell)});
+    std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
+    EXPECT_EQ(runs.size(), c.runs ? 1u : 0u);
+    if (!c.runs) {
+      const std::string refusal = "The shell of \"Greet\", \"" + c.shell +
+                                  "\", is a relative path; nothing was run. Give its absolute "
+                                  "path or a program name.";
+      EXPECT_EQ(logLines(), (std::vector<MemoryLog::Line>{{LogLevel::kError, refusal}}));
+      EXPECT_EQ(memory_.alerts().alerts().back().messageText, refusal);
+    }
+  }
 }
 
 TEST_F(OpenScriptTest, RunnerFailuresAreOnlyLogged) {
@@ -125,17 +147,80 @@ TEST_F(OpenScriptTest, RunnerFailuresAreOnlyLogged) {
   EXPECT_TRUE(memory_.alerts().alerts().empty());
 }
 
-TEST_F(OpenScriptTest, ATagOutsideTheEnabledListDoesNothing) {
+// The value of `name` in `run`'s environment; nullopt when it is not set.
+std::optional<std::string> variable(const MemoryUserUnixTasks::Run& run, std::string_view name) {
+  for (const auto& [key, value] : run.environment) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
+}
+
+TEST_F(OpenScriptTest, HandsTheSelectionOverLosslesslyInTheEnvironment) {
+  storeActions({scriptAction("S", "true", "/bin/sh")});
+  setHost({"/w"}, std::vector<std::string>{"/w/a b", "/w/new\nline", "/elsewhere/x"}, "/w/cur dir");
+  std::optional<Bytes> selectionFile;
+  std::optional<std::int64_t> permissions;
+  memory_.userTasks().setRunObserver([&](const MemoryUserUnixTasks::Run& run) {
+    const std::string path = variable(run, "QUOXEL_SELECTION_FILE").value();
+    selectionFile = memory_.files().contentsAtPath(path);
+    permissions = memory_.files().attributesOfItemAtPath(path).value().posixPermissions;
+  });
+  std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].arguments.at(2), "/w/a b /w/new\nline /elsewhere/x");
+  EXPECT_EQ(variable(runs[0], "QUOXEL_SELECTED_FILE_PATHS"),
+            "/w/a b\n/w/new\nline\n/elsewhere/x\n");
+  EXPECT_EQ(variable(runs[0], "QUOXEL_SELECTED_URIS"),
+            "file:///w/a%20b\nfile:///w/new%0Aline\nfile:///elsewhere/x\n");
+  EXPECT_EQ(variable(runs[0], "QUOXEL_CURRENT_URI"), "file:///w/cur%20dir");
+  std::optional<std::string> file = variable(runs[0], "QUOXEL_SELECTION_FILE");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->rfind("/tmp/quoxel-test/selection-", 0), 0u) << *file;
+  EXPECT_EQ(selectionFile, bytesFromText(std::string("/w/a b\0/w/new\nline\0/elsewhere/x\0", 32)));
+  EXPECT_EQ(permissions, 0600);
+  // Gone once the script has ended.
+  EXPECT_FALSE(memory_.files().fileExistsAtPath(*file));
+  EXPECT_TRUE(memory_.alerts().alerts().empty());
+}
+
+TEST_F(OpenScriptTest, ASelectionTooLargeForOneArgumentReachesTheScriptThroughItsFile) {
+  storeActions({scriptAction("Count", "true", "/bin/sh")});
+  std::vector<std::string> selected;
+  for (int i = 0; i < 1500; ++i) {
+    selected.push_back("/w/" + std::string(110, 'p') + std::to_string(10000 + i));
+  }
+  setHost({"/w"}, selected);
+  std::optional<Bytes> selectionFile;
+  memory_.userTasks().setRunObserver([&](const MemoryUserUnixTasks::Run& run) {
+    selectionFile = memory_.files().contentsAtPath(variable(run, "QUOXEL_SELECTION_FILE").value());
+  });
+  std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
+
+  ASSERT_EQ(runs.size(), 1u) << "the script runs";
+  EXPECT_EQ(runs[0].arguments.at(2), "");
+  EXPECT_EQ(variable(runs[0], "QUOXEL_SELECTED_FILE_PATHS"), std::nullopt);
+  EXPECT_EQ(variable(runs[0], "QUOXEL_SELECTED_URIS"), std::nullopt);
+  std::optional<std::string> file = variable(runs[0], "QUOXEL_SELECTION_FILE");
+  ASSERT_TRUE(file);
+  std::string expected;
+  for (const std::string& path : selected) expected.append(path).push_back('\0');
+  EXPECT_EQ(selectionFile, bytesFromText(expected));
+  ASSERT_EQ(memory_.alerts().alerts().size(), 1u);
+  EXPECT_EQ(memory_.alerts().alerts()[0].messageText,
+            "The 1500 selected items are too many for one argument: \"Count\" gets an empty "
+            "argument and finds them all in the file named by QUOXEL_SELECTION_FILE.");
+  int leftOut = 0;
+  for (const MemoryLog::Line& line : logLines()) {
+    leftOut += line.message.find("is left out: the selection is too long") != std::string::npos;
+  }
+  EXPECT_EQ(leftOut, 2);
+}
+
+TEST_F(OpenScriptTest, TakesTheEnabledActionAtTheTag) {
   storeActions(
       {scriptAction("Off", "x", "/bin/sh", /*enabled=*/false), scriptAction("On", "y", "/bin/sh")});
-  for (std::int64_t tag : {-1, 1, 2}) {
-    EXPECT_TRUE(choose(tag).empty()) << tag;
-  }
-  EXPECT_TRUE(logLines().empty());
+  EXPECT_EQ(choose(0).size(), 1u);
   EXPECT_FALSE(memory_.files().fileExistsAtPath("/tmp/quoxel-test/Off.sh"));
-  EXPECT_FALSE(memory_.files().fileExistsAtPath("/tmp/quoxel-test/On.sh"));
-  // Tag 0 is the first enabled action.
-  choose(0);
   EXPECT_EQ(memory_.files().contentsAtPath("/tmp/quoxel-test/On.sh"), bytesFromText("y"));
 }
 

@@ -3,6 +3,7 @@
 #include <libcaja-extension/caja-menu-provider.h>
 
 #include "frontends/caja/gtk3_popup_menu.h"
+#include "frontends/common/dialog_parent.h"
 #include "frontends/common/file_selection.h"
 #include "frontends/common/gtk3/gtk3_alert_dialog.h"
 #include "frontends/common/menu_provider_type.h"
@@ -26,15 +27,16 @@ struct CajaToolkit {
 
 GFile* locationOf(gpointer info) { return caja_file_info_get_location(CAJA_FILE_INFO(info)); }
 
-GList* getFileItems(CajaMenuProvider*, GtkWidget*, GList* files) {
+GList* getFileItems(CajaMenuProvider*, GtkWidget* window, GList* files) {
   return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                            contextForFileInfos(files, locationOf));
+                                            contextForFileInfos(files, locationOf),
+                                            G_OBJECT(window));
 }
 
-GList* getBackgroundItems(CajaMenuProvider*, GtkWidget*, CajaFileInfo* folder) {
-  return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
-                                            MenuPlace::kBackground,
-                                            contextForFolderInfo(folder, locationOf));
+GList* getBackgroundItems(CajaMenuProvider*, GtkWidget* window, CajaFileInfo* folder) {
+  return ToolkitItems<CajaToolkit>::forMenu(
+      MenuKind::kContextualMenuForContainer, MenuPlace::kBackground,
+      contextForFolderInfo(folder, locationOf), G_OBJECT(window));
 }
 
 // Caja shows a toolbar item as a plain button and ignores its submenu: a click pops up the
@@ -48,7 +50,8 @@ void onToolbarActivate(CajaMenuItem* item, gpointer) {
 
 void deleteContext(gpointer data) { delete static_cast<MenuContext*>(data); }
 
-GList* getToolbarItems(CajaMenuProvider*, GtkWidget*, CajaFileInfo* folder) {
+GList* getToolbarItems(CajaMenuProvider*, GtkWidget* window, CajaFileInfo* folder) {
+  rememberDialogParent(G_OBJECT(window));
   std::optional<MenuContext> context = contextForFolderInfo(folder, locationOf);
   QuoxelCore* core = providerCore();
   if (!context || core == nullptr) return nullptr;

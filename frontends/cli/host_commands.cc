@@ -2,16 +2,17 @@
 // application does, and posting the change notifications.
 #include <simdjson.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "frontends/cli/commands.h"
+#include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/base64.h"
+#include "platform/linux/linux_workspace.h"
 
 namespace quoxel::cli {
 namespace {
@@ -171,15 +172,12 @@ int editFolders(CliContext& context, const std::function<int(std::vector<FolderM
 }
 
 int addFolder(CliContext& context, const std::string& path, bool isEnabled) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) return fail(path + " is not a folder", kExitNo);
-  if (!isUtf8(path)) return fail("the path is not valid UTF-8: " + path, kExitUsage);
+  Result<std::string> folder = folderPathToWatch(context.platform().files, path);
+  if (!folder.ok()) return fail(folder.status().message(), kExitNo);
   return editFolders(context, [&](std::vector<FolderModel>& folders) {
-    for (const FolderModel& folder : folders) {
-      if (folder.folder.path() == path) return fail(path + " is already in the list", kExitNo);
+    if (!appendFolderRecord(folders, folder.value(), isEnabled)) {
+      return fail(folder.value() + " is already in the list", kExitNo);
     }
-    // A folder's URL ends with a slash.
-    folders.emplace_back(Url::fileURLWithPath(path == "/" ? path : path + "/"), isEnabled);
     return kExitSuccess;
   });
 }
@@ -190,7 +188,7 @@ int changeFolders(CliContext& context, const std::string& path,
   return editFolders(context, [&](std::vector<FolderModel>& folders) {
     bool found = false;
     for (std::size_t i = folders.size(); i-- > 0;) {
-      if (folders[i].folder.path() == path) {
+      if (isRecordOfFolder(folders[i], normalizedFolderPath(path))) {
         change(folders, i);
         found = true;
       }
@@ -273,8 +271,18 @@ int addAction(CliContext& context, const ParsedArguments& args, ActionModel acti
 
 int addApplicationAction(CliContext& context, const ParsedArguments& args) {
   if (args.positional.size() != 2) return fail("usage: actions add-app APP_PATH", kExitUsage);
-  ActionModel action(absolutePath(args.positional[1]));
-  if (auto name = args.value("name")) action.name = *name;
+  const std::string path = absolutePath(args.positional[1]);
+  if (!isUtf8(path)) return fail("the path is not valid UTF-8: " + path, kExitUsage);
+  // An action that can never open anything is a mistake, unless the application comes later.
+  if (Status startable = checkApplicationCanStart(path); !startable.ok() && !args.has("force")) {
+    return fail(startable.message() + " (--force adds it anyway)", kExitNo);
+  }
+  ActionModel action(path);
+  if (auto name = args.value("name")) {
+    action.name = *name;
+  } else if (std::optional<std::string> entryName = desktopEntryName(path)) {
+    action.name = *entryName;
+  }
   action.hidesOthers = args.has("hides-others");
   return addAction(context, args, std::move(action));
 }
@@ -286,6 +294,9 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
   if (args.positional.size() != 2 || !shell || script.has_value() == scriptFile.has_value()) {
     return fail("usage: actions add-script NAME --shell SHELL (--script TEXT | --script-file F)",
                 kExitUsage);
+  }
+  if (isRelativeShellPath(*shell)) {
+    return fail("the shell must be an absolute path or a program name, not " + *shell, kExitUsage);
   }
   if (scriptFile) {
     std::string error;
@@ -312,8 +323,8 @@ int changeAction(CliContext& context, const std::string& uuid,
 }  // namespace
 
 int actionsCommand(CliContext& context) {
-  auto args =
-      context.parse({"json", "hides-others"}, {"name", "icon", "shell", "script", "script-file"});
+  auto args = context.parse({"json", "hides-others", "force"},
+                            {"name", "icon", "shell", "script", "script-file"});
   if (!args) return kExitUsage;
   const std::vector<std::string>& words = args->positional;
   const std::string verb = words.empty() ? "list" : words[0];
@@ -371,11 +382,11 @@ Json describe(const PlistValue& value) {
       value.storage());
 }
 
-// The notification that announces a change of `key`, if any.
-std::optional<std::string_view> notificationFor(std::string_view key) {
-  if (key == "folders") return kFolderDidUpdate;
-  if (key == "actions") return kActionDidUpdate;
-  return std::nullopt;
+// The notifications that announce a change of `key`: any stored value may change the menus
+// (ActionDidUpdate); the folder list also changes the watched folders.
+std::vector<std::string_view> notificationsFor(std::string_view key) {
+  if (key == "folders") return {kFolderDidUpdate, kActionDidUpdate};
+  return {kActionDidUpdate};
 }
 
 int readDefaults(DefaultsSuite& suite, const std::vector<std::string>& words) {
@@ -445,7 +456,7 @@ int defaultsCommand(CliContext& context) {
   Status changed = verb == "write" ? (*suite)->setObject(words[1], std::move(*value))
                                    : (*suite)->removeObject(words[1]);
   if (!changed.ok()) return fail("cannot save the settings: " + changed.message(), kExitNo);
-  if (auto notification = notificationFor(words[1])) announce(context, *notification);
+  for (std::string_view notification : notificationsFor(words[1])) announce(context, notification);
   return kExitSuccess;
 }
 

@@ -2,6 +2,7 @@
 // blacklist, the host and runner applications; and delivering a chosen menu item.
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +65,17 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
     item = &level->items()[index];
     level = item->submenu.get();
   }
-  performMenuCommand(sync, *item);
+  std::mutex mutex;
+  std::optional<std::string> failure;
+  performMenuCommand(sync, *item, [&](std::optional<std::string> outcome) {
+    std::lock_guard lock(mutex);
+    failure = std::move(outcome);
+  });
   // Outcomes arrive on worker threads; the process must not end before they have.
   context.platform().workspace.waitForPendingCompletions();
   context.platform().userTasks.waitForPendingCompletions();
-  return kExitSuccess;
+  std::lock_guard lock(mutex);
+  return failure ? fail("the chosen command failed: " + *failure, kExitNo) : kExitSuccess;
 }
 
 int runnerCommand(CliContext& context) {

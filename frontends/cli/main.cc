@@ -21,7 +21,8 @@ constexpr Command kCommands[] = {
      "folders list [--json] | add PATH [--disabled] | remove PATH | enable PATH | disable PATH | "
      "enabled-paths [--json]"},
     {"actions", quoxel::cli::actionsCommand,
-     "actions list [--json] | add-app APP_PATH [--name N] [--hides-others] [--icon FILE] | "
+     "actions list [--json] | add-app APP_PATH [--name N] [--hides-others] [--icon FILE] "
+     "[--force] | "
      "add-script NAME --shell SHELL (--script TEXT | --script-file F) [--icon FILE] | "
      "enable UUID | disable UUID | remove UUID | enabled [--json]"},
     {"defaults", quoxel::cli::defaultsCommand,

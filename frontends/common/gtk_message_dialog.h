@@ -6,6 +6,7 @@
 // GTK.
 
 #include <cstddef>
+#include <string>
 
 #include "frontends/common/main_thread_alert_presenter.h"
 #include "frontends/common/menu_tree.h"
@@ -26,14 +27,23 @@ inline GtkMessageType messageType(AlertStyle style) {
 
 inline void deleteDismissed(gpointer data, GClosure*) { delete static_cast<AlertDismissed*>(data); }
 
-// A ShowAlertDialog: a modal message dialog with the alert's headline, text and buttons, shown
-// with `present` and closed with `destroy` (the calls differ between GTK 3 and 4). False when
-// GTK has no display.
-template <void (*present)(GtkWidget*), void (*destroy)(GtkWidget*)>
+// The headline as a sentence: messages are often written in lower case for logs.
+inline std::string headline(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+// A ShowAlertDialog: a modal message dialog titled "Quoxel" with the alert's headline, text and
+// buttons, transient for `parentWindow()` (borrowed; null for none), shown with `present` and
+// closed with `destroy` (the calls differ between GTK 3 and 4). False when GTK has no display.
+template <GtkWindow* (*parentWindow)(), void (*present)(GtkWidget*), void (*destroy)(GtkWidget*)>
 bool show(const Alert& alert, AlertDismissed dismissed) {
   if (gdk_display_get_default() == nullptr) return false;
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, messageType(alert.style),
-                                             GTK_BUTTONS_NONE, "%s", alert.messageText.c_str());
+  GtkWindow* parent = parentWindow();
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      messageType(alert.style), GTK_BUTTONS_NONE, "%s", headline(alert.messageText).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Quoxel");
   if (!alert.informativeText.empty()) {
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
                                              alert.informativeText.c_str());

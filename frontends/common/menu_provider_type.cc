@@ -8,7 +8,8 @@ constexpr char kActivationKey[] = "quoxel-activation";
 MenuProviderTraits traits_;
 
 void initInstance(GTypeInstance* instance, gpointer) {
-  if (QuoxelCore* core = providerCore()) {
+  QuoxelCore* core = providerCore();
+  if (core != nullptr && traits_.emitItemsUpdated != nullptr) {
     core->watchProvider(G_OBJECT(instance), traits_.emitItemsUpdated);
   }
 }
@@ -19,16 +20,20 @@ void deleteActivation(gpointer data) {
 
 }  // namespace
 
-GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& traits) {
+MenuProviderTypeInfo menuProviderTypeInfo(const MenuProviderTraits& traits) {
   traits_ = traits;
-  const GTypeInfo info = {
-      sizeof(GObjectClass), nullptr, nullptr,      nullptr, nullptr, nullptr,
-      sizeof(GObject),      0,       initInstance, nullptr,
+  return {
+      {sizeof(GObjectClass), nullptr, nullptr, nullptr, nullptr, nullptr, sizeof(GObject), 0,
+       initInstance, nullptr},
+      {traits.initInterface, nullptr, nullptr},
   };
-  GType type =
-      g_type_module_register_type(module, G_TYPE_OBJECT, traits.typeName, &info, GTypeFlags(0));
-  const GInterfaceInfo menuProvider = {traits.initInterface, nullptr, nullptr};
-  g_type_module_add_interface(module, type, traits.menuProviderInterface, &menuProvider);
+}
+
+GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& traits) {
+  const MenuProviderTypeInfo info = menuProviderTypeInfo(traits);
+  GType type = g_type_module_register_type(module, G_TYPE_OBJECT, traits.typeName, &info.type,
+                                           GTypeFlags(0));
+  g_type_module_add_interface(module, type, traits.menuProviderInterface, &info.menuProvider);
   return type;
 }
 

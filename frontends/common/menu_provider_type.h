@@ -15,13 +15,25 @@ struct MenuProviderTraits {
   const char* typeName;              // the GType name of the module's provider
   GType menuProviderInterface;       // the file manager's menu provider interface
   GInterfaceInitFunc initInterface;  // fills in the interface's vfuncs
+  // Tells the file manager that the items changed; null for one that asks before every menu.
   QuoxelCore::EmitItemsUpdated emitItemsUpdated;
   AlertPresenter* alerts;  // the toolkit's alert presenter; lives as long as the process
 };
 
-// Registers the module's provider type with `module` (a plain GObject subclass implementing the
-// menu provider interface) and returns it. One per module, called from the module's initialize
-// function. Each provider instance starts the core and is refreshed when the watched set changes.
+// What the module's provider type is registered with: a plain GObject subclass (`type`, parent
+// G_TYPE_OBJECT) implementing the menu provider interface (`menuProvider`).
+struct MenuProviderTypeInfo {
+  GTypeInfo type;
+  GInterfaceInfo menuProvider;
+};
+
+// Keeps `traits` for the module's provider type and returns what to register it with, for a
+// file manager whose loader registers types through an object of its own. One per module.
+MenuProviderTypeInfo menuProviderTypeInfo(const MenuProviderTraits& traits);
+
+// Registers the module's provider type with `module` and returns it. One per module, called from
+// the module's initialize function. Each provider instance starts the core and is refreshed when
+// the settings change.
 GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& traits);
 
 // The core of the module's process; null when it cannot be made (logged). Main thread.

@@ -4,9 +4,14 @@
 #include <exception>
 
 #include "actions/perform_menu_command.h"
+#include "model/shared_setting.h"
+#include "platform/linux/plist_file_defaults.h"
 
 namespace quoxel {
 namespace {
+
+// Long enough to take a write and its notification as one change, short enough to feel at once.
+constexpr guint kRefreshDelayMs = 100;
 
 void freeWeakRef(GWeakRef* ref) {
   g_weak_ref_clear(ref);
@@ -43,6 +48,14 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform)
       icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
   linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) { scheduleRefresh(); });
+  Result<std::unique_ptr<Subscription>> actions =
+      linux_->platform().notifications.subscribe("ActionDidUpdate", [this] { scheduleRefresh(); });
+  if (actions.ok()) actionUpdates_ = std::move(actions).value();
+  settingsFile_ = std::make_unique<SettingsFileMonitor>(
+      plistSuiteFile(defaultConfigHome(), kSharedSuiteName), [this] { scheduleRefresh(); });
+  if (!settingsFile_->error().empty()) {
+    linux_->platform().log.log(LogLevel::kError, settingsFile_->error());
+  }
 }
 
 std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
@@ -102,12 +115,16 @@ void QuoxelCore::watchProvider(GObject* provider, EmitItemsUpdated emit) {
 }
 
 void QuoxelCore::scheduleRefresh() {
-  // The observer runs on the notification thread; file managers take signals on the main thread.
-  g_idle_add(&QuoxelCore::refreshProviders, this);
+  // Notifications arrive on the notification thread; file managers take signals on the main
+  // thread.
+  if (!refreshPending_.exchange(true)) {
+    g_timeout_add(kRefreshDelayMs, &QuoxelCore::refreshProviders, this);
+  }
 }
 
 gboolean QuoxelCore::refreshProviders(gpointer data) {
   auto* core = static_cast<QuoxelCore*>(data);
+  core->refreshPending_ = false;
   std::vector<std::pair<GObject*, EmitItemsUpdated>> live;
   {
     std::lock_guard<std::mutex> lock(core->mutex_);

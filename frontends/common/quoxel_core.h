@@ -3,6 +3,7 @@
 
 #include <glib-object.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "extension/quoxel_sync.h"
 #include "frontends/common/icon_cache.h"
 #include "frontends/common/menu_tree.h"
+#include "frontends/common/settings_file_monitor.h"
 #include "platform/linux/linux_platform.h"
 
 namespace quoxel {
@@ -39,8 +41,10 @@ class QuoxelCore final {
   // once; the outcome arrives on worker threads.
   void activate(const Activation& activation);
 
-  // Calls `emit` with `provider` on the main thread each time the watched folders change, for as
-  // long as `provider` lives.
+  // Calls `emit` with `provider` on the main thread after the settings change, for as long as
+  // `provider` lives: after FolderDidUpdate, ActionDidUpdate and any change of the settings file
+  // on disk (file managers that cache items must not show stale ones). A burst of changes gives
+  // one call, about a tenth of a second after the first.
   void watchProvider(GObject* provider, EmitItemsUpdated emit);
 
   Platform& platform() { return linux_->platform(); }
@@ -60,6 +64,9 @@ class QuoxelCore final {
   IconCache icons_;
   std::mutex mutex_;
   std::vector<Watched> watched_;
+  std::atomic<bool> refreshPending_{false};
+  std::unique_ptr<Subscription> actionUpdates_;
+  std::unique_ptr<SettingsFileMonitor> settingsFile_;
 };
 
 }  // namespace quoxel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontends/common/dialog_parent.h"
 #include "frontends/common/menu_provider_type.h"
 #include "frontends/common/menu_tree.h"
 
@@ -20,9 +21,11 @@ namespace quoxel {
 //   static void setSubmenu(Item*, Menu*);      // the item takes its own reference
 template <typename Toolkit>
 struct ToolkitItems {
-  // What a provider returns for the menu of `kind` in `context`: nothing without a context (a
-  // remote location) or a core.
-  static GList* forMenu(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context) {
+  // What a provider returns for the menu of `kind` in `context`, asked by the file manager's
+  // `window` (null when unknown): nothing without a context (a remote location) or a core.
+  static GList* forMenu(MenuKind kind, MenuPlace place, const std::optional<MenuContext>& context,
+                        GObject* window) {
+    rememberDialogParent(window);
     if (!context) return nullptr;
     QuoxelCore* core = providerCore();
     if (core == nullptr) return nullptr;

@@ -27,13 +27,13 @@ GFile* locationOf(gpointer info) {
 
 GList* getFileItems(NautilusMenuProvider*, GList* files) {
   return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                                contextForFileInfos(files, locationOf));
+                                                contextForFileInfos(files, locationOf), nullptr);
 }
 
 GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
   return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
                                                 MenuPlace::kBackground,
-                                                contextForFolderInfo(folder, locationOf));
+                                                contextForFolderInfo(folder, locationOf), nullptr);
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

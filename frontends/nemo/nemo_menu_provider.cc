@@ -23,15 +23,16 @@ struct NemoToolkit {
 
 GFile* locationOf(gpointer info) { return nemo_file_info_get_location(NEMO_FILE_INFO(info)); }
 
-GList* getFileItems(NemoMenuProvider*, GtkWidget*, GList* files) {
+GList* getFileItems(NemoMenuProvider*, GtkWidget* window, GList* files) {
   return ToolkitItems<NemoToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                            contextForFileInfos(files, locationOf));
+                                            contextForFileInfos(files, locationOf),
+                                            G_OBJECT(window));
 }
 
-GList* getBackgroundItems(NemoMenuProvider*, GtkWidget*, NemoFileInfo* folder) {
-  return ToolkitItems<NemoToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
-                                            MenuPlace::kBackground,
-                                            contextForFolderInfo(folder, locationOf));
+GList* getBackgroundItems(NemoMenuProvider*, GtkWidget* window, NemoFileInfo* folder) {
+  return ToolkitItems<NemoToolkit>::forMenu(
+      MenuKind::kContextualMenuForContainer, MenuPlace::kBackground,
+      contextForFolderInfo(folder, locationOf), G_OBJECT(window));
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

@@ -1,9 +1,13 @@
 // QuoxelRunner: serves "quoxelrunner://" requests sent by the extension and the host.
-// Usage: QuoxelRunner [--verbose] URL
+// Usage: QuoxelRunner [--verbose] URL|REQUEST_FILE
+#include <glib.h>
+
 #include <iostream>
 #include <string>
 
+#include "frontends/common/main_thread_alert_presenter.h"
 #include "frontends/runner/core/runner_commands.h"
+#include "frontends/runner/runner_alert_dialog.h"
 #include "platform/linux/linux_platform.h"
 
 namespace {
@@ -27,20 +31,18 @@ int serve(int argc, char** argv) {
     std::cerr << kUsage << std::endl;
     return quoxel::kRunnerBadRequest;
   }
+  // Failures are shown in a dialog when a display exists (nobody sees the standard error of a
+  // program a file manager started), else on standard error. Alerts come from this thread, which
+  // runs the dialogs' main context.
+  g_main_context_acquire(g_main_context_default());
+  quoxel::MainThreadAlertPresenter alerts(quoxel::showRunnerAlertDialog);
+  options.alerts = &alerts;
   std::unique_ptr<quoxel::LinuxPlatform> linux = quoxel::LinuxPlatform::create(options);
   if (!linux) {
     std::cerr << "QuoxelRunner: cannot start: the platform is unavailable" << std::endl;
     return quoxel::kRunnerFailure;
   }
-  quoxel::Platform& platform = linux->platform();
-  quoxel::Result<quoxel::RunnerRequest> parsed = quoxel::parseRunnerRequest(request);
-  if (!parsed.ok()) {
-    return quoxel::runnerFailure(platform, parsed.status().message(), quoxel::kRunnerBadRequest);
-  }
-  if (auto* runApp = std::get_if<quoxel::RunAppRequest>(&parsed.value())) {
-    return quoxel::performRunApp(platform, *runApp);
-  }
-  return quoxel::performAddFolder(platform, std::get<quoxel::AddFolderRequest>(parsed.value()));
+  return quoxel::serveRequest(linux->platform(), request);
 }
 
 }  // namespace

@@ -49,39 +49,14 @@ SettingsWatch::SettingsWatch(Platform& platform, const std::string& settingsFile
     }
   }
 
-  GFile* file = g_file_new_for_path(settingsFile.c_str());
-  GFile* folder = g_file_get_parent(file);
-  GError* error = nullptr;
-  monitor_ = g_file_monitor_directory(folder, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error);
-  if (monitor_ == nullptr) {
-    problem_ = error != nullptr ? error->message : "the settings folder cannot be watched";
-    g_clear_error(&error);
-  } else {
-    gchar* name = g_file_get_basename(file);
-    connectSignal<void, GFile*, GFile*, GFileMonitorEvent>(
-        monitor_, "changed",
-        [state = state_, name = std::string(name)](GFile* changedFile, GFile* other,
-                                                   GFileMonitorEvent) {
-          for (GFile* candidate : {changedFile, other}) {
-            if (candidate == nullptr) continue;
-            gchar* base = g_file_get_basename(candidate);
-            const bool ours = name == base;
-            g_free(base);
-            if (ours) State::poke(state);
-          }
-        });
-    g_free(name);
-  }
-  g_object_unref(folder);
-  g_object_unref(file);
+  file_ =
+      std::make_unique<SettingsFileMonitor>(settingsFile, [state = state_] { State::poke(state); });
+  if (!file_->error().empty()) problem_ = file_->error();
 }
 
 SettingsWatch::~SettingsWatch() {
   subscriptions_.clear();  // no handler runs once this returns
-  if (monitor_ != nullptr) {
-    g_file_monitor_cancel(monitor_);
-    g_object_unref(monitor_);
-  }
+  file_.reset();
   state_->alive = false;
 }
 

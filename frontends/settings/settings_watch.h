@@ -1,13 +1,12 @@
 #ifndef QUOXEL_FRONTENDS_SETTINGS_SETTINGS_WATCH_H_
 #define QUOXEL_FRONTENDS_SETTINGS_SETTINGS_WATCH_H_
 
-#include <gio/gio.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontends/common/settings_file_monitor.h"
 #include "platform/platform.h"
 
 namespace quoxel::settings {
@@ -31,7 +30,7 @@ class SettingsWatch {
 
   std::shared_ptr<State> state_;
   std::vector<std::unique_ptr<Subscription>> subscriptions_;
-  GFileMonitor* monitor_ = nullptr;
+  std::unique_ptr<SettingsFileMonitor> file_;
   std::string problem_;
 };
 

@@ -17,7 +17,9 @@ ReceivedItem receiveItem(GObject* item, std::vector<GObject*> (*submenuItems)(GO
   ReceivedItem received;
   received.name = stringProperty(item, "name");
   received.label = stringProperty(item, "label");
-  received.tip = stringProperty(item, "tip");
+  // Thunar names the tip "tooltip".
+  received.tip = stringProperty(
+      item, g_object_class_find_property(G_OBJECT_GET_CLASS(item), "tip") ? "tip" : "tooltip");
   received.icon = stringProperty(item, "icon");
   received.object = std::shared_ptr<GObject>(G_OBJECT(g_object_ref(item)), g_object_unref);
   GObject* menu = nullptr;

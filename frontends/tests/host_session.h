@@ -1,6 +1,7 @@
 #ifndef QUOXEL_FRONTENDS_TESTS_HOST_SESSION_H_
 #define QUOXEL_FRONTENDS_TESTS_HOST_SESSION_H_
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +39,9 @@ class HostSession {
   // Installs runner.sh into the extension's Application Scripts folder, through the kit.
   void installRunner();
 
-  // Runs the default main context until `done` or about ten seconds pass; returns done().
-  static bool runUntil(const std::function<bool()>& done);
+  // Runs the default main context until `done` or `limit` passes; returns done().
+  static bool runUntil(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10));
 
   void setUp();
   void tearDown();

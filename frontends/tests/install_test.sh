@@ -17,7 +17,7 @@ trap cleanup EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
 
 prefix="$root/prefix"
-mkdir -p "$root/nautilus/extensions-4" "$root/nemo" "$root/home"
+mkdir -p "$root/nautilus/extensions-4" "$root/nemo" "$root/thunarx-3" "$root/qt5/plugins/kf5" "$root/home"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share"
 export XDG_CACHE_HOME="$root/home/.cache" GSETTINGS_BACKEND=memory
 unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY DESTDIR
@@ -26,6 +26,8 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY DESTDIR
   -DQUOXEL_NAUTILUS_EXTENSION_DIR="$root/nautilus/extensions-4" \
   -DQUOXEL_NEMO_EXTENSION_DIR="$root/nemo/extensions-3.0" \
   -DQUOXEL_CAJA_EXTENSION_DIR="$root/absent/caja/extensions-2.0" \
+  -DQUOXEL_THUNAR_EXTENSION_DIR="$root/thunarx-3" \
+  -DQUOXEL_DOLPHIN_EXTENSION_DIR="$root/qt5/plugins/kf5/kfileitemaction" \
   -P cmake_install.cmake >"$root/install.log") || { cat "$root/install.log"; fail "install failed"; }
 
 bundle=$(cd "$prefix" && ls -d */quoxel/Quoxel.app)
@@ -43,7 +45,8 @@ for file in \
   "$extension/Contents/Info.plist" "$extension/Contents/Resources/MenuIcon.svg" \
   "$extension/Contents/Resources/locale/de/LC_MESSAGES/quoxel.mo" \
   "$extension/Contents/Linux/libquoxel-nautilus.so" "$extension/Contents/Linux/libquoxel-nemo.so" \
-  "$extension/Contents/Linux/libquoxel-caja.so"; do
+  "$extension/Contents/Linux/libquoxel-caja.so" "$extension/Contents/Linux/libquoxel-thunar.so" \
+  "$extension/Contents/Linux/libquoxel-dolphin.so" "$prefix/share/icons/hicolor/scalable/apps/quoxel.svg"; do
   [[ -f $file ]] || fail "missing $file"
 done
 [[ $(readlink "$prefix/bin/quoxel") == "$prefix/$bundle/Contents/MacOS/quoxel" ]] || fail "bin/quoxel link"
@@ -52,6 +55,8 @@ done
 # Nemo's folder did not exist, the folder above it did: Nemo is there, its folder is made.
 [[ -L $root/nemo/extensions-3.0/libquoxel-nemo.so ]] || fail "Nemo link"
 [[ ! -e $root/absent ]] || fail "a link for an absent Caja"
+[[ -L $root/thunarx-3/libquoxel-thunar.so ]] || fail "Thunar link"
+[[ -L $root/qt5/plugins/kf5/kfileitemaction/libquoxel-dolphin.so ]] || fail "Dolphin link"
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner\" %u" "$desktop" ||
   fail "Exec line of $desktop"
@@ -68,7 +73,7 @@ runner=$("$prefix/bin/quoxel" runner path) || fail "quoxel runner path"
   fail "runner path $runner"
 
 cmake -DMANIFEST="$manifest" -P "$source/cmake/uninstall.cmake" >"$root/uninstall.log"
-left=$(find "$prefix" "$root/nautilus" "$root/nemo" -not -type d)
+left=$(find "$prefix" "$root/nautilus" "$root/nemo" "$root/thunarx-3" "$root/qt5" -not -type d)
 [[ -z $left ]] || fail "left after uninstall: $left"
 [[ ! -e $prefix/lib/quoxel ]] || fail "bundle folder left after uninstall"
 echo "install_test: ok"

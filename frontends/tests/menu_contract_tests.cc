@@ -3,8 +3,10 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "frontends/tests/host_session.h"
@@ -32,6 +34,27 @@ void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>&
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Counts the provider's "items-updated" signals while it lives.
+class ItemsUpdatedCounter {
+ public:
+  explicit ItemsUpdatedCounter(GObject* provider) : provider_(provider) {
+    handler_ = g_signal_connect_swapped(provider, "items-updated",
+                                        G_CALLBACK(+[](int* count) { ++*count; }), &count_);
+  }
+  ~ItemsUpdatedCounter() { g_signal_handler_disconnect(provider_, handler_); }
+  int count() const { return count_; }
+
+ private:
+  GObject* provider_;
+  gulong handler_ = 0;
+  int count_ = 0;
+};
+
+// Thunar asks for the items before each menu it shows: its providers have nothing to refresh.
+bool refreshesItems(GObject* provider) {
+  return g_signal_lookup("items-updated", G_OBJECT_TYPE(provider)) != 0;
+}
 
 class MenuContractTest : public ::testing::Test {
  protected:
@@ -188,20 +211,78 @@ TEST_F(MenuContractTest, ChosenScriptRunsOnTheSelectionItsMenuWasBuiltFor) {
   EXPECT_FALSE(exists(other + ".ran"));
 }
 
+TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNothing) {
+  session_.installRunner();
+  const ActionModel mark = markerAction("Mark");
+  session_.storeActions({mark});
+  const std::string stale = session_.makeFile(session_.watched(), "stale.txt");
+  const std::string fresh = session_.makeFile(session_.watched(), "fresh.txt");
+  std::vector<ReceivedItem> shown = host_.fileItems({stale});
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
+
+  // Another action now sits at the shown item's index; the host still shows the old item.
+  session_.storeActions({markerAction("Other"), mark});
+  // As from a file manager's main loop, which owns the main context the alert runs in.
+  g_main_context_acquire(g_main_context_default());
+  activate(shown[0]);
+  g_main_context_release(g_main_context_default());
+  std::vector<ReceivedItem> current = host_.fileItems({fresh});
+  ASSERT_GE(current.size(), 2u);
+  ASSERT_EQ(current[1].name, "Quoxel::file::1::openScript::1");
+  activate(current[1]);
+
+  EXPECT_TRUE(HostSession::runUntil([&] { return exists(fresh + ".ran"); }));
+  EXPECT_FALSE(exists(stale + ".ran")) << "the shown item ran the action now at its index";
+}
+
 TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   const std::string added = session_.root() + "/added";
   std::filesystem::create_directories(added);
   const std::string file = session_.makeFile(added, "a.txt");
   ASSERT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::addFolder::0");
 
-  int updates = 0;
-  gulong handler = g_signal_connect_swapped(host_.provider(), "items-updated",
-                                            G_CALLBACK(+[](int* count) { ++*count; }), &updates);
   session_.storeFolders({session_.watched(), added});
-  ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
-  EXPECT_TRUE(HostSession::runUntil([&] { return updates > 0; }));
-  g_signal_handler_disconnect(host_.provider(), handler);
+  if (refreshesItems(host_.provider())) {
+    ItemsUpdatedCounter updates(host_.provider());
+    ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
+    EXPECT_TRUE(HostSession::runUntil([&] { return updates.count() > 0; }));
+  } else {
+    ASSERT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
+    EXPECT_TRUE(HostSession::runUntil(
+        [&] { return host_.fileItems({file})[0].name == "Quoxel::file::0::openApplication::0"; }));
+  }
   EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
+}
+
+// Hosts that keep items must hear of every change: a write by the host application (which
+// posts ActionDidUpdate), an edit of the file by hand (no notification), the notification alone.
+TEST_F(MenuContractTest, EveryChangeOfTheSettingsRefreshesTheItemsWithinASecond) {
+  if (!refreshesItems(host_.provider())) GTEST_SKIP() << "this file manager asks before each menu";
+  const std::string file = session_.makeFile(session_.watched(), "a.txt");
+  host_.fileItems({file});  // the core runs and watches
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"the file replaced, no notification",
+       [&] { session_.storeActions({markerAction("Changed")}); }},
+      {"ActionDidUpdate alone",
+       [&] { ASSERT_TRUE(session_.platform().notifications.post("ActionDidUpdate").ok()); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    HostSession::runUntil([] { return false; }, std::chrono::milliseconds(300));  // settle
+    ItemsUpdatedCounter updates(host_.provider());
+    const auto started = std::chrono::steady_clock::now();
+    change();
+    EXPECT_TRUE(HostSession::runUntil([&] { return updates.count() > 0; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // A burst of changes is one refresh.
+    HostSession::runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(updates.count(), 1);
+  }
+  EXPECT_EQ(host_.fileItems({file})[0].label, "_1 Changed");
 }
 
 TEST_F(MenuContractTest, ToolbarButtonIsNamedTippedAndPictured) {

@@ -9,6 +9,8 @@ namespace quoxel::testing {
 
 // A FileManagerHost for the file manager `Traits` describes, over the module at `modulePath`:
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
+//     (or, for a file manager with a loader of its own, instead of kPrefix:
+//      static std::vector<GType> loadTypes(const std::string& path, std::string* error);)
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
 //   static GList* fileItems(GObject* provider, GList* files);
@@ -21,8 +23,8 @@ class TemplateHost final : public FileManagerHost {
   explicit TemplateHost(const std::string& modulePath)
       : fileInfo_(testFileInfoType(Traits::kFileInfoTypeName, Traits::fileInfoInterface(),
                                    Traits::initFileInfo)),
-        provider_(newProvider(loadModuleTypes(modulePath, Traits::kPrefix, &loadError_),
-                              Traits::menuProviderInterface(), &loadError_)) {}
+        provider_(
+            newProvider(loadTypes(modulePath), Traits::menuProviderInterface(), &loadError_)) {}
   ~TemplateHost() override { g_clear_object(&provider_); }
 
   const std::string& loadError() const override { return loadError_; }
@@ -54,6 +56,14 @@ class TemplateHost final : public FileManagerHost {
   }
 
  private:
+  std::vector<GType> loadTypes(const std::string& modulePath) {
+    if constexpr (requires { Traits::loadTypes(modulePath, &loadError_); }) {
+      return Traits::loadTypes(modulePath, &loadError_);
+    } else {
+      return loadModuleTypes(modulePath, Traits::kPrefix, &loadError_);
+    }
+  }
+
   std::string loadError_;  // before provider_, which its initializer fills
   GType fileInfo_;
   GObject* provider_;

@@ -164,8 +164,9 @@ class LinuxEndToEndTest : public ::testing::Test {
     fs::create_directories(runner / "Contents/MacOS");
   }
   void openApplicationAction() {
-    storeActions({ActionModel("/Applications/My Viewer.app")});
-    sync_->openApplication(MenuItem("Viewer", MenuCommand::kOpenApplication, ""));
+    const ActionModel viewer("/Applications/My Viewer.app");
+    storeActions({viewer});
+    sync_->openApplication(sync_->actionMenuItem(0, viewer));
   }
 
   // Paths whose request must decode back exactly.
@@ -276,11 +277,12 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   EXPECT_TRUE(QuoxelKit::checkRunnerScriptInstalled(*platform_));
 
   const fs::path marker = root_ / "marker.txt";
-  storeActions({ActionModel(ActionType::script, "Mark",
-                            "printf '%s' \"$1\" > '" + marker.string() + "'", "/bin/sh")});
+  const ActionModel mark(ActionType::script, "Mark",
+                         "printf '%s' \"$1\" > '" + marker.string() + "'", "/bin/sh");
+  storeActions({mark});
   std::vector<fs::path> items = {root_ / "w/a b.txt", root_ / "outside"};
   select(items);
-  sync_->openScript(MenuItem("Mark", MenuCommand::kOpenScript, ""));
+  sync_->openScript(sync_->actionMenuItem(0, mark));
   settle();
 
   const std::string joined = items[0].string() + " " + items[1].string();
@@ -297,9 +299,10 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   const fs::path runner =
       processHome() / "data/quoxel/Application Scripts/org.quoxel.Quoxel.QuoxelSync/runner.sh";
   fs::remove(runner);
-  storeActions({ActionModel(ActionType::script, "Quiet", "exit 0", "/bin/sh")});
+  const ActionModel quiet(ActionType::script, "Quiet", "exit 0", "/bin/sh");
+  storeActions({quiet});
   select({});
-  sync_->openScript(MenuItem("Quiet", MenuCommand::kOpenScript, ""));
+  sync_->openScript(sync_->actionMenuItem(0, quiet));
   settle();
   std::vector<MemoryLog::Line> lines = log_.lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -313,9 +316,10 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
   startExtension();
   for (const std::string& name : {std::string("../escaped"), std::string("sub/../../escaped"),
                                   std::string("escaped\0x", 9)}) {
-    storeActions({ActionModel(ActionType::script, name, "echo owned", "/bin/sh")});
+    const ActionModel owned(ActionType::script, name, "echo owned", "/bin/sh");
+    storeActions({owned});
     select({});
-    sync_->openScript(MenuItem("x", MenuCommand::kOpenScript, ""));
+    sync_->openScript(sync_->actionMenuItem(0, owned));
     settle();
     EXPECT_FALSE(fs::exists(processHome() / "run/escaped.sh")) << name;
     EXPECT_FALSE(fs::exists(processHome() / "escaped.sh")) << name;
@@ -323,6 +327,30 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
     EXPECT_EQ(log_.lines().at(0).message, "failed to copy script file") << name;
     log_.clear();
   }
+}
+
+TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
+  QuoxelLogGuard guard;
+  startExtension((processHome() / "data/quoxel/Application Scripts").string());
+  std::promise<bool> installed;
+  QuoxelKit::installRunner(*platform_, [&installed](bool ok) { installed.set_value(ok); });
+  ASSERT_TRUE(installed.get_future().get());
+  // Files the runner would find at the paths of the refused names.
+  const fs::path privateFolder = platform_->files.temporaryDirectory().path();
+  const fs::path marker = root_ / "ran-a-planted-file";
+  const std::string plant = "touch '" + marker.string() + "'\n";
+  writeText(privateFolder.parent_path() / "planted.sh", plant, fs::perms(0755));
+  writeText(privateFolder / "x", plant, fs::perms(0755));
+  for (const std::string& name : {std::string("../planted"), std::string("x\0y", 3)}) {
+    fs::remove(marker);
+    const ActionModel refused(ActionType::script, name, "echo hi", "/bin/sh");
+    storeActions({refused});
+    select({});
+    sync_->openScript(sync_->actionMenuItem(0, refused));
+    settle();
+    EXPECT_FALSE(fs::exists(marker)) << name;
+  }
+  EXPECT_EQ(alerts_.alerts().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_extension_management.h"
 
+#include "platform/linux/plist_file_defaults.h"
+
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
@@ -76,7 +78,8 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       HostStatus status;
       status.host = host.name;
       status.installed = isInstalled(host);
-      status.enabled = status.installed && !isDisabledInSettings(host);
+      status.enabled =
+          status.installed && !isDisabledInSettings(host) && !isSwitchedOffInShowConfig(host);
       status.settingsHint = host.settingsHint;
       status.quitCommand = host.quitCommand;
       statuses.push_back(std::move(status));
@@ -100,12 +103,29 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       message += host.settingsHint;
     }
     if (message.empty()) {
-      message = "No supported file manager (Nautilus, Nemo or Caja) is installed.";
+      message = "No supported file manager (Nautilus, Nemo, Caja, Thunar or Dolphin) is installed.";
     }
     return Status::Error(message);
   }
 
  private:
+  // KDE's [Show] group: a plugin is shown unless its id is set to false.
+  static bool isSwitchedOffInShowConfig(const FileManagerHost& host) {
+    if (host.showConfigFile.empty()) return false;
+    const std::string configHome = defaultConfigHome();
+    if (configHome.empty()) return false;
+    GKeyFile* config = g_key_file_new();
+    bool off = false;
+    if (g_key_file_load_from_file(config, (configHome + "/" + host.showConfigFile).c_str(),
+                                  G_KEY_FILE_NONE, nullptr)) {
+      gchar* value = g_key_file_get_value(config, "Show", host.showConfigKey.c_str(), nullptr);
+      off = value != nullptr && g_ascii_strcasecmp(g_strstrip(value), "false") == 0;
+      g_free(value);
+    }
+    g_key_file_free(config);
+    return off;
+  }
+
   bool isDisabledInSettings(const FileManagerHost& host) const {
     if (host.disabledListSchema.empty()) return false;
     GSettingsSchemaSource* source = nullptr;
@@ -154,11 +174,19 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
   std::vector<std::string> cajaDirs;
   if (const char* extra = std::getenv("CAJA_EXTENSION_DIRS")) cajaDirs = split(extra, ':');
   cajaDirs.push_back(QUOXEL_CAJA_EXTENSION_DIR);
+  std::vector<std::string> dolphinDirs;
+  if (const char* extra = std::getenv("QT_PLUGIN_PATH")) {
+    for (const std::string& dir : split(extra, ':'))
+      dolphinDirs.push_back(dir + "/kf5/kfileitemaction");
+  }
+  dolphinDirs.push_back(QUOXEL_DOLPHIN_EXTENSION_DIR);
   return {
       {"nautilus",
        "nautilus",
        {QUOXEL_NAUTILUS_EXTENSION_DIR},
        "libquoxel-nautilus.so",
+       "",
+       "",
        "",
        kNautilusMessage,
        {"nautilus", "-q"}},
@@ -167,6 +195,8 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        {QUOXEL_NEMO_EXTENSION_DIR},
        "libquoxel-nemo.so",
        "org.nemo.plugins",
+       "",
+       "",
        "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo.",
        {"nemo", "-q"}},
       {"caja",
@@ -174,8 +204,22 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        std::move(cajaDirs),
        "libquoxel-caja.so",
        "org.mate.caja.extensions",
+       "",
+       "",
        "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja.",
        {"caja", "-q"}},
+      {"thunar",
+       "thunar",
+       {QUOXEL_THUNAR_EXTENSION_DIR},
+       "libquoxel-thunar.so",
+       "",
+       "",
+       "",
+       "Thunar has no extension settings: Quoxel is enabled when its module is installed "
+       "(restart Thunar with thunar -q).",
+       {"thunar", "-q"}},
+      {"dolphin", "dolphin", std::move(dolphinDirs), "libquoxel-dolphin.so", "", "kservicemenurc",
+       "quoxel", "Dolphin: enable Quoxel in Settings > Configure Dolphin > Context Menu."},
   };
 }
 

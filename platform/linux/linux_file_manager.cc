@@ -34,13 +34,6 @@ std::string absoluteEnvironment(const char* name) {
   return path;
 }
 
-std::string homeFolder() {
-  std::string home = absoluteEnvironment("HOME");
-  if (!home.empty()) return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
-}
-
 // Closes a descriptor when it leaves scope.
 class Descriptor {
  public:
@@ -171,6 +164,11 @@ class LinuxFileManager final : public FileManager {
     return lstat(std::string(path).c_str(), &info) == 0;
   }
 
+  bool isDirectoryAtPath(std::string_view path) const override {
+    struct stat info;
+    return stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
   bool createFileAtPath(std::string_view path, const Bytes& contents,
                         std::optional<std::uint32_t> posixPermissions) override {
     std::string folderPath;
@@ -273,6 +271,13 @@ class LinuxFileManager final : public FileManager {
 };
 
 }  // namespace
+
+std::string homeFolder() {
+  std::string home = absoluteEnvironment("HOME");
+  if (!home.empty()) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
+}
 
 FileManagerLocations fileManagerLocationsFromEnvironment() {
   FileManagerLocations locations;

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "platform/linux/linux_file_manager.h"
 #include "platform/linux/process_spawn.h"
 #include "platform/worker_threads.h"
 
@@ -61,7 +62,7 @@ class LinuxUserUnixTask final : public UserUnixTask {
   LinuxUserUnixTask(ScriptLocation script, WorkerThreads& workers)
       : script_(std::move(script)), workers_(workers) {}
 
-  void executeWithArguments(std::vector<std::string> arguments,
+  void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
                             TaskCompletion completion) override {
     auto finish = [completion = std::move(completion)](std::optional<std::string> error) {
       if (completion) completion(std::move(error));
@@ -74,7 +75,12 @@ class LinuxUserUnixTask final : public UserUnixTask {
     }
     std::string path = script_.path();
     arguments.insert(arguments.begin(), path);
-    Result<pid_t> started = spawnProcess(path, arguments);
+    SpawnOptions options;
+    // Not wherever the host happens to stand: a relative name in the script means the same
+    // thing from every file manager.
+    options.workingDirectory = homeFolder();
+    for (auto& [name, value] : environment) options.environment.push_back(name + "=" + value);
+    Result<pid_t> started = spawnProcess(path, arguments, options);
     if (!started.ok()) {
       workers_.start([finish, error = started.status().message()] { finish(error); });
       return;

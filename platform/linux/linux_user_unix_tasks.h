@@ -12,7 +12,8 @@ namespace quoxel {
 // URLsForDirectory(kApplicationScripts, kUser)). A script must be a regular, executable file
 // owned by the user, directly inside that folder; neither the folder nor the file may be a
 // symlink. The check runs when the task is made and again just before the script starts.
-// A script runs through posix_spawn with the argument vector (argv[0] = its path), standard input
+// A script runs through posix_spawn with the argument vector (argv[0] = its path), our environment
+// with the task's variables on top, in the user's home folder (homeFolder()), standard input
 // from /dev/null, our standard output and error (so a command-line user sees what it prints) and
 // no other descriptor; a waiter thread delivers the completion: nullopt for exit status 0, else
 // the status, the signal or why it could not start. When the host ignores SIGCHLD the exit status

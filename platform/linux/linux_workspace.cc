@@ -40,6 +40,11 @@ class GObjectRef {
   T* object_;
 };
 
+// The desktop entry in the file at `path`; null when it is none.
+GAppInfo* loadEntry(const std::string& path) {
+  return G_APP_INFO(g_desktop_app_info_new_from_filename(path.c_str()));
+}
+
 // The program an entry's Exec line starts, looked up in PATH; "" when it is missing.
 std::string entryProgram(GAppInfo* entry) {
   const char* executable = g_app_info_get_executable(entry);
@@ -56,11 +61,23 @@ void keepProcessIdentifier(GDesktopAppInfo*, GPid pid, gpointer target) {
   *static_cast<pid_t*>(target) = pid;
 }
 
+// Whether `entry` (the desktop entry loaded from `path`, null when it did not load) can start.
+Status checkEntry(GAppInfo* entry, const std::string& path) {
+  if (entry == nullptr) {
+    return Status::Error("cannot start " + path +
+                         ": not a valid application entry, or its program is missing");
+  }
+  if (entryProgram(entry).empty()) {
+    return Status::Error("cannot start " + path + ": its program is missing");
+  }
+  return Status::Ok();
+}
+
 // Launches `entry` with `uris`; `name` names it in errors.
 Result<pid_t> launchEntry(GAppInfo* entry, const std::vector<std::string>& uris,
                           const std::string& name) {
-  if (entryProgram(entry).empty())
-    return Status::Error("cannot start " + name + ": its program is missing");
+  Status startable = checkEntry(entry, name);
+  if (!startable.ok()) return startable;
   GList* list = nullptr;
   for (auto it = uris.rbegin(); it != uris.rend(); ++it) {
     list = g_list_prepend(list, const_cast<char*>(it->c_str()));
@@ -83,18 +100,22 @@ Result<pid_t> launchEntry(GAppInfo* entry, const std::vector<std::string>& uris,
   return pid;
 }
 
-// Starts the application `launch` describes with `urls`.
-Result<pid_t> start(const ApplicationLaunch& launch, const std::vector<std::string>& urls) {
+// How `url` reaches a plain program: Linux programs take local paths, not file URLs.
+std::string programArgument(const Url& url) {
+  return url.isFileURL() ? url.path() : url.absoluteString();
+}
+
+// Starts the application `launch` describes with `urls`: a desktop entry through GIO, whose Exec
+// line's %f/%F/%u/%U decide how the items arrive; a program with one argument per URL.
+Result<pid_t> start(const ApplicationLaunch& launch, const std::vector<Url>& urls) {
   if (launch.kind == ApplicationLaunch::Kind::kDesktopEntry) {
-    GObjectRef<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(launch.path.c_str()));
-    if (entry.get() == nullptr) {
-      return Status::Error("cannot start " + launch.path +
-                           ": not a valid application entry, or its program is missing");
-    }
-    return launchEntry(G_APP_INFO(entry.get()), urls, launch.path);
+    GObjectRef<GAppInfo> entry(loadEntry(launch.path));
+    std::vector<std::string> uris;
+    for (const Url& url : urls) uris.push_back(url.absoluteString());
+    return launchEntry(entry.get(), uris, launch.path);
   }
   std::vector<std::string> arguments{launch.path};
-  arguments.insert(arguments.end(), urls.begin(), urls.end());
+  for (const Url& url : urls) arguments.push_back(programArgument(url));
   Result<pid_t> started = spawnProcess(launch.path, arguments, SpawnOptions{.newSession = true});
   if (started.ok()) reapInBackground(started.value());
   return started;
@@ -119,12 +140,9 @@ class LinuxWorkspace final : public Workspace {
 
   void openURLs(const std::vector<Url>& urls, const Url& applicationURL, const OpenConfiguration&,
                 OpenCompletion completion) override {
-    std::vector<std::string> texts;
-    for (const Url& url : urls) texts.push_back(url.absoluteString());
-    workers_.start([texts = std::move(texts), path = applicationURL.path(),
-                    completion = std::move(completion)] {
+    workers_.start([urls, path = applicationURL.path(), completion = std::move(completion)] {
       Result<ApplicationLaunch> launch = resolveApplication(path);
-      Outcome outcome = launch.ok() ? outcomeOf(start(launch.value(), texts))
+      Outcome outcome = launch.ok() ? outcomeOf(start(launch.value(), urls))
                                     : Outcome{nullptr, launch.status().message()};
       if (completion) completion(std::move(outcome.first), std::move(outcome.second));
     });
@@ -142,6 +160,26 @@ class LinuxWorkspace final : public Workspace {
 };
 
 }  // namespace
+
+Status checkApplicationCanStart(const std::string& path) {
+  Result<ApplicationLaunch> launch = resolveApplication(path);
+  if (!launch.ok()) return launch.status();
+  if (launch.value().kind != ApplicationLaunch::Kind::kDesktopEntry) return Status::Ok();
+  GObjectRef<GAppInfo> entry(loadEntry(path));
+  return checkEntry(entry.get(), path);
+}
+
+std::optional<std::string> desktopEntryName(const std::string& path) {
+  Result<ApplicationLaunch> launch = resolveApplication(path);
+  if (!launch.ok() || launch.value().kind != ApplicationLaunch::Kind::kDesktopEntry) {
+    return std::nullopt;
+  }
+  GObjectRef<GAppInfo> entry(loadEntry(path));
+  if (entry.get() == nullptr) return std::nullopt;
+  const char* name = g_app_info_get_name(entry.get());
+  if (name == nullptr || name[0] == '\0') return std::nullopt;
+  return std::string(name);
+}
 
 std::unique_ptr<Workspace> makeLinuxWorkspace() { return std::make_unique<LinuxWorkspace>(); }
 

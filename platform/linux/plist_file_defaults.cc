@@ -267,9 +267,16 @@ class PlistFileSuite final : public DefaultsSuite {
   std::shared_ptr<SuiteFile> file_;
 };
 
+std::string trimmed(std::string configHome) {
+  while (configHome.size() > 1 && configHome.back() == '/') configHome.pop_back();
+  return configHome;
+}
+
+std::string suitesFolder(const std::string& configHome) { return configHome + "/quoxel"; }
+
 class PlistFileDefaults final : public Defaults {
  public:
-  explicit PlistFileDefaults(std::string configHome) : folder_(configHome + "/quoxel") {
+  explicit PlistFileDefaults(std::string configHome) : folder_(suitesFolder(configHome)) {
     usable_ = configHome.starts_with('/');
   }
 
@@ -294,8 +301,11 @@ class PlistFileDefaults final : public Defaults {
 }  // namespace
 
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome) {
-  while (configHome.size() > 1 && configHome.back() == '/') configHome.pop_back();
-  return std::make_unique<PlistFileDefaults>(std::move(configHome));
+  return std::make_unique<PlistFileDefaults>(trimmed(std::move(configHome)));
+}
+
+std::string plistSuiteFile(std::string configHome, std::string_view suiteName) {
+  return suitesFolder(trimmed(std::move(configHome))) + "/" + std::string(suiteName) + ".plist";
 }
 
 std::string defaultConfigHome() {

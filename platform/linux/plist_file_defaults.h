@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/defaults.h"
 
@@ -24,6 +25,9 @@ namespace quoxel {
 // folder is created with mode 0700 when missing. A file that exists but cannot be read whole is
 // never overwritten: the write fails and says why.
 std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome);
+
+// The file that holds the suite `suiteName` of makePlistFileDefaults(configHome), for watching.
+std::string plistSuiteFile(std::string configHome, std::string_view suiteName);
 
 // $XDG_CONFIG_HOME when set to an absolute path, else $HOME/.config, else the .config folder
 // in the home directory of the user's passwd entry; "" when none is known.

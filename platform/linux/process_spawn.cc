@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -39,6 +41,29 @@ class SpawnSetup {
 
 std::string errorText(int error) { return strerror(error); }
 
+// The name of an environment entry "NAME=VALUE".
+std::string_view entryName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Our environment with `changes` ("NAME=VALUE") set on top.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+  std::set<std::string_view> changed;
+  for (const std::string& change : changes) changed.insert(entryName(change));
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!changed.contains(entryName(*entry))) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), changes.begin(), changes.end());
+  return entries;
+}
+
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -47,6 +72,9 @@ Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (options.standardOutput >= 0) {
     posix_spawn_file_actions_adddup2(setup.actions(), options.standardOutput, STDOUT_FILENO);
+  }
+  if (!options.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(setup.actions(), options.workingDirectory.c_str());
   }
   // Hosts such as file managers hold many descriptors; none of them is the program's business.
   posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1);
@@ -61,14 +89,14 @@ Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::st
   posix_spawnattr_setsigdefault(setup.attributes(), &all);
   posix_spawnattr_setflags(setup.attributes(), flags);
 
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = pointersTo(arguments);
+  std::vector<std::string> environment;
+  if (!options.environment.empty()) environment = environmentWith(options.environment);
+  std::vector<char*> envp = pointersTo(environment);
 
   pid_t pid = 0;
-  int error =
-      posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+  int error = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv.data(),
+                          options.environment.empty() ? environ : envp.data());
   if (error != 0) return Status::Error("cannot run " + program + ": " + errorText(error));
   return pid;
 }

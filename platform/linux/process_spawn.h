@@ -16,13 +16,17 @@ struct SpawnOptions {
   bool newSession = false;
   // Descriptor that becomes the program's standard output; -1 keeps ours.
   int standardOutput = -1;
+  // The folder the program starts in; "" keeps ours.
+  std::string workingDirectory{};
+  // "NAME=VALUE" entries set on top of our environment, replacing ours of the same name.
+  std::vector<std::string> environment{};
 };
 
 // Starts `program` (a path, not searched in PATH) with the argument vector `arguments`
-// (arguments[0] included), standard input from /dev/null, our standard output and error unless
-// `options` says otherwise, and no other descriptor of ours. Returns the process id, or an error
-// "cannot run PROGRAM: REASON" when the program could not be started (glibc reports a failed
-// exec here, not later).
+// (arguments[0] included), standard input from /dev/null, our standard output and error, folder
+// and environment unless `options` says otherwise, and no other descriptor of ours. Returns the
+// process id, or an error "cannot run PROGRAM: REASON" when the program could not be started (glibc
+// reports a failed exec here, not later).
 Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const SpawnOptions& options = {});
 

@@ -88,6 +88,18 @@ bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
   return items_.count(path) > 0;
 }
 
+bool MemoryFileManager::isDirectoryAtPath(std::string_view path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string text(path);
+  // A bounded number of links, as the kernel bounds them.
+  for (int links = 0; links < 40; ++links) {
+    auto item = items_.find(text);
+    if (item == items_.end() || item->second.kind != Kind::kSymlink) return isFolder(text);
+    text = item->second.target;
+  }
+  return false;
+}
+
 bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
                                          std::optional<std::uint32_t> posixPermissions) {
   std::lock_guard<std::mutex> lock(mutex_);

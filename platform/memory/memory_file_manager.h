@@ -13,9 +13,10 @@
 namespace quoxel {
 
 // A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, never
-// followed). Behaves as the Linux file manager does, except that a symlink is never followed on
-// the way to an item either. Starts with the folder kTemporaryDirectory (the temporary folder)
-// and its parents. Tests can make operations on given paths fail. Thread-safe.
+// followed but by isDirectoryAtPath, for a final symlink with an absolute target). Behaves as the
+// Linux file manager does, except that a symlink is never followed on the way to an item. Starts
+// with the folder kTemporaryDirectory (the temporary folder) and its parents. Tests can make
+// operations on given paths fail. Thread-safe.
 class MemoryFileManager final : public FileManager {
  public:
   static constexpr std::string_view kTemporaryDirectory = "/tmp/quoxel-test";
@@ -47,6 +48,7 @@ class MemoryFileManager final : public FileManager {
 
   Url temporaryDirectory() override;
   bool fileExistsAtPath(std::string_view path) const override;
+  bool isDirectoryAtPath(std::string_view path) const override;
   bool createFileAtPath(std::string_view path, const Bytes& contents,
                         std::optional<std::uint32_t> posixPermissions) override;
   Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,

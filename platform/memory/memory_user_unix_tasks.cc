@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/argument_limit.h"
+
 namespace quoxel {
 
 class MemoryUserUnixTasks::Task final : public UserUnixTask {
@@ -9,9 +11,9 @@ class MemoryUserUnixTasks::Task final : public UserUnixTask {
   Task(MemoryUserUnixTasks& owner, Url scriptURL)
       : owner_(owner), scriptURL_(std::move(scriptURL)) {}
 
-  void executeWithArguments(std::vector<std::string> arguments,
+  void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
                             TaskCompletion completion) override {
-    owner_.execute(scriptURL_, std::move(arguments), std::move(completion));
+    owner_.execute(scriptURL_, std::move(arguments), std::move(environment), std::move(completion));
   }
 
  private:
@@ -32,6 +34,11 @@ void MemoryUserUnixTasks::setInitError(std::optional<std::string> errorDescripti
 void MemoryUserUnixTasks::setCompletionError(std::optional<std::string> errorDescription) {
   std::lock_guard<std::mutex> lock(mutex_);
   completionError_ = std::move(errorDescription);
+}
+
+void MemoryUserUnixTasks::setRunObserver(std::function<void(const Run&)> observer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  runObserver_ = std::move(observer);
 }
 
 std::vector<Url> MemoryUserUnixTasks::initURLs() const {
@@ -59,12 +66,29 @@ Result<std::unique_ptr<UserUnixTask>> MemoryUserUnixTasks::initWithURL(const Url
 
 void MemoryUserUnixTasks::waitForPendingCompletions() { workers_.joinAll(); }
 
+namespace {
+
+bool fitsTheSystem(const std::vector<std::string>& arguments, const TaskEnvironment& environment) {
+  for (const std::string& argument : arguments) {
+    if (!fitsInOneArgument(argument.size())) return false;
+  }
+  for (const auto& [name, value] : environment) {
+    if (!fitsInOneArgument(name.size() + 1 + value.size())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void MemoryUserUnixTasks::execute(const Url& scriptURL, std::vector<std::string> arguments,
-                                  TaskCompletion completion) {
+                                  TaskEnvironment environment, TaskCompletion completion) {
   std::optional<std::string> error;
-  {
+  if (!fitsTheSystem(arguments, environment)) {
+    error = "cannot run " + scriptURL.path() + ": Argument list too long";
+  } else {
     std::lock_guard<std::mutex> lock(mutex_);
-    runs_.push_back(Run{scriptURL, std::move(arguments)});
+    runs_.push_back(Run{scriptURL, std::move(arguments), std::move(environment)});
+    if (runObserver_) runObserver_(runs_.back());
     error = completionError_;
   }
   workers_.start([completion = std::move(completion), error = std::move(error)] {

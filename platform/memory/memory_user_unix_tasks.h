@@ -1,6 +1,7 @@
 #ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
 #define QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,12 +13,15 @@
 namespace quoxel {
 
 // User script tasks that run nothing: they record what would have run and end as scripted, on a
-// worker thread. Thread-safe; must outlive the tasks it made.
+// worker thread. Like Linux, a task does not start with an argument or environment entry that
+// does not fit in one argument ("Argument list too long"; such a run is not recorded). Thread-safe;
+// must outlive the tasks it made.
 class MemoryUserUnixTasks final : public UserUnixTasks {
  public:
   struct Run {
     Url scriptURL;
     std::vector<std::string> arguments;
+    TaskEnvironment environment;
   };
 
   // When set, initWithURL refuses a URL that is not directly inside this folder.
@@ -26,6 +30,9 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   void setInitError(std::optional<std::string> errorDescription);
   // Tasks started while this is set end with this description.
   void setCompletionError(std::optional<std::string> errorDescription);
+  // Called with each run as it starts, before its completion: where a test looks at what the
+  // script would find then.
+  void setRunObserver(std::function<void(const Run&)> observer);
 
   // Every URL given to initWithURL, refused ones included, in order.
   std::vector<Url> initURLs() const;
@@ -37,12 +44,14 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
 
  private:
   class Task;
-  void execute(const Url& scriptURL, std::vector<std::string> arguments, TaskCompletion completion);
+  void execute(const Url& scriptURL, std::vector<std::string> arguments,
+               TaskEnvironment environment, TaskCompletion completion);
 
   mutable std::mutex mutex_;
   std::optional<Url> scriptsFolder_;
   std::optional<std::string> initError_;
   std::optional<std::string> completionError_;
+  std::function<void(const Run&)> runObserver_;
   std::vector<Url> initURLs_;
   std::vector<Run> runs_;
   WorkerThreads workers_;

@@ -195,6 +195,11 @@ TEST_P(FileManagerContractTest, AttributesDescribeTheItemItselfNotWhatALinkPoint
 
   EXPECT_TRUE(files().fileExistsAtPath(root_ + "/dangling"));
   EXPECT_FALSE(files().fileExistsAtPath(root_ + "/nothing"));
+  // Only the question whether a folder is there follows links.
+  EXPECT_TRUE(files().isDirectoryAtPath(root_ + "/dir"));
+  EXPECT_TRUE(files().isDirectoryAtPath(root_ + "/to-dir"));
+  EXPECT_FALSE(files().isDirectoryAtPath(root_ + "/dangling"));
+  EXPECT_FALSE(files().isDirectoryAtPath(root_ + "/nothing"));
   Result<FileAttributes> missing = files().attributesOfItemAtPath(root_ + "/nothing");
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.status().message().find(root_ + "/nothing"), std::string::npos);

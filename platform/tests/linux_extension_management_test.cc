@@ -118,7 +118,7 @@ TEST_F(LinuxExtensionManagementTest, OnlyPresentHostsCountAndOnlyModulesThatReso
   EXPECT_TRUE(management->hostStatuses().empty());
   EXPECT_FALSE(management->isExtensionEnabled());
   EXPECT_EQ(management->showExtensionManagementInterface().message(),
-            "No supported file manager (Nautilus, Nemo or Caja) is installed.");
+            "No supported file manager (Nautilus, Nemo, Caja, Thunar or Dolphin) is installed.");
 
   install("caja", "first");  // installed for a file manager that is not there
   addProgram("nemo");
@@ -133,10 +133,40 @@ TEST_F(LinuxExtensionManagementTest, OnlyPresentHostsCountAndOnlyModulesThatReso
   EXPECT_EQ(shown.message(), "Enable it in nautilus. Enable it in nemo.");
 }
 
-TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaTakesExtraFolders) {
+TEST_F(LinuxExtensionManagementTest, DolphinIsOffWhenItsContextMenuSettingsSaySo) {
+  ScopedEnvironment configHome("XDG_CONFIG_HOME", (root_ / "config").string());
+  addProgram("dolphin");
+  install("dolphin", "second");
+  FileManagerHost dolphin;
+  dolphin.name = "dolphin";
+  dolphin.program = "dolphin";
+  dolphin.extensionDirs = {(root_ / "dolphin/first").string(), (root_ / "dolphin/second").string()};
+  dolphin.moduleFileName = "libquoxel-dolphin.so";
+  dolphin.showConfigFile = "kservicemenurc";
+  dolphin.showConfigKey = "quoxel";
+  auto management = makeLinuxExtensionManagement({dolphin});
+  const struct {
+    const char* settings;  // nullptr: no file
+    const char* expected;
+  } cases[] = {
+      {nullptr, "dolphin installed enabled"},
+      {"[Show]\nquoxel=false\n", "dolphin installed"},
+      {"[Show]\nquoxel=true\nother=false\n", "dolphin installed enabled"},
+      {"[Other]\nquoxel=false\n", "dolphin installed enabled"},
+      {"not a key file [", "dolphin installed enabled"},
+  };
+  for (const auto& [settings, expected] : cases) {
+    fs::remove(root_ / "config/kservicemenurc");
+    if (settings != nullptr) writeFile(root_ / "config/kservicemenurc", settings);
+    EXPECT_EQ(describe(management->hostStatuses()), expected) << (settings ? settings : "none");
+  }
+}
+
+TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaAndDolphinTakeExtraFolders) {
   ScopedEnvironment extra("CAJA_EXTENSION_DIRS", "/opt/caja-a::/opt/caja-b");
+  ScopedEnvironment qt("QT_PLUGIN_PATH", "/opt/qt");
   const std::vector<FileManagerHost> hosts = defaultFileManagerHosts();
-  ASSERT_EQ(hosts.size(), 3u);
+  ASSERT_EQ(hosts.size(), 5u);
   EXPECT_EQ(hosts[0].name, "nautilus");
   EXPECT_EQ(hosts[0].disabledListSchema, "");
   EXPECT_EQ(hosts[0].settingsHint,
@@ -146,6 +176,9 @@ TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaTakesExtraFolders) {
   EXPECT_EQ(hosts[2].extensionDirs.size(), 3u);
   EXPECT_EQ(hosts[2].extensionDirs[0], "/opt/caja-a");
   EXPECT_EQ(hosts[2].extensionDirs[1], "/opt/caja-b");
+  EXPECT_EQ(hosts[3].moduleFileName, "libquoxel-thunar.so");
+  EXPECT_EQ(hosts[4].extensionDirs.front(), "/opt/qt/kf5/kfileitemaction");
+  EXPECT_EQ(hosts[4].showConfigKey, "quoxel");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/argument_limit.h"
 #include "platform/linux/linux_file_manager.h"
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
@@ -46,13 +47,14 @@ class LinuxUserUnixTasksTest : public testing::Test {
   }
 
   // Runs the script at `path` to its end; the completion's error.
-  std::optional<std::string> run(const std::string& path, std::vector<std::string> arguments) {
+  std::optional<std::string> run(const std::string& path, std::vector<std::string> arguments,
+                                 TaskEnvironment environment = {}) {
     Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(path));
     EXPECT_TRUE(task.ok()) << task.status().message();
     if (!task.ok()) return "no task";
     int calls = 0;
     std::optional<std::string> error;
-    task.value()->executeWithArguments(std::move(arguments),
+    task.value()->executeWithArguments(std::move(arguments), std::move(environment),
                                        [&](std::optional<std::string> result) {
                                          ++calls;
                                          error = std::move(result);
@@ -96,6 +98,36 @@ TEST_F(LinuxUserUnixTasksTest, RunsTheScriptWithItsArgumentsExactly) {
   std::string expected = "[" + script + "]\n";
   for (const std::string& argument : arguments) expected += "[" + argument + "]\n";
   EXPECT_EQ(readText(out), expected);
+}
+
+TEST_F(LinuxUserUnixTasksTest, RunsInTheHomeFolderWithTheTaskVariablesOnTop) {
+  const std::string out = folder_.path() + "/out";
+  const std::string home = folder_.path() + "/home";
+  fs::create_directory(home);
+  const std::string script = writeScript(
+      scripts_ + "/runner.sh",
+      "#!/bin/sh\nprintf '[%s]\\n' \"$(pwd)\" \"$ADDED\" \"$REPLACED\" \"$KEPT\" > '" + out + "'\n",
+      fs::perms::owner_all);
+  {
+    ScopedEnvironment ownHome("HOME", home);
+    ScopedEnvironment replaced("REPLACED", "ours");
+    ScopedEnvironment kept("KEPT", "kept");
+    // The script must not start wherever the host process stands.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_.path());
+    EXPECT_EQ(run(script, {}, {{"ADDED", "a\nb"}, {"REPLACED", "theirs"}}), std::nullopt);
+    fs::current_path(before);
+  }
+  EXPECT_EQ(readText(out), "[" + home + "]\n[a\nb]\n[theirs]\n[kept]\n");
+
+  // One argument or variable is limited on Linux, whatever the rest.
+  const std::string tooLong(kMaxArgumentBytes, 'x');
+  std::optional<std::string> refused = run(script, {tooLong});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("Argument list too long"), std::string::npos) << *refused;
+  refused = run(script, {}, {{"LONG", tooLong}});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("Argument list too long"), std::string::npos) << *refused;
 }
 
 TEST_F(LinuxUserUnixTasksTest, ReportsHowAScriptEnded) {
@@ -182,7 +214,7 @@ TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {
   fs::remove(script);
   fs::create_symlink("/bin/true", script);
   std::optional<std::string> error;
-  task.value()->executeWithArguments({}, [&](std::optional<std::string> e) { error = e; });
+  task.value()->executeWithArguments({}, {}, [&](std::optional<std::string> e) { error = e; });
   tasks_->waitForPendingCompletions();
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("symbolic link"), std::string::npos) << *error;

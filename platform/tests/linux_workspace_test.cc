@@ -137,6 +137,59 @@ TEST_F(LinuxWorkspaceTest, StartsEachKindOfApplicationWithTheURLs) {
   }
 }
 
+TEST_F(LinuxWorkspaceTest, ProgramsGetLocalPathsAndDesktopEntriesWhatTheirExecLineAsks) {
+  const std::string base = folder_.path();
+  const std::vector<std::string> paths = {base + "/My Work/a b.txt", base + "/100% #1.txt",
+                                          base + "/caf\u00e9 \u00fcber.txt", base + "/two\nlines"};
+  std::vector<Url> urls;
+  for (const std::string& path : paths) urls.push_back(Url::fileURLWithPath(path));
+  urls.push_back(*Url::parse("https://example.com/a%20b"));
+  // Arguments separated by NUL, so that a newline inside one shows.
+  const std::string recorder = base + "/recorder";
+  writeFile(recorder, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record_ + ".part'\n" +
+                          "echo end >> '" + record_ + ".part'\nmv '" + record_ + ".part' '" +
+                          record_ + "'\n");
+  fs::permissions(recorder, fs::perms::owner_all);
+  auto joined = [](const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += argument + '\0';
+    return text + "end\n";
+  };
+  std::vector<std::string> asPaths = paths;
+  asPaths.push_back("https://example.com/a%20b");
+
+  const struct {
+    std::string name;
+    std::string application;
+    std::vector<Url> urls;
+    std::string expected;
+  } cases[] = {
+      {"a program", recorder, urls, joined(asPaths)},
+      {"an entry asking for paths",
+       [&] {
+         writeFile(base + "/paths.desktop",
+                   "[Desktop Entry]\nType=Application\nName=P\nExec=" + recorder + " %F\n");
+         return base + "/paths.desktop";
+       }(),
+       std::vector<Url>(urls.begin(), urls.begin() + 4), joined(paths)},
+      // GIO hands a local file to a local program as its path even for %U.
+      {"an entry asking for URIs",
+       [&] {
+         writeFile(base + "/uris.desktop",
+                   "[Desktop Entry]\nType=Application\nName=U\nExec=" + recorder + " %U\n");
+         return base + "/uris.desktop";
+       }(),
+       urls, joined(asPaths)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(record_);
+    Outcome outcome = openURLs(c.application, c.urls);
+    EXPECT_EQ(outcome.error, std::nullopt);
+    EXPECT_EQ(awaitRecord(record_), c.expected);
+  }
+}
+
 TEST_F(LinuxWorkspaceTest, SaysWhatFailedInsteadOfReportingSuccess) {
   const std::string base = folder_.path();
   const struct {

@@ -75,13 +75,14 @@ TEST(MemoryUserUnixTasksTest, RecordsRunsAndEndsAsScripted) {
   ASSERT_TRUE(task.ok());
   tasks.setCompletionError("the script exited with status 3");
   std::optional<std::string> error;
-  task.value()->executeWithArguments({"/bin/sh", "/tmp/Greet.sh", ""},
+  task.value()->executeWithArguments({"/bin/sh", "/tmp/Greet.sh", ""}, {{"NAME", "value"}},
                                      [&](std::optional<std::string> e) { error = e; });
   task.value().reset();
   tasks.waitForPendingCompletions();
   EXPECT_EQ(error, "the script exited with status 3");
   ASSERT_EQ(tasks.runs().size(), 1u);
   EXPECT_EQ(tasks.runs()[0].arguments, (std::vector<std::string>{"/bin/sh", "/tmp/Greet.sh", ""}));
+  EXPECT_EQ(tasks.runs()[0].environment, (TaskEnvironment{{"NAME", "value"}}));
 
   tasks.setInitError("The file \u201crunner.sh\u201d couldn\u2019t be opened.");
   Result<std::unique_ptr<UserUnixTask>> refused =

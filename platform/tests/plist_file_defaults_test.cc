@@ -153,6 +153,8 @@ TEST_F(PlistFileDefaultsTest, WritesAPrivateBinaryFileInAPrivateFolder) {
   EXPECT_EQ(info.st_mode & 07777, 0700u);
   EXPECT_TRUE(readBytes(path).starts_with("bplist00"));
   EXPECT_FALSE(fs::exists(configHome + "/quoxel/.K7XQ2WMT4R.quoxel.plist.new"));
+  // Watchers find the file where the suite writes it.
+  EXPECT_EQ(plistSuiteFile(configHome + "/", kSuite), path);
   EXPECT_EQ(
       makePlistFileDefaults(configHome)->initWithSuiteName(kSuite)->objectForKey("showQuoxel"),
       PlistValue(false));

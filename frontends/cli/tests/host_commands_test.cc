@@ -2,19 +2,27 @@
 // session bus.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "extension/tests/private_bus.h"
 #include "frontends/cli/tests/cli_process.h"
 #include "model/json_lists.h"
 #include "model/tests/temp_folder.h"
+#include "platform/linux/dbus_notification_center.h"
 
 namespace quoxel {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 class HostCommandsTest : public ::testing::Test {
  protected:
@@ -78,13 +86,83 @@ TEST_F(HostCommandsTest, FolderRoundTrips) {
   EXPECT_EQ(json::parse(ok({"folders", "enabled-paths", "--json"})), json::array({other}));
 }
 
+TEST_F(HostCommandsTest, AFolderIsAddedOnceInOneFormAndFoundAgainHoweverItWasStored) {
+  const std::string work = makeFolder("w");
+  ok({"folders", "add", "w/./"});
+  for (const std::string& again : {work + "//", work + "/../w", std::string("w")}) {
+    ProcessResult refused = quoxel({"folders", "add", again});
+    EXPECT_EQ(refused.exitCode, 1) << again;
+    EXPECT_NE(refused.err.find("already in the list"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(settings()["folders"][0]["folder"], "file://" + home() + "/w/");
+  const ProcessResult missing = quoxel({"folders", "add", "gone"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("is not a folder"), std::string::npos) << missing.err;
+
+  // Records an earlier runner stored in other forms are found by the same rule.
+  ok({"defaults", "write", "folders", "--json",
+      R"([{"folder":"file://)" + home() + R"(/w//","isEnabled":true},)" + R"({"folder":"file://)" +
+          home() + R"(/x/../w/","isEnabled":true}])"});
+  ok({"folders", "disable", work});
+  EXPECT_EQ(ok({"folders", "enabled-paths"}), "");
+  ok({"folders", "remove", work});
+  EXPECT_TRUE(settings()["folders"].empty());
+}
+
+TEST_F(HostCommandsTest, AnApplicationThatCannotStartIsRefusedUnlessForced) {
+  const fs::path base = folder_.path();
+  writeFile(base / "notes.txt", "text");
+  fs::create_directories(base / "folder");
+  writeFile(base / "broken.desktop", "not an entry\n");
+  writeFile(base / "gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=" +
+                                       (base / "gone").string() + " %F\n");
+  const struct {
+    std::string path;
+    const char* says;
+  } refused[] = {
+      {(base / "missing").string(), "No such file or directory"},
+      {(base / "notes.txt").string(), "Permission denied"},
+      {(base / "folder").string(), "not an application"},
+      {(base / "broken.desktop").string(), "not a valid application entry"},
+      {(base / "gone.desktop").string(), "its program is missing"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    ProcessResult result = quoxel({"actions", "add-app", c.path});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--force"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(settingsFile()));
+  ok({"actions", "add-app", (base / "missing").string(), "--force"});
+  ok({"actions", "add-app", "/bin/true"});
+  EXPECT_EQ(settings()["actions"].size(), 2u);
+}
+
+TEST_F(HostCommandsTest, ADesktopEntryIsNamedAsTheDesktopShowsIt) {
+  const fs::path entry = folder_.path() / "viewer.desktop";
+  writeFile(entry,
+            "[Desktop Entry]\nType=Application\nName=Image Viewer\nName[de]=Bildbetrachter\n"
+            "Exec=/bin/true %F\n");
+  std::vector<std::string> german = environment();
+  german.push_back("LANGUAGE=de");
+  ASSERT_EQ(runQuoxel({"actions", "add-app", entry.string()}, german, home()).exitCode, 0);
+  ok({"actions", "add-app", entry.string()});
+  ok({"actions", "add-app", entry.string(), "--name", "Mine"});
+  json actions = settings()["actions"];
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0]["name"], "Bildbetrachter");
+  EXPECT_EQ(actions[1]["name"], "Image Viewer");
+  EXPECT_EQ(actions[2]["name"], "Mine");
+}
+
 TEST_F(HostCommandsTest, ActionRoundTrips) {
   std::filesystem::path icon = folder_.path() / "icon.png";
   writeFile(icon, std::string("\x89PNG\r\n\x1a\n", 8));
-  std::string app = ok({"actions", "add-app", "/opt/My Tool.app", "--hides-others"});
+  std::string app = ok({"actions", "add-app", "/opt/My Tool.app", "--hides-others", "--force"});
   std::string script = ok({"actions", "add-script", "Count", "--shell", "/bin/sh", "--script",
                            "wc -l \"$@\"", "--icon", icon.string()});
-  std::string named = ok({"actions", "add-app", "tools/x.app", "--name", "Renamed"});
+  std::string named = ok({"actions", "add-app", "tools/x.app", "--name", "Renamed", "--force"});
   for (std::string* uuid : {&app, &script, &named}) {
     ASSERT_EQ(uuid->size(), 37u) << *uuid;  // 36 characters and a newline
     uuid->pop_back();
@@ -132,7 +210,7 @@ TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
        {"folders", "add", work}},
       {"actions with a bad record",
        {"defaults", "write", "actions", "--json", R"([{"actionType":2}])"},
-       {"actions", "add-app", "/opt/x.app"}},
+       {"actions", "add-app", "/opt/x.app", "--force"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -209,6 +287,8 @@ TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
       {"actions", "add-script", "N", "--shell", "/bin/sh"},
       {"actions", "add-script", "N", "--shell", "/bin/sh", "--script", "a", "--script-file", "f"},
       {"actions", "add-app", "/opt/\xff.app"},
+      {"actions", "add-script", "N", "--shell", "bin/sh", "--script", "true"},
+      {"actions", "add-script", "N", "--shell", "./sh", "--script", "true"},
       {"defaults", "write", "k"},
       {"defaults", "write", "k", "--bool", "yes"},
       {"defaults", "write", "k", "--json", "{"},
@@ -222,6 +302,55 @@ TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
         << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(HostCommandsTest, EveryChangeOfASettingIsAnnounced) {
+  testing::PrivateBus bus(folder_.path());
+  if (!bus.running()) GTEST_SKIP() << "dbus-daemon cannot be started here";
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+  std::unique_ptr<DistributedNotificationCenter> center = makeDbusNotificationCenter();
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, int> heard;
+  std::vector<std::unique_ptr<Subscription>> subscriptions;
+  for (const char* name : {"FolderDidUpdate", "ActionDidUpdate"}) {
+    auto subscribed = center->subscribe(name, [&, name] {
+      std::lock_guard lock(mutex);
+      ++heard[name];
+      changed.notify_all();
+    });
+    ASSERT_TRUE(subscribed.ok()) << subscribed.status().message();
+    subscriptions.push_back(std::move(subscribed.value()));
+  }
+  std::vector<std::string> onTheBus = environment();
+  onTheBus.back() = "DBUS_SESSION_BUS_ADDRESS=" + bus.address();
+  makeFolder("w");
+  const struct {
+    std::vector<std::string> args;
+    int folders;  // FolderDidUpdate heard so far
+    int actions;  // ActionDidUpdate heard so far
+  } steps[] = {
+      {{"folders", "add", "w"}, 1, 0},
+      {{"folders", "disable", "w"}, 2, 0},
+      {{"actions", "add-script", "S", "--shell", "/bin/sh", "--script", "true"}, 2, 1},
+      {{"defaults", "write", "collapseContextMenu", "--bool", "true"}, 2, 2},
+      {{"defaults", "delete", "showQuoxel"}, 2, 3},
+      {{"defaults", "write", "folders", "--json", "[]"}, 3, 4},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(::testing::PrintToString(step.args));
+    ProcessResult result = runQuoxel(step.args, onTheBus, home());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
+                                 [&] {
+                                   return heard["FolderDidUpdate"] == step.folders &&
+                                          heard["ActionDidUpdate"] == step.actions;
+                                 }))
+        << heard["FolderDidUpdate"] << " " << heard["ActionDidUpdate"];
+  }
+  subscriptions.clear();
 }
 
 TEST_F(HostCommandsTest, NotifyWithoutSessionBusFails) {

@@ -190,12 +190,48 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
   EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "7"}).exitCode, 1);
   EXPECT_EQ(run({"menu", "--select", "Work/a b.txt", "--choose", "0/x"}).exitCode, 2);
 
+  // A script that cannot run is a failed command, for scripts and tests to see.
+  ProcessResult path = run({"runner", "path"});
+  ASSERT_EQ(path.exitCode, 0);
+  fs::remove(path.out.substr(0, path.out.size() - 1));
+  ProcessResult failed = run({"menu", "--select", "Work/a b.txt", "--choose", "0"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("quoxel: the chosen command failed: "), std::string::npos)
+      << failed.err;
+
   if (hadLog) {
     writeFile("/tmp/quoxel.log", savedLog);
   } else {
     fs::remove("/tmp/quoxel.log");
   }
   ::close(lock);
+}
+
+TEST_F(KitCommandsTest, TenThousandSelectedItemsOpenWithTheApplication) {
+  // Far beyond what one argument holds: the request travels in a private file.
+  const fs::path app = home() / "count-arguments";
+  writeFile(app, "#!/bin/sh\nprintf '%s %s %s' \"$#\" \"$1\" \"${10000}\" > '" +
+                     (home() / "opened.part").string() + "'\nmv '" +
+                     (home() / "opened.part").string() + "' '" + (home() / "opened").string() +
+                     "'\n");
+  fs::permissions(app, fs::perms(0755));
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  ASSERT_EQ(run({"actions", "add-app", app.string()}).exitCode, 0);
+  std::vector<std::string> args = {"menu"};
+  for (int i = 0; i < 10000; ++i) {
+    args.push_back("--select");
+    args.push_back("Work/selected item " + std::to_string(i));
+  }
+  args.push_back("--choose");
+  args.push_back("0");
+  ProcessResult chosen = run(args);
+  ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+  std::optional<std::string> opened = awaitFile(home() / "opened");
+  ASSERT_TRUE(opened);
+  const std::string work = (home() / "Work").string();
+  EXPECT_EQ(*opened, "10000 " + work + "/selected item 0 " + work + "/selected item 9999");
+  // Read once, then gone.
+  EXPECT_TRUE(fs::is_empty(home() / "run/quoxel"));
 }
 
 TEST_F(KitCommandsTest, AFailedRunnerLaunchPrintsTheAlertBeforeTheErrorLine) {
@@ -205,13 +241,15 @@ TEST_F(KitCommandsTest, AFailedRunnerLaunchPrintsTheAlertBeforeTheErrorLine) {
   ASSERT_EQ(run({"actions", "add-app", "/usr/bin/true"}).exitCode, 0);
   ProcessResult chosen = run(
       {"--verbose", "--bundle", extension.string(), "menu", "--select", "Work", "--choose", "0"});
-  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_EQ(chosen.exitCode, 1) << chosen.err;
   const std::size_t alert = chosen.err.find("alert: ");
   const std::size_t error = chosen.err.find("error: Failed to open runner: ");
   ASSERT_NE(alert, std::string::npos) << chosen.err;
   ASSERT_NE(error, std::string::npos) << chosen.err;
   EXPECT_LT(alert, error);
   EXPECT_NE(chosen.err.find("  Error\n  [Okay]", alert), std::string::npos) << chosen.err;
+  EXPECT_NE(chosen.err.find("quoxel: the chosen command failed: ", error), std::string::npos)
+      << chosen.err;
 }
 
 }  // namespace

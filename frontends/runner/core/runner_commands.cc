@@ -1,9 +1,10 @@
 #include "frontends/runner/core/runner_commands.h"
 
-#include <filesystem>
 #include <future>
 #include <iostream>
 
+#include "frontends/runner/core/request_file.h"
+#include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
 
@@ -13,6 +14,8 @@ namespace {
 void note(Platform& platform, const std::string& message) {
   platform.log.log(LogLevel::kDebug, message);
 }
+
+std::string quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
 
 std::optional<std::string> askForFolder(Platform& platform) {
   OpenPanelOptions options;
@@ -31,15 +34,61 @@ std::optional<std::string> askForFolder(Platform& platform) {
   return answer.get();
 }
 
+// Whether the user chose `applicationPath` for an enabled application action, as stored now.
+bool isConfiguredApplication(Platform& platform, const std::string& applicationPath) {
+  for (const ActionModel& action : allEnabledActions(SharedSettings::of(platform))) {
+    if (action.actionType() == ActionType::application &&
+        action.applicationPath == applicationPath) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-int runnerFailure(Platform& platform, std::string_view message, int exitCode) {
-  std::cerr << "QuoxelRunner: " << message << std::endl;
-  platform.log.log(LogLevel::kError, message);
+int runnerFailure(Platform& platform, std::string_view headline, std::string_view detail,
+                  int exitCode) {
+  platform.log.log(LogLevel::kError, std::string(headline) + ": " + std::string(detail));
+  Alert alert;
+  alert.style = AlertStyle::kWarning;
+  alert.messageText = std::string(headline);
+  alert.informativeText = std::string(detail);
+  alert.buttons.push_back(platform.mainBundle.localizedString("Okay"));
+  platform.alerts.runModal(alert);
   return exitCode;
 }
 
+int serveRequest(Platform& platform, std::string_view argument) {
+  std::string text(argument);
+  if (argument.starts_with('/')) {
+    Result<std::string> taken = takeRequestFile(text, platform.files.temporaryDirectory().path());
+    if (!taken.ok()) {
+      return runnerFailure(platform, "Quoxel could not read its request", taken.status().message(),
+                           kRunnerBadRequest);
+    }
+    text = taken.value();
+  }
+  Result<RunnerRequest> parsed = parseRunnerRequest(text);
+  if (!parsed.ok()) {
+    return runnerFailure(platform, "Quoxel could not read its request", parsed.status().message(),
+                         kRunnerBadRequest);
+  }
+  if (auto* runApp = std::get_if<RunAppRequest>(&parsed.value())) {
+    return performRunApp(platform, *runApp);
+  }
+  return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()));
+}
+
 int performRunApp(Platform& platform, const RunAppRequest& request) {
+  const std::string application = Url::fileURLWithPath(request.applicationPath).lastPathComponent();
+  if (!isConfiguredApplication(platform, request.applicationPath)) {
+    return runnerFailure(platform, "Quoxel did not open the items",
+                         quoted(request.applicationPath) +
+                             " is not the application of an enabled action. Quoxel opens items "
+                             "only with the applications of its actions.",
+                         kRunnerFailure);
+  }
   std::vector<Url> items;
   for (const std::string& item : request.items) items.push_back(Url::fileURLWithPath(item));
   if (request.hidesOthers) {
@@ -59,8 +108,8 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   std::optional<std::string> error = result.get();
   platform.workspace.waitForPendingCompletions();
   if (error) {
-    return runnerFailure(platform, "cannot open with " + request.applicationPath + ": " + *error,
-                         kRunnerFailure);
+    return runnerFailure(platform, "Quoxel could not open the items with " + quoted(application),
+                         *error, kRunnerFailure);
   }
   note(platform,
        "opened " + std::to_string(items.size()) + " item(s) with " + request.applicationPath);
@@ -68,33 +117,32 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
 }
 
 int performAddFolder(Platform& platform, const AddFolderRequest& request) {
-  std::optional<std::string> folder = request.folder;
-  if (!folder) folder = askForFolder(platform);
-  if (!folder) return runnerFailure(platform, "no folder was chosen", kRunnerFailure);
-  std::error_code error;
-  if (!std::filesystem::is_directory(*folder, error)) {
-    return runnerFailure(platform, *folder + " is not a folder", kRunnerFailure);
+  constexpr std::string_view kCannotAdd = "Quoxel could not add the folder";
+  std::optional<std::string> chosen = request.folder;
+  if (!chosen) chosen = askForFolder(platform);
+  if (!chosen) return runnerFailure(platform, kCannotAdd, "no folder was chosen", kRunnerFailure);
+  Result<std::string> folder = folderPathToWatch(platform.files, *chosen);
+  if (!folder.ok()) {
+    return runnerFailure(platform, kCannotAdd, folder.status().message(), kRunnerFailure);
   }
 
   std::unique_ptr<DefaultsSuite> suite = platform.defaults.initWithSuiteName(kSharedSuiteName);
-  if (!suite) return runnerFailure(platform, "cannot open the settings", kRunnerFailure);
+  if (!suite)
+    return runnerFailure(platform, kCannotAdd, "cannot open the settings", kRunnerFailure);
   ListEditResult result = updateFolderList(*suite, [&](std::vector<FolderModel>& folders) {
-    for (const FolderModel& record : folders) {
-      if (record.folder.path() == *folder) return false;
-    }
-    // Folder URLs are stored with a trailing slash, as the host application stores them.
-    folders.emplace_back(Url::fileURLWithPath(*folder == "/" ? *folder : *folder + "/"), true);
-    return true;
+    return appendFolderRecord(folders, folder.value(), /*isEnabled=*/true);
   });
   switch (result.outcome) {
     case ListEditOutcome::kUnreadable:
-      return runnerFailure(platform, "the folder list is left as it is: " + result.status.message(),
+      return runnerFailure(platform, kCannotAdd,
+                           "the folder list is left as it is: " + result.status.message(),
                            kRunnerFailure);
     case ListEditOutcome::kNotSaved:
-      return runnerFailure(platform, "cannot save the folder list: " + result.status.message(),
+      return runnerFailure(platform, kCannotAdd,
+                           "cannot save the folder list: " + result.status.message(),
                            kRunnerFailure);
     case ListEditOutcome::kKept:
-      note(platform, *folder + " is watched already");
+      note(platform, folder.value() + " is watched already");
       return kRunnerSuccess;
     case ListEditOutcome::kSaved:
       break;
@@ -105,7 +153,7 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request) {
     std::cerr << "QuoxelRunner: warning: " << posted.message() << std::endl;
     platform.log.log(LogLevel::kError, posted.message());
   }
-  note(platform, "added " + *folder);
+  note(platform, "added " + folder.value());
   return kRunnerSuccess;
 }
 

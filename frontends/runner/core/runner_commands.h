@@ -12,16 +12,28 @@ inline constexpr int kRunnerSuccess = 0;
 inline constexpr int kRunnerFailure = 1;
 inline constexpr int kRunnerBadRequest = 2;
 
-// Reports a failure on standard error and in the log; returns `exitCode`.
-int runnerFailure(Platform& platform, std::string_view message, int exitCode);
+// Tells the user what failed: `headline` in plain words, `detail` under it (the alert: a dialog
+// where the runner has one, else standard error), and logs both at the error level. Returns
+// `exitCode`.
+int runnerFailure(Platform& platform, std::string_view headline, std::string_view detail,
+                  int exitCode);
+
+// Serves the request the runner was started with: a "quoxelrunner://" URL, or the path of a
+// request file in the private temporary folder holding one (how requests too long for one
+// argument arrive; see takeRequestFile). Any link from anywhere can reach the runner: every
+// request is checked before anything runs.
+int serveRequest(Platform& platform, std::string_view argument);
 
 // Opens the request's items with its application through the workspace and waits for the
-// outcome. Exit code kRunnerSuccess, or kRunnerFailure with the workspace's error reported.
+// outcome, when the application is the applicationPath of an enabled application action of the
+// stored settings, read now; any other application is refused and nothing starts. Exit code
+// kRunnerSuccess, or kRunnerFailure with the failure reported.
 int performRunApp(Platform& platform, const RunAppRequest& request);
 
 // Adds the folder (asked for through the open panel when the request names none) to the
-// "folders" setting as an enabled record, unless a record for that path is there already, then
-// posts FolderDidUpdate. The stored list is left untouched when it cannot be read whole.
+// "folders" setting as an enabled record, by the rule of folderPathToWatch: an existing folder,
+// listed once; then posts FolderDidUpdate. The stored list is left untouched when it cannot be
+// read whole.
 int performAddFolder(Platform& platform, const AddFolderRequest& request);
 
 }  // namespace quoxel

@@ -21,7 +21,19 @@ Status checkPath(std::string_view what, std::string_view path) {
   return Status::Ok();
 }
 
+// A request is read one way only: an argument given twice is refused rather than picked.
+Status checkOnce(const std::vector<QueryItem>& query, std::string_view name) {
+  int count = 0;
+  for (const QueryItem& item : query) count += item.name == name;
+  if (count > 1) return Status::Error("\"" + std::string(name) + "\" is given more than once");
+  return Status::Ok();
+}
+
 Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
+  for (std::string_view name : {"path", "hidesOthers"}) {
+    Status once = checkOnce(query, name);
+    if (!once.ok()) return once;
+  }
   RunAppRequest request;
   bool hasPath = false;
   for (const QueryItem& item : query) {
@@ -47,6 +59,8 @@ Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
 }
 
 Result<RunnerRequest> parseAddFolder(const std::vector<QueryItem>& query) {
+  Status once = checkOnce(query, "folder");
+  if (!once.ok()) return once;
   AddFolderRequest request;
   for (const QueryItem& item : query) {
     if (item.name != "folder") continue;

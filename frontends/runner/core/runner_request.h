@@ -29,7 +29,8 @@ using RunnerRequest = std::variant<RunAppRequest, AddFolderRequest>;
 
 // Reads a request URL. Paths must be absolute; query items the request does not know are
 // ignored. A Status that says what is wrong for anything else (another scheme or host, a
-// missing or relative path, a hidesOthers that is not "true" or "false").
+// missing or relative path, "path", "hidesOthers" or "folder" given twice, a hidesOthers that
+// is not "true" or "false").
 Result<RunnerRequest> parseRunnerRequest(std::string_view text);
 
 }  // namespace quoxel

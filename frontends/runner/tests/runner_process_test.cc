@@ -137,25 +137,73 @@ TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {
   EXPECT_TRUE(storedFolders().empty());
 }
 
-TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithTheProgram) {
+TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithAConfiguredProgram) {
   const std::string record = root_ + "/work/arguments";
   const std::string app = root_ + "/work/viewer";
-  std::ofstream(app) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << "'\n";
+  std::ofstream(app) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part'\nmv '" << record
+                     << ".part' '" << record << "'\n";
   g_chmod(app.c_str(), 0755);
   const std::string first = root_ + "/work/a b.txt";
   const std::string second = root_ + "/work/c.txt";
+  const std::string request = "quoxelrunner://runApp?path=" + app +
+                              "&hidesOthers=true&item=" + percentEncodeQueryComponent(first) +
+                              "&item=" + second;
 
-  Outcome opened = run("quoxelrunner://runApp?path=" + app + "&hidesOthers=true&item=" +
-                       percentEncodeQueryComponent(first) + "&item=" + second);
+  // Not yet the application of an action: refused, nothing started.
+  Outcome refused = run(request);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("is not the application of an enabled action"), std::string::npos)
+      << refused.err;
+  ASSERT_TRUE(
+      suite()->setObject("actions", bytesFromText(encodeActionList({ActionModel(app)}))).ok());
+
+  Outcome opened = run(request);
   EXPECT_EQ(opened.exitCode, 0) << opened.err;
   for (int wait = 0; wait < 200 && !std::filesystem::exists(record); ++wait) g_usleep(20000);
   std::ifstream lines(record);
   std::string firstLine, secondLine;
   std::getline(lines, firstLine);
   std::getline(lines, secondLine);
-  // The workspace hands programs the items as file URLs.
-  EXPECT_EQ(firstLine, Url::fileURLWithPath(first).absoluteString());
-  EXPECT_EQ(secondLine, Url::fileURLWithPath(second).absoluteString());
+  // A program takes paths, not file URLs.
+  EXPECT_EQ(firstLine, first);
+  EXPECT_EQ(secondLine, second);
+}
+
+TEST_F(RunnerProcessTest, ARequestFileIsReadOnceFromThePrivateFolderOnly) {
+  const std::string privateFolder = root_ + "/runtime/quoxel";
+  std::filesystem::create_directory(privateFolder);
+  g_chmod(privateFolder.c_str(), 0700);
+  const std::string work = root_ + "/work";
+  auto requestFile = [&](const std::string& path) {
+    std::ofstream(path) << "quoxelrunner://addFolder?folder=" << work;
+    return path;
+  };
+
+  const std::string file = requestFile(privateFolder + "/runner-request-1");
+  Outcome served = run(file);
+  EXPECT_EQ(served.exitCode, 0) << served.err;
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
+  EXPECT_FALSE(std::filesystem::exists(file)) << "a request runs once";
+
+  const std::string outside = requestFile(root_ + "/work/runner-request-2");
+  const std::string link = privateFolder + "/runner-request-3";
+  std::filesystem::create_symlink(outside, link);
+  std::filesystem::create_directory(privateFolder + "/runner-request-4");
+  const struct {
+    std::string argument;
+    const char* says;
+  } refused[] = {
+      {outside, "it is not in the private folder"},
+      {link, "it is a symbolic link"},
+      {privateFolder + "/runner-request-4", "it is not a regular file"},
+      {privateFolder + "/missing", "No such file or directory"},
+  };
+  for (const auto& c : refused) {
+    Outcome outcome = run(c.argument);
+    EXPECT_EQ(outcome.exitCode, 2) << c.argument;
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(outside));
 }
 
 }  // namespace

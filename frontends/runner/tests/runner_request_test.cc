@@ -44,6 +44,12 @@ TEST(RunnerRequestTest, RefusesBadRequestsSayingWhy) {
       {"quoxelrunner://runApp?path=/x&hidesOthers=yes", "hidesOthers must be"},
       {"quoxelrunner://runApp?path=/x%00y", "NUL"},
       {"quoxelrunner://addFolder?folder=..", "must be an absolute path"},
+      {"quoxelrunner://runApp?path=%zz", "not a URL"},
+      // A request means one thing: which of two would be taken is not left to chance.
+      {"quoxelrunner://runApp?path=/x&path=/y", "\"path\" is given more than once"},
+      {"quoxelrunner://runApp?path=/x&hidesOthers=true&hidesOthers=false",
+       "\"hidesOthers\" is given more than once"},
+      {"quoxelrunner://addFolder?folder=/a&folder=/b", "\"folder\" is given more than once"},
   };
   for (const Case& c : cases) {
     Result<RunnerRequest> parsed = parseRunnerRequest(c.request);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "extension/action_key_equivalent.h"
+#include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
 
@@ -65,11 +66,6 @@ Record takeAt(std::vector<Record>& records, std::size_t index) {
   Record record = std::move(records[index]);
   records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
   return record;
-}
-
-// A folder's URL ends with a slash.
-Url folderURL(const std::string& path) {
-  return Url::fileURLWithPath(path == "/" ? path : path + "/");
 }
 
 Status checkText(const ActionModel& action) {
@@ -231,27 +227,26 @@ EditResult SettingsEditor::move(const Key& key, std::size_t index) {
 // ---- folders
 
 EditResult SettingsEditor::addFolders(const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
   for (const std::string& path : paths) {
-    if (path.empty() || path[0] != '/' || !isUtf8(path)) {
-      return {false, "not an absolute path in UTF-8: " + path};
-    }
-    if (!platform_.files.fileExistsAtPath(path)) return {false, path + " does not exist"};
+    Result<std::string> folder = folderPathToWatch(platform_.files, path);
+    if (!folder.ok()) return {false, folder.status().message()};
+    folders.push_back(std::move(folder).value());
   }
   std::vector<std::string> added;
-  EditResult result = edit<FolderModel>([&](std::vector<FolderModel>& folders) {
-    for (const std::string& path : paths) {
-      FolderModel folder(folderURL(path), true);
-      if (find(folders, List<FolderModel>::keyOf(folder))) continue;
-      added.push_back(List<FolderModel>::keyOf(folder));
-      folders.push_back(std::move(folder));
+  EditResult result = edit<FolderModel>([&](std::vector<FolderModel>& records) {
+    for (const std::string& folder : folders) {
+      if (appendFolderRecord(records, folder, true)) {
+        added.push_back(List<FolderModel>::keyOf(records.back()));
+      }
     }
     if (added.empty()) return Status::Error("every folder chosen is in the list already");
     return Status::Ok();
   });
   return remember(result, [this, added] {
-    return edit<FolderModel>([&added](std::vector<FolderModel>& folders) {
+    return edit<FolderModel>([&added](std::vector<FolderModel>& records) {
       for (const std::string& key : added) {
-        if (auto at = find(folders, key, folders.size())) takeAt(folders, *at);
+        if (auto at = find(records, key, records.size())) takeAt(records, *at);
       }
       return Status::Ok();
     });

@@ -57,8 +57,8 @@ class SettingsEditor {
   // sets readError.
   bool reload();
 
-  // Folders. `paths` are absolute folder paths; those already in the list are skipped; an empty
-  // or non-UTF-8 path, or one that is not a folder, fails the whole edit.
+  // Folders. `paths` are absolute folder paths, stored by the list's one rule (folder_to_watch.h);
+  // those already in the list are skipped; one that is not a folder fails the whole edit.
   EditResult addFolders(const std::vector<std::string>& paths);
   EditResult removeFolder(const Url& folder);
   EditResult setFolderEnabled(const Url& folder, bool isEnabled);

@@ -167,7 +167,7 @@ TEST_F(SettingsEditorTest, EditsFindTheirRecordInWhatIsStoredNow) {
 TEST_F(SettingsEditorTest, AddingFoldersTakesSeveralSkipsKnownOnesAndRefusesMissingOnes) {
   SettingsEditor editor(memory_.platform());
   ASSERT_TRUE(editor.addFolders({"/w/a"}).saved);
-  EXPECT_TRUE(editor.addFolders({"/w/a", "/w/b", "/w/c"}).saved);
+  EXPECT_TRUE(editor.addFolders({"/w/a/", "/w/./b", "/w/c"}).saved) << "known in any spelling";
   EXPECT_EQ(pathsOf(storedFolders()), (std::vector<std::string>{"/w/a", "/w/b", "/w/c"}));
   EXPECT_EQ(storedFolders()[1].folder.absoluteString(), "file:///w/b/");
 
@@ -178,9 +178,9 @@ TEST_F(SettingsEditorTest, AddingFoldersTakesSeveralSkipsKnownOnesAndRefusesMiss
   };
   const Case refused[] = {
       {"all known", {"/w/a", "/w/c"}, "in the list already"},
-      {"one missing", {"/w/missing", "/w/b"}, "/w/missing does not exist"},
-      {"relative", {"w/a"}, "not an absolute path"},
-      {"not UTF-8", {"/w/\xff"}, "not an absolute path in UTF-8"},
+      {"one missing", {"/w/missing", "/w/b"}, "/w/missing\u201d is not a folder"},
+      {"relative", {"w/a"}, "is not an absolute path"},
+      {"not UTF-8", {"/w/\xff"}, "is not valid UTF-8 text"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.label);

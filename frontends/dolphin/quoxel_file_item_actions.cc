@@ -1,0 +1,85 @@
+// Dolphin's entry point: a KIO file-item-action plugin that asks the core for the menu of the
+// selection and gives Dolphin the items as QActions.
+#include <gio/gio.h>
+
+#include <KAbstractFileItemActionPlugin>
+#include <KFileItemListProperties>
+#include <KPluginFactory>
+#include <QUrl>
+#include <cstdio>
+#include <exception>
+
+#include "frontends/common/file_selection.h"
+#include "frontends/common/quoxel_core.h"
+#include "frontends/dolphin/qt/qt_alert_presenter.h"
+#include "frontends/dolphin/qt/qt_menu_actions.h"
+
+namespace quoxel {
+namespace {
+
+QtAlertPresenter& alerts() {
+  static auto* presenter = new QtAlertPresenter;  // the core keeps it for the life of the process
+  return *presenter;
+}
+
+std::vector<GFile*> filesOf(const QList<QUrl>& urls) {
+  std::vector<GFile*> files;
+  for (const QUrl& url : urls) {
+    files.push_back(g_file_new_for_uri(url.toString(QUrl::FullyEncoded).toUtf8().constData()));
+  }
+  return files;
+}
+
+// Dolphin asks with the selected items, or with the view's folder alone for its background: a
+// single folder is taken as the folder the menu is about (its current folder to add, its
+// actions on it), whichever of the two it was.
+std::vector<FrontendItem> itemsFor(QuoxelCore& core, const KFileItemListProperties& selection) {
+  std::vector<GFile*> files = filesOf(selection.urlList());
+  std::vector<FrontendItem> items;
+  if (files.size() == 1 && selection.isDirectory()) {
+    if (std::optional<MenuContext> context = contextForFolder(files[0])) {
+      items =
+          core.menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground, *context);
+    }
+  } else if (std::optional<MenuContext> context = contextForFiles(files)) {
+    items = core.menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, *context);
+  }
+  for (GFile* file : files) g_object_unref(file);
+  return items;
+}
+
+void activate(const Activation& activation) {
+  if (QuoxelCore* core = QuoxelCore::shared(alerts())) core->activate(activation);
+}
+
+}  // namespace
+}  // namespace quoxel
+
+// Outside any namespace: the plugin macros name the class in a new class's base list.
+class QuoxelFileItemActions final : public KAbstractFileItemActionPlugin {
+  Q_OBJECT
+
+ public:
+  QuoxelFileItemActions(QObject* parent, const QVariantList&)
+      : KAbstractFileItemActionPlugin(parent) {}
+
+  QList<QAction*> actions(const KFileItemListProperties& selection,
+                          QWidget* parentWidget) override {
+    using namespace quoxel;
+    try {
+      alerts().setParent(parentWidget);
+      QuoxelCore* core = QuoxelCore::shared(alerts());
+      if (core == nullptr) return {};
+      return qtActions(itemsFor(*core, selection), parentWidget, activate);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "quoxel: cannot build the menu: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "quoxel: cannot build the menu\n");
+    }
+    return {};
+  }
+};
+
+K_PLUGIN_CLASS_WITH_JSON(QuoxelFileItemActions, "quoxel.json")
+
+#include "quoxel_file_item_actions.moc"

@@ -1,0 +1,319 @@
+#!/usr/bin/python3
+"""Works a real file manager's context menus through AT-SPI, as a user would with the mouse.
+
+Usage: drive_file_manager.py MANAGER WATCHED OUTSIDE QUOXEL FAILURE_SHOT
+The file manager shows WATCHED (a watched folder holding target.txt; OUTSIDE holds other.txt and
+is not watched); the settings hold one enabled script action "Mark" that writes "<target>.ran".
+Exits 0 when every check passed, 1 with the reason and a screenshot otherwise.
+QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items;
+QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi, GLib
+
+MANAGER, WATCHED, OUTSIDE, QUOXEL, FAILURE_SHOT = sys.argv[1:6]
+
+# How each file manager names itself on the accessibility bus, and the keys that switch its view
+# to a list whose rows have positions (icon views of some expose none).
+APP_NAMES = {
+    "nautilus": {"org.gnome.Nautilus", "nautilus"},
+    "nemo": {"nemo"},
+    "caja": {"caja"},
+    "thunar": {"thunar", "Thunar"},
+    "dolphin": {"dolphin"},
+}
+LIST_VIEW_KEYS = {"nemo": "ctrl+2", "thunar": "ctrl+2", "caja": "ctrl+2", "dolphin": "ctrl+3"}
+MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
+ADD_FOLDER = "Add Current Folder"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(f"e2e-{MANAGER}: {text}", flush=True)
+
+
+def pump(seconds=0.0):
+    """Delivers pending accessibility events (Qt's menus are found only through them)."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+def wait(find, what, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            found = find()
+        except (GLib.Error, RuntimeError, LookupError, AttributeError) as error:
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                log(f"while waiting for {what}: {error!r}")
+            found = None  # an object went away while we looked: look again
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        pump(0.25)  # each look costs many calls over the bus
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def visible(accessible):
+    # GTK 4 does not report "showing": what it shows has a place on the screen.
+    return showing(accessible) or (MANAGER == "nautilus" and extents(accessible) is not None)
+
+
+def extents(accessible):
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return None
+    return box if box.width > 0 and box.height > 0 and box.x >= 0 and box.y >= 0 else None
+
+
+def descendants(root, keep, limit=4000):
+    """Descendants of `root` that `keep` accepts, breadth first, at most `limit` looked at."""
+    found, queue, seen = [], [root], 0
+    while queue and seen < limit:
+        node = queue.pop(0)
+        seen += 1
+        if node is None:  # a child that went away while we looked
+            continue
+        try:
+            if keep(node):
+                found.append(node)
+            # GTK 4 does not report "showing": look everywhere there.
+            if node.childCount < 500 and (node is root or MANAGER == "nautilus" or showing(node)):
+                queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except (GLib.Error, RuntimeError):
+            continue
+    return [node for node in found if node is not None]
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name in APP_NAMES[MANAGER]:
+            return app
+    return None
+
+
+class Menus:
+    """The context menus the file manager shows. GTK puts them in the application's tree; Qt
+    leaves popups out of it and announces them only through events."""
+
+    def __init__(self):
+        self.popups = []
+        if MANAGER == "dolphin":
+            pyatspi.Registry.registerEventListener(self._on_event, "object:state-changed:showing",
+                                                   "window:create", "window:activate")
+
+    def _on_event(self, event):
+        try:
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                log(f"event {event.type} {event.source.getRoleName()} {event.source.name!r}")
+            if event.source.getRoleName() in ("popup menu", "menu", "window"):
+                self.popups.append(event.source)
+        except (GLib.Error, RuntimeError):
+            pass
+
+    def items(self, app):
+        roots = self.popups if MANAGER == "dolphin" else [app]
+        items = []
+        for root in roots:
+            items += descendants(root, lambda node: node.getRoleName() in MENU_ITEM_ROLES
+                                 and visible(node) and node.name
+                                 and node.getRoleName() != "menu" or is_submenu(node))
+        return items
+
+
+def is_submenu(node):
+    # GTK 3 gives a menu item that opens a submenu the role "menu"; the menu bar's are not ours.
+    return node.getRoleName() == "menu" and visible(node) and bool(node.name) and \
+        node.parent is not None and node.parent.getRoleName() != "menu bar"
+
+
+def named(items, pattern):
+    return [item for item in items if re.search(pattern, item.name)]
+
+
+def file_cell(app, name):
+    cells = descendants(app, lambda node: node.name == name and extents(node) is not None
+                        and node.getRoleName() not in ("label", "text", "frame", "page tab"))
+    return cells[-1] if cells else None
+
+
+def right_click(accessible):
+    box = extents(accessible)
+    x, y = box.x + min(box.width // 2, 40), box.y + box.height // 2
+    xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+
+
+def choose(item):
+    action = item.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for wanted in ("click", "press", "trigger", "activate"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    action.doAction(0)
+
+
+def open_menu(app, menus, file_name, expect):
+    """Right-clicks `file_name` and returns the showing menu items once `expect` (a pattern) is
+    among them. A click that opened no menu (the toolkit was busy) is tried again."""
+    cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
+    for attempt in range(3):
+        menus.popups.clear()
+        right_click(cell)
+        try:
+            return wait(lambda: named(menus.items(app), expect) and menus.items(app),
+                        f"a context menu with {expect!r}", 6)
+        except Failure:
+            shown = [item.name for item in menus.items(app)]
+            if attempt == 2:
+                raise Failure(f"no context menu with {expect!r} (menu: {shown})")
+            log(f"no menu with {expect!r} yet (menu: {shown}): right-clicking again")
+            close_menu()
+
+
+def close_menu():
+    xdotool("key", "Escape")
+    pump(0.3)
+
+
+def list_view():
+    if MANAGER in LIST_VIEW_KEYS:
+        xdotool("mousemove", "900", "600", "click", "1")  # focus the view
+        xdotool("key", LIST_VIEW_KEYS[MANAGER])
+
+
+def go_to(folder):
+    xdotool("key", "ctrl+l")
+    pump(1.0)  # keys typed before the location entry has the focus go elsewhere
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "10", folder)
+    xdotool("key", "Return")
+    pump(1.0)
+    list_view()  # some keep a view per folder
+
+
+def quoxel(*args):
+    return subprocess.run([QUOXEL, *args], check=True, capture_output=True, text=True).stdout
+
+
+def check_caja_toolbar(app, menus):
+    button = wait(lambda: next(iter(descendants(
+        app, lambda node: node.getRoleName() == "push button" and node.name == "Quoxel"
+        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
+    box = extents(button)
+    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+    items = wait(lambda: named(menus.items(app), r"\bMark$"), "the toolbar button's menu")
+    choose(items[0])
+    marked = WATCHED + ".ran"  # the toolbar menu acts on the window's folder
+    wait(lambda: os.path.exists(marked), f"{marked} from the toolbar menu's action", 10)
+    log("toolbar button: its menu ran the action on the folder")
+
+
+def run():
+    started = time.monotonic()
+    Atspi.set_timeout(3000, 15000)
+    menus = Menus()
+    app = wait(application, f"{MANAGER} on the accessibility bus", 40)
+    # Without a window manager the window keeps its default size, too narrow for Caja's toolbar.
+    window = wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", os.path.basename(WATCHED)],
+        capture_output=True, text=True).stdout.split(), "the window", 20)[0]
+    xdotool("windowsize", window, "1200", "760")
+    pump(1.0)
+    list_view()
+    log(f"window up in {time.monotonic() - started:.1f} s")
+
+    items = open_menu(app, menus, "target.txt", r"\bMark$")
+    names = [item.name for item in items]
+    if not named(items, r"^Quoxel$|^\.\.\.$"):
+        raise Failure(f"no configuration item in {names}")
+    log(f"context menu of a watched file holds {[n for n in names if re.search('Mark|Quoxel', n)]}")
+    if os.environ.get("QUOXEL_E2E_SCREENSHOT"):
+        subprocess.run(["import", "-window", "root", os.environ["QUOXEL_E2E_SCREENSHOT"]],
+                       check=True)
+    choose(named(items, r"\bMark$")[0])
+    marked = os.path.join(WATCHED, "target.txt.ran")
+    wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
+    log("the chosen script action ran on the file")
+    pump(0.5)
+
+    if MANAGER == "caja":
+        check_caja_toolbar(app, menus)
+
+    actions = json.loads(quoxel("actions", "list", "--json"))
+    quoxel("actions", "disable", actions[0]["uuid"])
+    time.sleep(1.0)  # a change must reach the menus within a second
+    items = open_menu(app, menus, "target.txt", r"^Quoxel$")
+    if named(items, r"\bMark$"):
+        raise Failure(f"the disabled action still shows: {[item.name for item in items]}")
+    close_menu()
+    log("a disabled action is gone at the next right-click")
+
+    go_to(OUTSIDE)
+    open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))
+    close_menu()
+    log(f'"{ADD_FOLDER}" shows outside the watched folder')
+    log(f"all checks passed in {time.monotonic() - started:.1f} s")
+
+
+def write_tree(path):
+    """The accessible tree of every application, to see why a check failed."""
+    def describe(node, depth, out):
+        try:
+            box = extents(node)
+            where = f" at {box.x},{box.y} {box.width}x{box.height}" if box else ""
+            out.write(f"{'  ' * depth}{node.getRoleName()} {node.name!r}"
+                      f"{' showing' if showing(node) else ''}{where}\n")
+            if depth < 30 and node.childCount < 200:
+                for index in range(node.childCount):
+                    describe(node.getChildAtIndex(index), depth + 1, out)
+        except Exception as error:  # a broken object must not hide the rest
+            out.write(f"{'  ' * depth}({error})\n")
+
+    with open(path, "w") as out:
+        describe(pyatspi.Registry.getDesktop(0), 0, out)
+
+
+def main():
+    try:
+        run()
+    except (Failure, subprocess.CalledProcessError, GLib.Error) as error:
+        print(f"e2e-{MANAGER}: FAILED: {error}", file=sys.stderr, flush=True)
+        subprocess.run(["import", "-window", "root", FAILURE_SHOT], check=False)
+        tree = os.path.splitext(FAILURE_SHOT)[0] + ".txt"
+        write_tree(tree)
+        print(f"e2e-{MANAGER}: screenshot in {FAILURE_SHOT}, accessible tree in {tree}",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

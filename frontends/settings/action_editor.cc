@@ -68,7 +68,7 @@ class ActionEditorDialog {
       connectSignal(shell_, "changed", [this] { validate(); });
       adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), shell_);
     } else {
-      addApplicationRows(about);
+      addApplicationRow(about);
     }
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), iconRow());
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(about));
@@ -80,7 +80,7 @@ class ActionEditorDialog {
   }
 
  private:
-  void addApplicationRows(GtkWidget* about) {
+  void addApplicationRow(GtkWidget* about) {
     applicationRow_ = adw_action_row_new();
     adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(applicationRow_), FALSE);
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(applicationRow_), _("Application"));
@@ -98,17 +98,6 @@ class ActionEditorDialog {
     });
     adw_action_row_add_suffix(ADW_ACTION_ROW(applicationRow_), change);
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), applicationRow_);
-
-    GtkWidget* hides = adw_action_row_new();
-    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(hides), _("Hide Other Applications"));
-    adw_action_row_set_subtitle(ADW_ACTION_ROW(hides),
-                                _("Asks the desktop to hide other windows when it opens"));
-    hidesOthers_ = gtk_switch_new();
-    gtk_widget_set_valign(hidesOthers_, GTK_ALIGN_CENTER);
-    gtk_switch_set_active(GTK_SWITCH(hidesOthers_), action_.hidesOthers);
-    adw_action_row_add_suffix(ADW_ACTION_ROW(hides), hidesOthers_);
-    adw_action_row_set_activatable_widget(ADW_ACTION_ROW(hides), hidesOthers_);
-    adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), hides);
   }
 
   GtkWidget* iconRow() {
@@ -220,9 +209,6 @@ class ActionEditorDialog {
       action_.script = text;
       g_free(text);
     }
-    if (hidesOthers_ != nullptr) {
-      action_.hidesOthers = gtk_switch_get_active(GTK_SWITCH(hidesOthers_));
-    }
     // Saving may rebuild the window's rows: it runs after this dialog has gone.
     runSoon([save = save_, action = action_] { save(action); });
     gtk_window_destroy(GTK_WINDOW(dialog_));
@@ -237,7 +223,6 @@ class ActionEditorDialog {
   GtkWidget* shell_ = nullptr;
   GtkSourceBuffer* script_ = nullptr;
   GtkWidget* applicationRow_ = nullptr;
-  GtkWidget* hidesOthers_ = nullptr;
   GtkWidget* iconHolder_ = nullptr;
   GtkWidget* clearIcon_ = nullptr;
 };

@@ -11,7 +11,7 @@ class SettingsWindow;
 
 // A dialog over `window` that edits `action`: its name and icon, and a script's shell and text
 // (in a shell-highlighting editor, with a hint on how the selection arrives) or an application's
-// path and hide-others flag. `save` gets the changed record when the user saves; nothing happens
+// path; other fields are kept. `save` gets the changed record when the user saves; nothing happens
 // on cancel. `isNew` titles the dialog for a new action.
 void editAction(SettingsWindow& window, const ActionModel& action, bool isNew,
                 std::function<void(ActionModel)> save);

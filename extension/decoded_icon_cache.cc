@@ -1,22 +1,25 @@
 #include "extension/decoded_icon_cache.h"
 
+#include <cstdint>
 #include <functional>
-#include <memory>
-#include <string_view>
+#include <utility>
 
 namespace quoxel {
 
 namespace {
 
-std::size_t contentHash(const Bytes& bytes) {
-  return std::hash<std::string_view>()(textView(bytes));
+std::size_t pixelBytes(const std::optional<Image>& image) {
+  return image && image->rgba ? image->rgba->size() : 0;
 }
 
 }  // namespace
 
-DecodedIconCache::DecodedIconCache(const ImageService& images, std::size_t maxEntries,
-                                   std::size_t maxBytes)
-    : images_(images), maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+std::size_t DecodedIconCache::ContentHash::operator()(std::string_view bytes) const {
+  return std::hash<std::string_view>()(bytes);
+}
+
+DecodedIconCache::DecodedIconCache(const ImageService& images, std::size_t maxBytes)
+    : images_(images), maxBytes_(maxBytes), byContent_(maxBytes) {}
 
 DecodedIconCache& DecodedIconCache::of(Platform& platform) {
   // Held through a pointer: the object is not movable.
@@ -25,30 +28,56 @@ DecodedIconCache& DecodedIconCache::of(Platform& platform) {
       [&platform] { return std::make_unique<DecodedIconCache>(platform.images); });
 }
 
-std::optional<Image> DecodedIconCache::imageWithData(const Bytes& bytes) const {
-  const std::size_t hash = contentHash(bytes);
+void DecodedIconCache::rememberActions(std::shared_ptr<const std::vector<ActionModel>> actions) {
+  std::lock_guard lock(mutex_);
+  if (actions == actions_) return;
+  actions_ = std::move(actions);
+  byRecord_.assign(actions_ ? actions_->size() : 0, std::nullopt);
+  recordBytes_ = 0;
+}
+
+std::optional<DecodedIconCache::Decoded>* DecodedIconCache::recordSlot(const Bytes& bytes) const {
+  if (!actions_ || actions_->empty()) return nullptr;
+  // Only a record of the list can lie inside the list's storage.
+  const auto first = reinterpret_cast<std::uintptr_t>(actions_->data());
+  const auto address = reinterpret_cast<std::uintptr_t>(&bytes);
+  if (address < first) return nullptr;
+  const std::size_t position = (address - first) / sizeof(ActionModel);
+  if (position >= actions_->size()) return nullptr;
+  const std::optional<Bytes>& icon = (*actions_)[position].icon;
+  return icon && &*icon == &bytes ? &byRecord_[position] : nullptr;
+}
+
+void DecodedIconCache::rememberForRecord(std::optional<Decoded>* slot,
+                                         const Decoded& decoded) const {
+  if (slot == nullptr) return;
+  if (*slot) recordBytes_ -= pixelBytes((*slot)->image);
+  slot->reset();
+  if (recordBytes_ + pixelBytes(decoded.image) > maxBytes_) return;
+  recordBytes_ += pixelBytes(decoded.image);
+  *slot = decoded;
+}
+
+std::optional<Image> DecodedIconCache::imageWithData(const Bytes& bytes, int maxSide) const {
   {
     std::lock_guard lock(mutex_);
-    auto [first, last] = entries_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-      if (it->second.bytes == bytes) {
-        return it->second.image;
-      }
+    std::optional<Decoded>* slot = recordSlot(bytes);
+    if (slot != nullptr && *slot && (*slot)->maxSide == maxSide) return (*slot)->image;
+    const Decoded* known = byContent_.find(textView(bytes));
+    if (known != nullptr && known->maxSide == maxSide) {
+      rememberForRecord(slot, *known);
+      return known->image;
     }
   }
   // Decode outside the lock: other threads keep being served meanwhile. Two threads decoding
-  // the same bytes at once both store; the duplicate is harmless and forgotten with the rest.
-  std::optional<Image> image = images_.imageWithData(bytes);
+  // the same bytes at once both store; the later replaces the earlier.
+  const Decoded decoded{maxSide, images_.imageWithData(bytes, maxSide)};
   std::lock_guard lock(mutex_);
-  if (entries_.size() >= maxEntries_ || storedBytes_ + bytes.size() > maxBytes_) {
-    entries_.clear();
-    storedBytes_ = 0;
-  }
-  if (bytes.size() <= maxBytes_) {
-    storedBytes_ += bytes.size();
-    entries_.emplace(hash, Entry{bytes, image});
-  }
-  return image;
+  byContent_.insert(std::string(textView(bytes)), decoded,
+                    bytes.size() + pixelBytes(decoded.image));
+  // Looked up again: the remembered list may have changed meanwhile.
+  rememberForRecord(recordSlot(bytes), decoded);
+  return decoded.image;
 }
 
 Image DecodedIconCache::iconForFile(std::string_view path) const {

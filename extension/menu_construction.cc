@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extension/action_key_equivalent.h"
@@ -22,39 +24,50 @@ std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind) {
   menu->setShowsStateColumn(false);
   SharedSettings& settings = SharedSettings::of(platform_);
   const bool showQuoxel = settings.showQuoxel().value();
-  if (targetURLs().empty()) {
-    fillMenu(*menu, false);
+  // The host's selection does not change during one request: the targets are worked out once.
+  const bool targets = hasTargets();
+  if (!targets) {
+    fillMenu(*menu, false, targets);
     return menu;
   }
   const bool hide = !showQuoxel;
   if (kind == MenuKind::kToolbarItemMenu) {
-    fillMenu(*menu, hide);
+    fillMenu(*menu, hide, targets);
     return menu;
   }
   if (settings.collapseContextMenu().value()) {
     MenuItem parent(kMenuTitle, MenuCommand::kNone, "");
-    parent.image = platform_.mainBundle.imageNamed("MenuIcon");
+    parent.image = menuImageNamed("MenuIcon");
     parent.submenu = std::make_shared<Menu>();
-    fillMenu(*parent.submenu, false);
+    fillMenu(*parent.submenu, false, targets);
     menu->addItem(std::move(parent));
     return menu;
   }
-  fillMenu(*menu, hide);
+  fillMenu(*menu, hide, targets);
   return menu;
 }
 
 void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem) {
-  if (targetURLs().empty()) {
+  fillMenu(menu, hidesConfigItem, hasTargets());
+}
+
+void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets) {
+  if (!hasTargets) {
     menu.addItem(addFolderMenuItem());
   } else {
-    const std::vector<ActionModel> actions = allEnabledActions(SharedSettings::of(platform_));
-    for (std::size_t index = 0; index < actions.size(); ++index) {
-      menu.addItem(actionMenuItem(index, actions[index]));
+    // The enabled actions, read as allEnabledActions reads them, taken from the stored list
+    // itself (not a copy), so that their decoded icons are found by record.
+    const std::shared_ptr<const std::vector<ActionModel>> actions =
+        SharedSettings::of(platform_).actions().sharedValue();
+    if (showsMenuItemImages_) DecodedIconCache::of(platform_).rememberActions(actions);
+    std::size_t index = 0;
+    for (const ActionModel& action : *actions) {
+      if (action.isEnabled) menu.addItem(actionMenuItem(index++, action));
     }
   }
   if (hidesConfigItem) return;
   MenuItem config(kMenuTitle, MenuCommand::kPresentConfig, "");
-  config.image = platform_.mainBundle.imageNamed("MenuIcon");
+  config.image = menuImageNamed("MenuIcon");
   if (menu.title() != kMenuTitle) config.title = kCollapsedConfigTitle;
   menu.addItem(std::move(config));
 }
@@ -65,7 +78,9 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
                                   : MenuCommand::kOpenScript;
   MenuItem item(action.name, command, actionKeyEquivalent(index));
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
-  item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);
+  if (showsMenuItemImages_) {
+    item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);
+  }
   item.tag = static_cast<std::int64_t>(index);
   item.action = MenuItemAction{action.uuid(), static_cast<std::int64_t>(action.actionType())};
   return item;
@@ -74,8 +89,15 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
 MenuItem QuoxelSync::addFolderMenuItem() const {
   MenuItem item(platform_.mainBundle.localizedString("add_current_folder"), MenuCommand::kAddFolder,
                 "");
-  item.image = platform_.mainBundle.imageNamed("AddFolderIcon");
+  item.image = menuImageNamed("AddFolderIcon");
   return item;
+}
+
+void QuoxelSync::setShowsMenuItemImages(bool shows) { showsMenuItemImages_ = shows; }
+
+std::optional<Image> QuoxelSync::menuImageNamed(std::string_view name) const {
+  if (!showsMenuItemImages_) return std::nullopt;
+  return platform_.mainBundle.imageNamed(name);
 }
 
 std::string QuoxelSync::toolbarItemName() const { return kMenuTitle; }

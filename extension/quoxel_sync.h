@@ -1,9 +1,11 @@
 #ifndef QUOXEL_EXTENSION_QUOXEL_SYNC_H_
 #define QUOXEL_EXTENSION_QUOXEL_SYNC_H_
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/menu.h"
@@ -46,6 +48,9 @@ class QuoxelSync {
   void fillMenu(Menu& menu, bool hidesConfigItem);
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
   MenuItem addFolderMenuItem() const;
+  // Whether menu items carry images (true unless set). A host that shows no images in its menus
+  // turns them off, and menus then cost no image work at all.
+  void setShowsMenuItemImages(bool shows);
 
   std::string toolbarItemName() const;
   std::string toolbarItemToolTip() const;
@@ -61,7 +66,14 @@ class QuoxelSync {
   Platform& platform() const { return platform_; }
 
  private:
+  // Whether targetURLs() would be non-empty, without building the list.
+  bool hasTargets() const;
+  void fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets);
+  // The bundle's image `name` for a menu item; none when items carry no images.
+  std::optional<Image> menuImageNamed(std::string_view name) const;
+
   Platform& platform_;
+  std::atomic<bool> showsMenuItemImages_{true};
   std::vector<std::unique_ptr<Subscription>> cancellable_;
 };
 

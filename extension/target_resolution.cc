@@ -8,6 +8,14 @@
 #include "platform/text.h"
 
 namespace quoxel {
+namespace {
+
+// The watched folders the host holds now, prepared for prefix tests.
+std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform) {
+  return WatchedPrefixes::of(platform).forSnapshot(platform.finder.directoryURLs());
+}
+
+}  // namespace
 
 std::vector<Url> QuoxelSync::selectionURLs() const {
   std::vector<Url> urls;
@@ -22,18 +30,22 @@ std::vector<Url> QuoxelSync::selectionURLs() const {
 
 std::vector<Url> QuoxelSync::targetURLs() const {
   std::vector<Url> candidates = selectionURLs();
-  const std::shared_ptr<const WatchedPrefixes::Prefixes> watched =
-      WatchedPrefixes::of(platform_).forSnapshot(platform_.finder.directoryURLs());
+  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
   std::vector<Url> targets;
   if (watched->empty()) return targets;
+  targets.reserve(candidates.size());
   for (Url& candidate : candidates) {
-    const text::CanonicalText path(candidate.path());
-    const bool inWatchedFolder =
-        std::any_of(watched->begin(), watched->end(),
-                    [&path](const text::CanonicalText& prefix) { return path.hasPrefix(prefix); });
-    if (inWatchedFolder) targets.push_back(std::move(candidate));
+    if (watched->containsPrefixOf(candidate.path())) targets.push_back(std::move(candidate));
   }
   return targets;
+}
+
+bool QuoxelSync::hasTargets() const {
+  const std::vector<Url> candidates = selectionURLs();
+  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
+  return std::any_of(candidates.begin(), candidates.end(), [&watched](const Url& candidate) {
+    return watched->containsPrefixOf(candidate.path());
+  });
 }
 
 }  // namespace quoxel

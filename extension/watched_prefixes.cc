@@ -1,5 +1,8 @@
 #include "extension/watched_prefixes.h"
 
+#include <string>
+#include <vector>
+
 namespace quoxel {
 
 WatchedPrefixes& WatchedPrefixes::of(Platform& platform) {
@@ -8,17 +11,18 @@ WatchedPrefixes& WatchedPrefixes::of(Platform& platform) {
   return *platform.onceValues->get<Held>([] { return std::make_unique<WatchedPrefixes>(); });
 }
 
-std::shared_ptr<const WatchedPrefixes::Prefixes> WatchedPrefixes::forSnapshot(
+std::shared_ptr<const text::PrefixSet> WatchedPrefixes::forSnapshot(
     const std::shared_ptr<const UrlSet>& snapshot) {
   {
     std::lock_guard lock(mutex_);
     if (snapshot_ == snapshot && prefixes_) return prefixes_;
   }
-  auto prefixes = std::make_shared<Prefixes>();
+  std::vector<std::string> paths;
   if (snapshot) {
-    prefixes->reserve(snapshot->size());
-    for (const Url& url : *snapshot) prefixes->emplace_back(url.path());
+    paths.reserve(snapshot->size());
+    for (const Url& url : *snapshot) paths.push_back(url.path());
   }
+  auto prefixes = std::make_shared<const text::PrefixSet>(paths);
   std::lock_guard lock(mutex_);
   snapshot_ = snapshot;
   prefixes_ = prefixes;

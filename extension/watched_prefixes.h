@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/finder_sync_controller.h"
 #include "platform/platform.h"
@@ -16,18 +15,16 @@ namespace quoxel {
 // host hands out that same snapshot. Thread-safe.
 class WatchedPrefixes final {
  public:
-  using Prefixes = std::vector<text::CanonicalText>;
-
   // The instance kept with `platform` (one host, so one watched set, per platform).
   static WatchedPrefixes& of(Platform& platform);
 
   // The path of every URL of `snapshot`, prepared once per snapshot.
-  std::shared_ptr<const Prefixes> forSnapshot(const std::shared_ptr<const UrlSet>& snapshot);
+  std::shared_ptr<const text::PrefixSet> forSnapshot(const std::shared_ptr<const UrlSet>& snapshot);
 
  private:
   std::mutex mutex_;
   std::shared_ptr<const UrlSet> snapshot_;
-  std::shared_ptr<const Prefixes> prefixes_;
+  std::shared_ptr<const text::PrefixSet> prefixes_;
 };
 
 }  // namespace quoxel

@@ -56,7 +56,8 @@ Image nsImage(const ActionModel& action, const Platform& platform) {
 
 Image nsImage(const ActionModel& action, const ImageService& images, const Bundle& bundle) {
   if (action.icon) {
-    if (std::optional<Image> decoded = images.imageWithData(*action.icon)) return *decoded;
+    if (std::optional<Image> decoded = images.imageWithData(*action.icon, kMenuImageSide))
+      return *decoded;
   }
   if (action.applicationPath && !action.applicationPath->empty()) {
     return images.iconForFile(*action.applicationPath);

@@ -9,8 +9,13 @@
 
 namespace quoxel {
 
+// Action icons are decoded at most this many pixels wide and high (larger ones scaled down,
+// aspect ratio kept): the size menus show them at, on screens of up to twice the usual density.
+inline constexpr int kMenuImageSide = 32;
+
 // The menu image of `action`, by the first rule that applies:
-//   1. `icon` bytes that decode: the decoded image, at its own size (whatever the kind and path);
+//   1. `icon` bytes that decode: the decoded image, at its own size or scaled down to fit
+//      kMenuImageSide (whatever the kind and path);
 //   2. a non-empty `applicationPath`: the desktop's icon for that file (for either kind);
 //   3. the bundle's named image "AppIcon" for an application, "TerminalIcon" for a script, or,
 //      when the bundle lacks it, a small image drawn here.

@@ -1,5 +1,7 @@
 #include "model/action_model.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "model/json_fields.h"
@@ -111,8 +113,10 @@ bool isRelativeShellPath(std::string_view shell) {
 }
 
 std::vector<ActionModel> allEnabledActions(SharedSettings& settings) {
-  std::vector<ActionModel> actions = settings.actions().value();
-  std::erase_if(actions, [](const ActionModel& action) { return !action.isEnabled; });
+  const std::shared_ptr<const std::vector<ActionModel>> stored = settings.actions().sharedValue();
+  std::vector<ActionModel> actions;
+  std::copy_if(stored->begin(), stored->end(), std::back_inserter(actions),
+               [](const ActionModel& action) { return action.isEnabled; });
   return actions;
 }
 

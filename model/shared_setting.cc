@@ -42,18 +42,38 @@ struct SettingCoding<std::vector<ActionModel>> {
 template <typename T>
 SharedSetting<T>::SharedSetting(std::string key, T defaultValue,
                                 std::unique_ptr<DefaultsSuite> store)
-    : key_(std::move(key)), defaultValue_(std::move(defaultValue)), store_(std::move(store)) {}
+    : key_(std::move(key)),
+      defaultValue_(std::make_shared<const T>(std::move(defaultValue))),
+      store_(std::move(store)) {}
 
 template <typename T>
-T SharedSetting<T>::value() const {
+std::shared_ptr<const T> SharedSetting<T>::sharedValue() const {
   if (!store_) return defaultValue_;
   if (SharedBytes data = store_->dataForKey(key_)) {
-    std::optional<T> decoded = SettingCoding<T>::decode(textView(*data));
-    if (decoded) return std::move(*decoded);
+    std::shared_ptr<const T> decoded;
+    bool known = false;
+    {
+      std::lock_guard lock(mutex_);
+      // The store hands out the same bytes object while its file is unchanged; a rewritten file
+      // may still hold the same bytes under this key.
+      known = decodedFrom_ && (decodedFrom_ == data || *decodedFrom_ == *data);
+      if (known) {
+        decodedFrom_ = data;
+        decoded = decoded_;
+      }
+    }
+    if (!known) {
+      std::optional<T> fresh = SettingCoding<T>::decode(textView(*data));
+      if (fresh) decoded = std::make_shared<const T>(std::move(*fresh));
+      std::lock_guard lock(mutex_);
+      decodedFrom_ = data;
+      decoded_ = decoded;
+    }
+    if (decoded) return decoded;
   }
   if (std::optional<PlistValue> object = store_->objectForKey(key_)) {
     std::optional<T> stored = SettingCoding<T>::fromObject(*object);
-    if (stored) return std::move(*stored);
+    if (stored) return std::make_shared<const T>(std::move(*stored));
   }
   return defaultValue_;
 }

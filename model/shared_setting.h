@@ -23,8 +23,13 @@ inline constexpr std::string_view kFolderDidUpdate = "FolderDidUpdate";
 inline constexpr std::string_view kActionDidUpdate = "ActionDidUpdate";
 
 // One setting of the shared suite: a key, a default and the setting's own handle on the suite.
-// T is bool, std::vector<FolderModel> or std::vector<ActionModel>. Immutable; value() may be
-// called from any thread.
+// T is bool, std::vector<FolderModel> or std::vector<ActionModel>. value() and sharedValue() may
+// be called from any thread.
+//
+// What was decoded is kept for as long as the stored bytes are unchanged, and decoded afresh as
+// soon as they change: every read still asks the suite (which sees another process's write at the
+// next call), so a change is always seen at the next read; only an unchanged value is not decoded
+// again.
 template <typename T>
 class SharedSetting {
  public:
@@ -34,17 +39,23 @@ class SharedSetting {
   SharedSetting& operator=(const SharedSetting&) = delete;
 
   const std::string& key() const { return key_; }
-  const T& defaultValue() const { return defaultValue_; }
+  const T& defaultValue() const { return *defaultValue_; }
 
-  // The stored value, read and decoded afresh on every call; never fails. Data under the key
-  // holding a JSON text of the setting's type (a JSON boolean, or an array of records decoded
-  // whole) wins; else a stored property-list boolean for a Boolean setting; else the default.
-  T value() const;
+  // The stored value; never fails. Data under the key holding a JSON text of the setting's type
+  // (a JSON boolean, or an array of records decoded whole) wins; else a stored property-list
+  // boolean for a Boolean setting; else the default.
+  T value() const { return *sharedValue(); }
+  // The same value as one immutable shared object: the same object for as long as the stored
+  // bytes are unchanged, so callers may remember what they derive from it by its address.
+  std::shared_ptr<const T> sharedValue() const;
 
  private:
   std::string key_;
-  T defaultValue_;
+  std::shared_ptr<const T> defaultValue_;
   std::unique_ptr<DefaultsSuite> store_;
+  mutable std::mutex mutex_;
+  mutable SharedBytes decodedFrom_;           // the bytes of the last decode
+  mutable std::shared_ptr<const T> decoded_;  // what they decoded to; null when they did not
 };
 
 extern template class SharedSetting<bool>;

@@ -24,6 +24,9 @@ struct Image {
   // Where the image came from, for front-ends that show images by name or file:
   std::string name;  // the resource name for a named image, else ""
   std::string file;  // the file it was read from (a resource or an icon theme file), else ""
+  // The icon theme's name for it when it was found in the icon theme, else "": a front-end may
+  // show the icon of that name in its own theme instead.
+  std::string iconName;
 };
 
 }  // namespace quoxel

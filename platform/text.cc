@@ -8,8 +8,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace quoxel::text {
@@ -66,7 +66,37 @@ const icu::Normalizer2* nfdNormalizer() {
   return normalizer;
 }
 
+// A text's code unit as a UTF-16 unit: ASCII bytes are their own code units.
+char16_t unitOf(char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
+char16_t unitOf(char16_t c) { return c; }
+
+// Whether `a` sorts before `b`, unit by unit.
+template <typename Unit>
+bool isBefore(std::basic_string_view<Unit> a, std::u16string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  for (std::size_t at = 0; at < shorter; ++at) {
+    if (unitOf(a[at]) != b[at]) return unitOf(a[at]) < b[at];
+  }
+  return a.size() < b.size();
+}
+
+// How many units `a` and `b` have in common at their start.
+template <typename Unit>
+std::size_t commonLength(std::basic_string_view<Unit> a, std::u16string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  while (at < shorter && unitOf(a[at]) == b[at]) ++at;
+  return at;
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::u16string nfd(std::string_view utf8) {
+  // ASCII is its own canonical decomposition: no conversion through ICU for plain paths.
+  if (isAscii(utf8)) return std::u16string(utf8.begin(), utf8.end());
   icu::UnicodeString text = fromUtf8(utf8);
   const icu::Normalizer2* normalizer = nfdNormalizer();
   UErrorCode status = U_ZERO_ERROR;
@@ -129,7 +159,7 @@ bool isCharacterBoundary(const std::u16string& text, std::size_t offset) {
 bool canonicallyEqual(std::string_view a, std::string_view b) { return nfd(a) == nfd(b); }
 
 bool hasPrefix(std::string_view text, std::string_view prefix) {
-  return CanonicalText(text).hasPrefix(CanonicalText(prefix));
+  return PrefixSet({std::string(prefix)}).containsPrefixOf(text);
 }
 
 std::vector<std::string> splitOnFullStops(std::string_view utf8) {
@@ -159,14 +189,71 @@ std::string lowercased(std::string_view utf8) {
   return toUtf8(text);
 }
 
-CanonicalText::CanonicalText(std::string_view utf8) : nfd_(nfd(utf8)) {}
+PrefixSet::PrefixSet(const std::vector<std::string>& prefixes) {
+  std::vector<std::u16string> sorted;
+  sorted.reserve(prefixes.size());
+  for (const std::string& prefix : prefixes) sorted.push_back(nfd(prefix));
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  ends_.reserve(sorted.size());
+  for (const std::u16string& prefix : sorted) {
+    units_ += prefix;
+    ends_.push_back(units_.size());
+  }
+}
 
-bool CanonicalText::hasPrefix(const CanonicalText& prefix) const {
-  const std::u16string& head = prefix.nfd_;
-  if (head.size() > nfd_.size()) return false;
-  // Equality only, so a byte comparison serves and is much faster than char16_t traits.
-  if (std::memcmp(nfd_.data(), head.data(), head.size() * sizeof(char16_t)) != 0) return false;
-  return isCharacterBoundary(nfd_, head.size());
+std::u16string_view PrefixSet::entry(std::size_t index) const {
+  const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+  return std::u16string_view(units_).substr(start, ends_[index] - start);
+}
+
+template <typename Unit>
+std::size_t PrefixSet::firstAfter(std::basic_string_view<Unit> limit) const {
+  std::size_t low = 0;
+  std::size_t high = ends_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (isBefore(limit, entry(middle))) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+template <typename Unit, typename IsBoundary>
+bool PrefixSet::findPrefix(std::basic_string_view<Unit> text, const IsBoundary& isBoundary) const {
+  // The prefixes of `text` in the set are found longest first: the greatest prefix not after
+  // `limit` is either a prefix of `limit` or shares only `common` units with it, and then no
+  // longer prefix of `limit` can be in the set either.
+  std::basic_string_view<Unit> limit = text;
+  for (;;) {
+    const std::size_t after = firstAfter(limit);
+    if (after == 0) return false;
+    const std::u16string_view candidate = entry(after - 1);
+    const std::size_t common = commonLength(limit, candidate);
+    if (common < candidate.size()) {
+      limit = limit.substr(0, common);
+      continue;
+    }
+    if (isBoundary(candidate.size())) return true;
+    if (candidate.empty()) return false;
+    limit = limit.substr(0, candidate.size() - 1);
+  }
+}
+
+bool PrefixSet::containsPrefixOf(std::string_view utf8) const {
+  // ASCII is its own canonical form, with a character boundary between any two bytes but CR LF.
+  if (isAscii(utf8)) {
+    return findPrefix(utf8, [utf8](std::size_t offset) {
+      return offset == 0 || offset >= utf8.size() ||
+             !(utf8[offset - 1] == '\r' && utf8[offset] == '\n');
+    });
+  }
+  const std::u16string text = nfd(utf8);
+  return findPrefix(std::u16string_view(text),
+                    [&text](std::size_t offset) { return isCharacterBoundary(text, offset); });
 }
 
 }  // namespace quoxel::text

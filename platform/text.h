@@ -26,16 +26,29 @@ std::vector<std::string> splitOnFullStops(std::string_view text);
 // Full Unicode lower-case mapping in the root locale ("İ" -> "i̇").
 std::string lowercased(std::string_view text);
 
-// A text prepared once for many prefix tests (canonical decomposition computed up front), so
-// that testing N texts against M prefixes costs N + M normalisations, not N x M.
-class CanonicalText {
+// Prefixes prepared once for prefix tests of many texts: whether any of them is a prefix of a
+// text by the rule of hasPrefix, at a cost that hardly grows with how many prefixes there are (a
+// binary search among their sorted canonical forms). ASCII texts are searched as they are.
+// Immutable: may be shared by threads.
+class PrefixSet {
  public:
-  explicit CanonicalText(std::string_view utf8);
-  // Same answer as hasPrefix(text, prefix) for the texts the two objects were made from.
-  bool hasPrefix(const CanonicalText& prefix) const;
+  explicit PrefixSet(const std::vector<std::string>& prefixes);
+
+  bool empty() const { return ends_.empty(); }
+  // True when hasPrefix(text, prefix) holds for at least one of the prefixes.
+  bool containsPrefixOf(std::string_view text) const;
 
  private:
-  std::u16string nfd_;
+  std::u16string_view entry(std::size_t index) const;
+  // The index of the first prefix that sorts after `limit` (the number of those that do not).
+  template <typename Unit>
+  std::size_t firstAfter(std::basic_string_view<Unit> limit) const;
+  template <typename Unit, typename IsBoundary>
+  bool findPrefix(std::basic_string_view<Unit> text, const IsBoundary& isBoundary) const;
+
+  // The canonical decompositions, sorted, without duplicates, one after another in one buffer.
+  std::u16string units_;
+  std::vector<std::size_t> ends_;  // where each ends in units_
 };
 
 }  // namespace quoxel::text

@@ -17,22 +17,34 @@ struct Split {
   std::optional<std::string_view> query;
 };
 
+// The first of `text`'s bytes from `pos` on that is one of `delimiters`, or npos (a plain loop:
+// find_first_of searches the set once per byte).
+template <std::size_t N>
+std::size_t findDelimiter(std::string_view text, const char (&delimiters)[N], std::size_t pos = 0) {
+  for (; pos < text.size(); ++pos) {
+    for (std::size_t at = 0; at + 1 < N; ++at) {
+      if (text[pos] == delimiters[at]) return pos;
+    }
+  }
+  return std::string_view::npos;
+}
+
 Split split(std::string_view text) {
   Split parts;
   std::size_t pos = 0;
-  std::size_t delimiter = text.find_first_of(":/?#");
+  std::size_t delimiter = findDelimiter(text, ":/?#");
   if (delimiter != std::string_view::npos && text[delimiter] == ':') {
     parts.scheme = text.substr(0, delimiter);
     pos = delimiter + 1;
   }
   if (text.substr(pos).starts_with("//")) {
-    std::size_t end = std::min(text.find_first_of("/?#", pos + 2), text.size());
+    std::size_t end = std::min(findDelimiter(text, "/?#", pos + 2), text.size());
     parts.hasAuthority = true;
     parts.authority = text.substr(pos + 2, end - pos - 2);
     pos = end;
   }
   parts.pathBegin = pos;
-  parts.pathEnd = std::min(text.find_first_of("?#", pos), text.size());
+  parts.pathEnd = std::min(findDelimiter(text, "?#", pos), text.size());
   if (parts.pathEnd < text.size() && text[parts.pathEnd] == '?') {
     std::size_t end = std::min(text.find('#', parts.pathEnd), text.size());
     parts.query = text.substr(parts.pathEnd + 1, end - parts.pathEnd - 1);

@@ -206,6 +206,48 @@ TEST_F(MenuTest, EveryMenuReadsTheSettingsAfresh) {
   EXPECT_EQ(shape(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems)), "B,C");
 }
 
+// Decoded icons are kept between menus: a changed icon in the settings must still show.
+TEST_F(MenuTest, ActionImagesFollowTheStoredIcons) {
+  const Bytes wide = bytesFromText("wide icon");
+  const Bytes narrow = bytesFromText("narrow icon");
+  memory_.images().setDecodedImage(wide, solidImage(20, 10, {9, 9, 9, 255}));
+  memory_.images().setDecodedImage(narrow, solidImage(7, 7, {9, 9, 9, 255}));
+  select(true);
+  QuoxelSync sync(memory_.platform());
+  const auto firstImageWidth = [&](const Bytes& icon) {
+    ActionModel action = testing::scriptAction("A");
+    action.icon = icon;
+    writer_.actions({action, testing::scriptAction("B")});
+    const std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+    EXPECT_EQ(shape(*menu), "A,B,Quoxel");
+    return menu->items()[0].image ? menu->items()[0].image->pixelWidth : 0;
+  };
+  EXPECT_EQ(firstImageWidth(wide), 20);
+  EXPECT_EQ(firstImageWidth(wide), 20);
+  EXPECT_EQ(firstImageWidth(narrow), 7);
+  EXPECT_EQ(firstImageWidth(wide), 20);
+}
+
+TEST_F(MenuTest, WithoutMenuImagesNoImageIsLookedUp) {
+  writer_.actions({testing::applicationAction("App", "/opt/App"), testing::scriptAction("S")});
+  QuoxelSync sync(memory_.platform());
+  sync.setShowsMenuItemImages(false);
+  const auto expectNoImages = [](const Menu& menu, const auto& self) -> void {
+    for (const MenuItem& item : menu.items()) {
+      EXPECT_FALSE(item.image) << item.title;
+      if (item.submenu) self(*item.submenu, self);
+    }
+  };
+  for (bool inside : {true, false}) {
+    for (bool collapse : {true, false}) {
+      select(inside);
+      writer_.option("collapseContextMenu", collapse);
+      expectNoImages(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems), expectNoImages);
+    }
+  }
+  EXPECT_TRUE(memory_.images().iconRequests().empty());
+}
+
 TEST_F(MenuTest, ToolbarAnswers) {
   QuoxelSync sync(memory_.platform());
   EXPECT_EQ(sync.toolbarItemName(), "Quoxel");

@@ -81,7 +81,8 @@ void emitItemsUpdated(GObject* provider) {
 GType registerCajaMenuProvider(GTypeModule* module) {
   static auto* alerts = new MainThreadAlertPresenter(showGtk3AlertDialog);
   return registerMenuProviderType(module, {"QuoxelCajaMenuProvider", CAJA_TYPE_MENU_PROVIDER,
-                                           initMenuProvider, emitItemsUpdated, alerts});
+                                           initMenuProvider, emitItemsUpdated, alerts,
+                                           /*showsIcons=*/true});
 }
 
 }  // namespace quoxel

@@ -21,12 +21,11 @@ GtkWidget* menuOf(const std::vector<FrontendItem>& items) {
 GtkWidget* menuItem(const FrontendItem& source) {
   GtkWidget* item = gtk_menu_item_new();
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  if (!source.icon.empty()) {
-    GFile* file = g_file_new_for_path(source.icon.c_str());
-    GIcon* icon = g_file_icon_new(file);
+  // An absolute path gives a file icon, a name a theme icon.
+  if (GIcon* icon =
+          source.icon.empty() ? nullptr : g_icon_new_for_string(source.icon.c_str(), nullptr)) {
     gtk_container_add(GTK_CONTAINER(box), gtk_image_new_from_gicon(icon, GTK_ICON_SIZE_MENU));
     g_object_unref(icon);
-    g_object_unref(file);
   }
   GtkWidget* label = gtk_label_new_with_mnemonic(source.label.c_str());
   gtk_label_set_mnemonic_widget(GTK_LABEL(label), item);

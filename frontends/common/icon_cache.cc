@@ -3,8 +3,12 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
+
 namespace quoxel {
 namespace {
+
+constexpr std::size_t kMinPruneAt = 64;
 
 // Hashes the size and the pixels rather than the PNG, so a known image costs no encoding.
 std::string imageDigest(const Image& image) {
@@ -13,10 +17,8 @@ std::string imageDigest(const Image& image) {
       std::to_string(image.pixelWidth) + "x" + std::to_string(image.pixelHeight);
   g_checksum_update(checksum, reinterpret_cast<const guchar*>(size.data()),
                     static_cast<gssize>(size.size()));
-  if (image.rgba) {
-    g_checksum_update(checksum, reinterpret_cast<const guchar*>(image.rgba->data()),
-                      static_cast<gssize>(image.rgba->size()));
-  }
+  g_checksum_update(checksum, reinterpret_cast<const guchar*>(image.rgba->data()),
+                    static_cast<gssize>(image.rgba->size()));
   std::string digest = g_checksum_get_string(checksum);
   g_checksum_free(checksum);
   return digest;
@@ -27,17 +29,29 @@ std::string imageDigest(const Image& image) {
 IconCache::IconCache(ImageService& images, Log& log, std::string folder)
     : images_(images), log_(log), folder_(std::move(folder)) {}
 
-std::string IconCache::fileFor(const Image& image) {
+std::string IconCache::iconFor(const Image& image) {
+  if (!image.iconName.empty()) return image.iconName;
   if (!image.file.empty() && g_path_is_absolute(image.file.c_str())) return image.file;
   if (!image.rgba || image.pixelWidth <= 0 || image.pixelHeight <= 0) return "";
-  const std::string path = folder_ + "/" + imageDigest(image) + ".png";
 
   std::lock_guard<std::mutex> lock(mutex_);
-  if (known_.count(path)) return path;
-  if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    known_.insert(path);
-    return path;
+  auto known = files_.find(image.rgba.get());
+  // The same live pixels object (so not an address reused by other pixels) in the same shape.
+  if (known != files_.end() && known->second.pixels.lock() == image.rgba &&
+      known->second.width == image.pixelWidth && known->second.height == image.pixelHeight) {
+    return known->second.path;
   }
+  std::string path = writtenFile(image);
+  if (path.empty()) return path;
+  forgetGonePixels();
+  files_.insert_or_assign(image.rgba.get(),
+                          PixelsFile{image.rgba, image.pixelWidth, image.pixelHeight, path});
+  return path;
+}
+
+std::string IconCache::writtenFile(const Image& image) {
+  const std::string path = folder_ + "/" + imageDigest(image) + ".png";
+  if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return path;
   Result<Bytes> png = images_.encodePng(image);
   if (!png.ok()) {
     log_.log(LogLevel::kError,
@@ -56,8 +70,13 @@ std::string IconCache::fileFor(const Image& image) {
     g_clear_error(&error);
     return "";
   }
-  known_.insert(path);
   return path;
+}
+
+void IconCache::forgetGonePixels() {
+  if (files_.size() < pruneAt_) return;
+  std::erase_if(files_, [](const auto& entry) { return entry.second.pixels.expired(); });
+  pruneAt_ = std::max(kMinPruneAt, files_.size() * 2);
 }
 
 std::string userIconCacheFolder() { return std::string(g_get_user_cache_dir()) + "/quoxel/icons"; }

@@ -39,7 +39,7 @@ GType registerMenuProviderType(GTypeModule* module, const MenuProviderTraits& tr
 
 QuoxelCore* providerCore() {
   if (traits_.alerts == nullptr) return nullptr;
-  return QuoxelCore::shared(*traits_.alerts);
+  return QuoxelCore::shared(*traits_.alerts, traits_.showsIcons);
 }
 
 void attachActivation(GObject* item, std::shared_ptr<const Activation> activation) {

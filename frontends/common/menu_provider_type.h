@@ -18,6 +18,7 @@ struct MenuProviderTraits {
   // Tells the file manager that the items changed; null for one that asks before every menu.
   QuoxelCore::EmitItemsUpdated emitItemsUpdated;
   AlertPresenter* alerts;  // the toolkit's alert presenter; lives as long as the process
+  bool showsIcons;         // whether the file manager shows icons in its menus
 };
 
 // What the module's provider type is registered with: a plain GObject subclass (`type`, parent

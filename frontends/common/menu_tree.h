@@ -36,12 +36,16 @@ struct FrontendItem {
   std::string name;   // stable across requests with the same settings: file managers match it
   std::string label;  // title with "_" doubled, behind a mnemonic for its key equivalent
   std::string tip;    // never empty (some toolkits refuse a missing tip)
-  std::string icon;   // an absolute image file path, or "" for none
+  // What the file manager shows beside the label: an icon theme name (drawn in the file manager's
+  // own theme), an absolute image file path, or "" for none. Nemo, Caja and Thunar take either
+  // form in their menu items' "icon"; Nautilus 43 shows no icons and gets "".
+  std::string icon;
   std::shared_ptr<const Activation> activation;  // null for an item that only opens a submenu
   std::vector<FrontendItem> children;
 };
 
-// Turns an image into a file a toolkit can show: "" when there is none to show.
+// Turns an image into an icon a toolkit can show (a theme icon name or an absolute file): "" when
+// there is none to show.
 using IconResolver = std::function<std::string(const Image&)>;
 
 // The neutral item tree of `menu`. Items are named

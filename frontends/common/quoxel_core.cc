@@ -20,7 +20,7 @@ void freeWeakRef(GWeakRef* ref) {
 
 }  // namespace
 
-QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts) {
+QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts, bool showsIcons) {
   static std::mutex mutex;
   static QuoxelCore* core = nullptr;  // never destroyed: the module stays loaded until exit
   std::lock_guard<std::mutex> lock(mutex);
@@ -33,7 +33,7 @@ QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts) {
       std::fprintf(stderr, "quoxel: cannot start the extension: the platform is unavailable\n");
       return nullptr;
     }
-    core = new QuoxelCore(std::move(platform));
+    core = new QuoxelCore(std::move(platform), showsIcons);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quoxel: cannot start the extension: %s\n", error.what());
   } catch (...) {
@@ -42,10 +42,12 @@ QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts) {
   return core;
 }
 
-QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform)
+QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
     : linux_(std::move(platform)),
       sync_(std::make_unique<QuoxelSync>(linux_->platform())),
+      showsIcons_(showsIcons),
       icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
+  sync_->setShowsMenuItemImages(showsIcons);
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
   linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) { scheduleRefresh(); });
   Result<std::unique_ptr<Subscription>> actions =
@@ -64,8 +66,9 @@ std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
     platform().finder.setSelection(context.selection, context.targeted);
     std::unique_ptr<Menu> menu = sync_->menuForMenuKind(kind);
     if (!menu) return {};
-    return frontendItems(*menu, place, std::make_shared<const MenuContext>(context),
-                         [this](const Image& image) { return icons_.fileFor(image); });
+    IconResolver icons;
+    if (showsIcons_) icons = [this](const Image& image) { return icons_.iconFor(image); };
+    return frontendItems(*menu, place, std::make_shared<const MenuContext>(context), icons);
   } catch (const std::exception& error) {
     platform().log.log(LogLevel::kError,
                        formatLogMessage("cannot build the menu: %@", {error.what()}));
@@ -83,7 +86,10 @@ FrontendItem QuoxelCore::toolbarItem() {
     item.label = escapeMnemonics(name);
     item.tip = sync_->toolbarItemToolTip();
     if (item.tip.empty()) item.tip = name;
-    if (std::optional<Image> image = sync_->toolbarItemImage()) item.icon = icons_.fileFor(*image);
+    if (showsIcons_) {
+      if (std::optional<Image> image = sync_->toolbarItemImage())
+        item.icon = icons_.iconFor(*image);
+    }
   } catch (const std::exception& error) {
     platform().log.log(LogLevel::kError,
                        formatLogMessage("cannot build the toolbar item: %@", {error.what()}));

@@ -26,9 +26,10 @@ class QuoxelCore final {
   using EmitItemsUpdated = void (*)(GObject* provider);
 
   // The process's core, made on the first call with `alerts` (the toolkit's alert presenter,
-  // which must live as long as the process; later calls ignore it). Null when the core cannot be
-  // made; the reason went to standard error, and later calls try again.
-  static QuoxelCore* shared(AlertPresenter& alerts);
+  // which must live as long as the process) and `showsIcons` (whether the file manager shows
+  // icons in its menus: when not, menus cost no image work at all); later calls ignore both. Null
+  // when the core cannot be made; the reason went to standard error, and later calls try again.
+  static QuoxelCore* shared(AlertPresenter& alerts, bool showsIcons);
 
   // Sets the host's selection and targeted folder to `context` and returns the items of the
   // extension's menu of `kind`, named for `place`. Empty when the core fails (logged).
@@ -55,12 +56,13 @@ class QuoxelCore final {
     EmitItemsUpdated emit;
   };
 
-  explicit QuoxelCore(std::unique_ptr<LinuxPlatform> platform);
+  QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons);
   void scheduleRefresh();
   static gboolean refreshProviders(gpointer core);
 
   std::unique_ptr<LinuxPlatform> linux_;
   std::unique_ptr<QuoxelSync> sync_;
+  const bool showsIcons_;
   IconCache icons_;
   std::mutex mutex_;
   std::vector<Watched> watched_;

@@ -49,7 +49,8 @@ std::vector<FrontendItem> itemsFor(QuoxelCore& core, const KFileItemListProperti
 }
 
 void activate(const Activation& activation) {
-  if (QuoxelCore* core = QuoxelCore::shared(alerts())) core->activate(activation);
+  if (QuoxelCore* core = QuoxelCore::shared(alerts(), /*showsIcons=*/true))
+    core->activate(activation);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ class QuoxelFileItemActions final : public KAbstractFileItemActionPlugin {
     using namespace quoxel;
     try {
       alerts().setParent(parentWidget);
-      QuoxelCore* core = QuoxelCore::shared(alerts());
+      QuoxelCore* core = QuoxelCore::shared(alerts(), /*showsIcons=*/true);
       if (core == nullptr) return {};
       return qtActions(itemsFor(*core, selection), parentWidget, activate);
     } catch (const std::exception& error) {

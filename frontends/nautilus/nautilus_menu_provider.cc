@@ -50,9 +50,10 @@ void emitItemsUpdated(GObject* provider) {
 
 GType registerNautilusMenuProvider(GTypeModule* module) {
   static auto* alerts = new MainThreadAlertPresenter(showGtk4AlertDialog);
+  // Nautilus 43 draws no icons in extension menus: none are made for it.
   return registerMenuProviderType(
       module, {"QuoxelNautilusMenuProvider", NAUTILUS_TYPE_MENU_PROVIDER, initMenuProvider,
-               emitItemsUpdated, alerts});
+               emitItemsUpdated, alerts, /*showsIcons=*/false});
 }
 
 }  // namespace quoxel

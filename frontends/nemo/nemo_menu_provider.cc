@@ -50,7 +50,8 @@ void emitItemsUpdated(GObject* provider) {
 GType registerNemoMenuProvider(GTypeModule* module) {
   static auto* alerts = new MainThreadAlertPresenter(showGtk3AlertDialog);
   return registerMenuProviderType(module, {"QuoxelNemoMenuProvider", NEMO_TYPE_MENU_PROVIDER,
-                                           initMenuProvider, emitItemsUpdated, alerts});
+                                           initMenuProvider, emitItemsUpdated, alerts,
+                                           /*showsIcons=*/true});
 }
 
 }  // namespace quoxel

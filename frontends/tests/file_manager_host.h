@@ -25,6 +25,8 @@ struct ReceivedItem {
 class FileManagerHost {
  public:
   virtual ~FileManagerHost() = default;
+  // Whether the file manager shows icons in its menus (Nautilus 43 does not).
+  virtual bool showsIcons() const = 0;
   // Why the module could not be loaded or gave no menu provider; "" when it did.
   virtual const std::string& loadError() const = 0;
   // The menu provider object the module registered; null when loadError() says why not.

@@ -150,7 +150,7 @@ TEST_F(MenuContractTest, KeysBecomeMnemonicsForTheFirstNineActions) {
   for (const ReceivedItem& item : items) EXPECT_FALSE(item.tip.empty()) << item.name;
 }
 
-TEST_F(MenuContractTest, IconsAreFilesThatExist) {
+TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
   // A 2x1 PNG as an action's own icon: shown from a file the module writes once.
   const std::string png =
       "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+"
@@ -162,25 +162,39 @@ TEST_F(MenuContractTest, IconsAreFilesThatExist) {
   g_free(bytes);
   session_.storeActions({withIcon, applicationAction("/opt/Viewer.app")});
   const std::string file = session_.makeFile(session_.watched(), "a");
+  const std::string cacheFolder = session_.root() + "/cache/quoxel/icons";
 
   std::vector<ReceivedItem> items = host_.fileItems({file});
   ASSERT_EQ(items.size(), 3u);
+  if (!host_.showsIcons()) {
+    // A file manager that draws no icons gets none, and no icon is decoded or written for it.
+    for (const ReceivedItem& item : items) EXPECT_EQ(item.icon, "") << item.name;
+    EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon, "");
+    EXPECT_FALSE(exists(cacheFolder));
+    return;
+  }
   const std::string cached = items[0].icon;
-  EXPECT_EQ(cached.rfind(session_.root() + "/cache/quoxel/icons/", 0), 0u) << cached;
+  EXPECT_EQ(cached.rfind(cacheFolder + "/", 0), 0u) << cached;
   gchar* written = nullptr;
   gsize length = 0;
   ASSERT_TRUE(g_file_get_contents(cached.c_str(), &written, &length, nullptr)) << cached;
   std::optional<Image> decoded =
-      session_.platform().images.imageWithData(Bytes(written, written + length));
+      session_.platform().images.imageWithData(Bytes(written, written + length), kMaxImageSide);
   g_free(written);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixelWidth, 2);
   EXPECT_EQ(decoded->pixelHeight, 1);
   EXPECT_EQ(host_.fileItems({file})[0].icon, cached);
 
-  // An application's icon comes from the desktop's icon theme: any file, as long as it exists.
-  EXPECT_TRUE(g_path_is_absolute(items[1].icon.c_str())) << items[1].icon;
-  EXPECT_TRUE(exists(items[1].icon)) << items[1].icon;
+  // An application's icon comes from the desktop's icon theme: given by name, for the file
+  // manager to draw in its own theme, or as a file that exists.
+  const std::string& application = items[1].icon;
+  ASSERT_FALSE(application.empty());
+  if (g_path_is_absolute(application.c_str())) {
+    EXPECT_TRUE(exists(application)) << application;
+  } else {
+    EXPECT_EQ(application.find('/'), std::string::npos) << application;
+  }
   EXPECT_EQ(items[2].icon, resourceFile("MenuIcon"));
   EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon,
             resourceFile("AddFolderIcon"));

@@ -9,6 +9,7 @@ struct Nautilus {
   static constexpr const char* kModule = "libquoxel-nautilus.so";
   static constexpr const char* kPrefix = "nautilus";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNautilusFileInfo";
+  static constexpr bool kShowsIcons = false;
   static GType fileInfoInterface() { return NAUTILUS_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
   static void initFileInfo(gpointer iface, gpointer data) {

@@ -11,6 +11,7 @@ struct Nemo {
   static constexpr const char* kModule = "libquoxel-nemo.so";
   static constexpr const char* kPrefix = "nemo";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNemoFileInfo";
+  static constexpr bool kShowsIcons = true;
   static GType fileInfoInterface() { return NEMO_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return NEMO_TYPE_MENU_PROVIDER; }
   static void initFileInfo(gpointer iface, gpointer data) {

@@ -11,6 +11,7 @@ namespace quoxel::testing {
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
 //     (or, for a file manager with a loader of its own, instead of kPrefix:
 //      static std::vector<GType> loadTypes(const std::string& path, std::string* error);)
+//   static constexpr bool kShowsIcons;
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
 //   static GList* fileItems(GObject* provider, GList* files);
@@ -27,6 +28,7 @@ class TemplateHost final : public FileManagerHost {
             newProvider(loadTypes(modulePath), Traits::menuProviderInterface(), &loadError_)) {}
   ~TemplateHost() override { g_clear_object(&provider_); }
 
+  bool showsIcons() const override { return Traits::kShowsIcons; }
   const std::string& loadError() const override { return loadError_; }
   GObject* provider() override { return provider_; }
 

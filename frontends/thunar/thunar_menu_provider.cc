@@ -45,8 +45,9 @@ GType registerThunarMenuProvider(ThunarxProviderPlugin* plugin) {
   static auto* alerts = new MainThreadAlertPresenter(showGtk3AlertDialog);
   // Thunar asks for the items before every menu it shows (even on key presses): nothing to
   // refresh.
-  const MenuProviderTraits traits = {"QuoxelThunarMenuProvider", THUNARX_TYPE_MENU_PROVIDER,
-                                     initMenuProvider, nullptr, alerts};
+  const MenuProviderTraits traits = {
+      "QuoxelThunarMenuProvider", THUNARX_TYPE_MENU_PROVIDER, initMenuProvider, nullptr, alerts,
+      /*showsIcons=*/true};
   const MenuProviderTypeInfo info = menuProviderTypeInfo(traits);
   GType type = thunarx_provider_plugin_register_type(plugin, G_TYPE_OBJECT, traits.typeName,
                                                      &info.type, GTypeFlags(0));

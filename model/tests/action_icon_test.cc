@@ -94,7 +94,7 @@ class ResizedTest : public ::testing::Test {
   ResizedTest() : images_(makeLinuxImageService()) {
     Result<Bytes> png = images_->encodePng(solidImage(64, 48, {200, 30, 10, 255}));
     EXPECT_TRUE(png.ok()) << png.status().message();
-    if (png.ok()) source_ = images_->imageWithData(png.value());
+    if (png.ok()) source_ = images_->imageWithData(png.value(), kMaxImageSide);
   }
   std::unique_ptr<ImageService> images_;
   std::optional<Image> source_;

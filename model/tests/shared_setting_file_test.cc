@@ -78,6 +78,40 @@ TEST_F(SharedSettingFileTest, BinaryFileWrittenBySuiteIsReadAndChangesAreSeen) {
   EXPECT_TRUE(enabledPaths(settings).empty());
 }
 
+// A decoded list is kept while its stored bytes are unchanged, and decoded afresh once they
+// change, whoever changed the file.
+TEST_F(SharedSettingFileTest, DecodedListIsKeptUntilItsBytesChange) {
+  const auto store = [this](const std::string& key, const std::string& json) {
+    auto other = makePlistFileDefaults(folder_.path().string());
+    ASSERT_TRUE(other->initWithSuiteName(kSharedSuiteName)
+                    ->setObject(key, PlistValue(bytesFromText(json)))
+                    .ok());
+  };
+  const std::string two = R"([{"folder":"file:///a/","isEnabled":true},)"
+                          R"({"folder":"file:///b/","isEnabled":true}])";
+  store("folders", two);
+  SharedSettings settings(*defaults_);
+  const auto first = settings.folders().sharedValue();
+  ASSERT_EQ(first->size(), 2u);
+  EXPECT_EQ(settings.folders().sharedValue(), first);
+
+  // Another key changed: the file is read again, the list's bytes are the same.
+  store("showQuoxel", "false");
+  EXPECT_EQ(settings.folders().sharedValue(), first);
+  EXPECT_FALSE(settings.showQuoxel().value());
+
+  // Bytes of the same length, one folder renamed: a fresh decode.
+  std::string renamed = two;
+  renamed[renamed.find("///b/") + 3] = 'c';
+  store("folders", renamed);
+  EXPECT_EQ(enabledPaths(settings), (std::vector<std::string>{"/a", "/c"}));
+  // Broken, then the first bytes again.
+  store("folders", "[{}]");
+  EXPECT_TRUE(settings.folders().value().empty());
+  store("folders", two);
+  EXPECT_EQ(enabledPaths(settings), (std::vector<std::string>{"/a", "/b"}));
+}
+
 TEST_F(SharedSettingFileTest, BrokenFileReadsDefaults) {
   writeFile(settingsFile(), "bplist00 this is not a property list");
   SharedSettings settings(*defaults_);

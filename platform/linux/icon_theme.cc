@@ -154,6 +154,17 @@ void IconTheme::loadThemes() const {
   std::vector<std::string> visited;
   if (themeName_ != "hicolor") addTheme(themeName_, visited);
   addTheme("hicolor", visited);
+  for (const std::string& dir : pixmapDirs_) pixmapsChanged_.push_back(folderChangeTime(dir));
+}
+
+void IconTheme::refresh() const {
+  if (!loaded_) {
+    loadThemes();
+    loaded_ = true;
+    lastRefresh_ = std::chrono::steady_clock::now();
+    return;
+  }
+  refreshChangedFolders();
 }
 
 void IconTheme::refreshChangedFolders() const {
@@ -166,19 +177,27 @@ void IconTheme::refreshChangedFolders() const {
       if (changed == folder.changed) continue;
       folder.changed = changed;
       folder.files = changed < 0 ? std::unordered_set<std::string>() : iconFilesIn(folder.path);
+      ++changes_;
     }
   }
+  for (std::size_t at = 0; at < pixmapDirs_.size(); ++at) {
+    const std::int64_t changed = folderChangeTime(pixmapDirs_[at]);
+    if (changed == pixmapsChanged_[at]) continue;
+    pixmapsChanged_[at] = changed;
+    ++changes_;
+  }
+}
+
+std::uint64_t IconTheme::changeCount() const {
+  std::lock_guard lock(mutex_);
+  refresh();
+  return changes_;
 }
 
 std::string IconTheme::lookup(std::string_view name, int size) const {
   if (!isPlainName(name)) return "";
   std::lock_guard lock(mutex_);
-  if (!loaded_) {
-    loadThemes();
-    loaded_ = true;
-    lastRefresh_ = std::chrono::steady_clock::now();
-  }
-  refreshChangedFolders();
+  refresh();
   const std::string fileName(name);
   const std::string png = fileName + ".png";
   const std::string svgName = fileName + ".svg";

@@ -27,6 +27,11 @@ class IconTheme {
   // and no pixmap folder has the icon.
   std::string lookup(std::string_view name, int size) const;
 
+  // A count that grows whenever an icon folder of the themes or a pixmap folder changed (an icon
+  // added, removed or renamed in it), checked at most once a second as lookups are: what was looked
+  // up at an earlier count may be out of date.
+  std::uint64_t changeCount() const;
+
   // $HOME/.icons, $XDG_DATA_HOME/icons (~/.local/share/icons) and each $XDG_DATA_DIRS/icons
   // (/usr/local/share:/usr/share).
   static std::vector<std::string> defaultBaseDirs();
@@ -43,6 +48,8 @@ class IconTheme {
 
   void loadThemes() const;
   void addTheme(const std::string& name, std::vector<std::string>& visited) const;
+  // Loads the themes on first use, then rereads the folders that changed; mutex_ held.
+  void refresh() const;
   void refreshChangedFolders() const;
 
   const std::vector<std::string> baseDirs_;
@@ -53,6 +60,8 @@ class IconTheme {
   mutable std::chrono::steady_clock::time_point lastRefresh_;
   // The existing icon folders of every theme in the chain, theme by theme.
   mutable std::vector<std::vector<Folder>> themes_;
+  mutable std::vector<std::int64_t> pixmapsChanged_;  // of each pixmap folder, as themes_
+  mutable std::uint64_t changes_ = 0;
 };
 
 }  // namespace quoxel

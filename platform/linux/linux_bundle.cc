@@ -99,7 +99,7 @@ class LinuxBundle final : public Bundle {
       const std::string file = path_ + "/Contents/Resources/" + std::string(name) + extension;
       const std::optional<Bytes> bytes = readWholeFile(file, kMaxImageBytes);
       if (!bytes) continue;
-      std::optional<Image> image = images_.imageWithData(*bytes);
+      std::optional<Image> image = images_.imageWithData(*bytes, kMaxImageSide);
       if (!image) continue;
       image->name = std::string(name);
       image->file = file;

@@ -4,27 +4,50 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/linux/bounded_read.h"
+#include "platform/linux/file_stamp.h"
 #include "platform/linux/icon_theme.h"
+#include "platform/lru_cache.h"
 
 namespace quoxel {
 namespace {
 
-// Bitmaps beyond these are refused: no icon needs them, and a hostile image file could
-// otherwise make the decoder allocate gigabytes.
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 1LL << 26;
 constexpr std::size_t kMaxIconFileBytes = 16 * 1024 * 1024;
+// File icons are for menus: looked up and drawn at this size.
 constexpr int kIconSize = 32;
+// What the file icons remembered by path may hold, in decoded pixels.
+constexpr std::size_t kMaxFileIconBytes = std::size_t{16} << 20;
+
+// Bitmaps drawn beyond these are refused: no icon needs them.
+constexpr int kMaxDrawnSide = 16384;
+constexpr long long kMaxDrawnPixels = 1LL << 26;
 
 bool isAcceptableSize(long long width, long long height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-         width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxDrawnSide && height <= kMaxDrawnSide &&
+         width * height <= kMaxDrawnPixels;
+}
+
+// Image files describing more than kMaxImageSide are refused before decoding: a small hostile
+// file could otherwise make the decoder allocate gigabytes and take seconds.
+bool isAcceptableFileSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+// `width` x `height` scaled down, aspect ratio kept, so that neither side exceeds `maxSide`.
+std::pair<int, int> fitting(int width, int height, int maxSide) {
+  const int longest = std::max(width, height);
+  if (maxSide < 1 || longest <= maxSide) return {width, height};
+  const auto scaled = [&](int side) {
+    return std::max(1, static_cast<int>(static_cast<long long>(side) * maxSide / longest));
+  };
+  return {scaled(width), scaled(height)};
 }
 
 bool isValid(const Image& image) {
@@ -34,22 +57,53 @@ bool isValid(const Image& image) {
 
 // gdk-pixbuf hands out what it got of a cut-short PNG or JPEG (a JPEG's missing rows are made
 // up grey), so these two are checked for their end marker. Other bytes pass.
-bool reachesItsEnd(const Bytes& bytes) {
+bool isPng(const Bytes& bytes) {
   static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+bool isJpeg(const Bytes& bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
+}
+
+// A loader for `bytes`: the PNG or JPEG one at once for their signatures (gdk-pixbuf otherwise
+// guesses the type through the MIME database, which costs more than decoding a small icon), else
+// one that guesses.
+GdkPixbufLoader* newLoaderFor(const Bytes& bytes) {
+  const char* type = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
+  GdkPixbufLoader* loader =
+      type != nullptr ? gdk_pixbuf_loader_new_with_type(type, nullptr) : nullptr;
+  return loader != nullptr ? loader : gdk_pixbuf_loader_new();
+}
+
+std::uint32_t bigEndian32(const Bytes& bytes, std::size_t at) {
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// Whether a PNG's header declares a size beyond kMaxImageSide. The loader's size check comes too
+// late for PNG: gdk-pixbuf hands its PNG decoder the first 4 KiB at once, and the decoder goes on
+// inflating them, rows it will throw away, after the size was refused (an 8192 x 8192 bomb: 40 ms).
+bool declaresTooLargePng(const Bytes& bytes) {
+  // The header chunk comes first: length, "IHDR", width, height.
+  if (!isPng(bytes) || bytes.size() < 24 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return false;
+  const auto limit = static_cast<std::uint32_t>(kMaxImageSide);
+  return bigEndian32(bytes, 16) > limit || bigEndian32(bytes, 20) > limit;
+}
+
+bool reachesItsEnd(const Bytes& bytes) {
+  if (isPng(bytes)) {
     // Walk the chunks up to IEND.
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-      const std::size_t length = (std::size_t{bytes[at]} << 24) |
-                                 (std::size_t{bytes[at + 1]} << 16) |
-                                 (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+      const std::size_t length = bigEndian32(bytes, at);
       if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
       if (length > bytes.size() - at - 12) return false;
       at += 12 + length;
     }
     return false;
   }
-  if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8) {
+  if (isJpeg(bytes)) {
     // Inside scan data a 0xff byte is always followed by 0x00 or a restart marker, so an EOI
     // marker after the first start of scan is the real end.
     static constexpr std::uint8_t kStartOfScan[] = {0xff, 0xda};
@@ -62,19 +116,36 @@ bool reachesItsEnd(const Bytes& bytes) {
 }
 
 struct LoadProgress {
+  int maxSide = kMaxImageSide;
   int width = 0;
   int height = 0;
   bool refused = false;
   std::vector<bool> rowsDone;
 };
 
+bool isScalable(GdkPixbufLoader* loader) {
+  GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+  return format != nullptr && gdk_pixbuf_format_is_scalable(format);
+}
+
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
   auto* progress = static_cast<LoadProgress*>(data);
-  if (!isAcceptableSize(width, height)) {
+  if (!isAcceptableFileSize(width, height)) {
     progress->refused = true;
     // A zero size makes the loader give up before it allocates the bitmap.
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
+  }
+  // A vector image is drawn at the size it is used at. A bitmap is decoded whole and scaled
+  // afterwards: scaled by the loader, its rows would be reported only at the end, and a cut-off
+  // file could no longer be told from a whole one.
+  if (isScalable(loader)) {
+    const auto [drawnWidth, drawnHeight] = fitting(width, height, progress->maxSide);
+    if (drawnWidth != width || drawnHeight != height) {
+      gdk_pixbuf_loader_set_size(loader, drawnWidth, drawnHeight);
+      width = drawnWidth;
+      height = drawnHeight;
+    }
   }
   progress->width = width;
   progress->height = height;
@@ -199,10 +270,11 @@ class LinuxImageService final : public ImageService {
   explicit LinuxImageService(std::string themeName)
       : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
 
-  std::optional<Image> imageWithData(const Bytes& bytes) const override {
-    if (bytes.empty() || !reachesItsEnd(bytes)) return std::nullopt;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override {
+    if (bytes.empty() || !reachesItsEnd(bytes) || declaresTooLargePng(bytes)) return std::nullopt;
+    GdkPixbufLoader* loader = newLoaderFor(bytes);
     LoadProgress progress;
+    progress.maxSide = maxSide;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);
     g_signal_connect(loader, "area-updated", G_CALLBACK(onAreaUpdated), &progress);
     const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
@@ -211,7 +283,17 @@ class LinuxImageService final : public ImageService {
     std::optional<Image> image;
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
     if (written && closed && !progress.refused && pixbuf != nullptr && isWhole(loader, progress)) {
-      image = imageFromPixbuf(pixbuf);
+      const int width = gdk_pixbuf_get_width(pixbuf);
+      const int height = gdk_pixbuf_get_height(pixbuf);
+      const auto [fitWidth, fitHeight] = fitting(width, height, maxSide);
+      GdkPixbuf* fitted =
+          fitWidth == width && fitHeight == height
+              ? GDK_PIXBUF(g_object_ref(pixbuf))
+              : gdk_pixbuf_scale_simple(pixbuf, fitWidth, fitHeight, GDK_INTERP_BILINEAR);
+      if (fitted != nullptr) {
+        image = imageFromPixbuf(fitted);
+        g_object_unref(fitted);
+      }
     }
     g_object_unref(loader);
     return image;
@@ -219,22 +301,21 @@ class LinuxImageService final : public ImageService {
 
   Image iconForFile(std::string_view path) const override {
     const std::string file(path);
-    if (file.size() > 8 && file.ends_with(".desktop")) {
-      const std::string icon = desktopEntryIcon(file);
-      if (std::optional<Image> image = icon.starts_with("/")
-                                           ? imageFromFile(icon)
-                                           : themedImage(withoutImageExtension(icon))) {
-        return *image;
+    // Remembered until the file or the icon theme's folders change.
+    const std::optional<FileStamp> stamp = fileStamp(file);
+    const std::uint64_t themeChanges = theme_.changeCount();
+    {
+      std::lock_guard lock(mutex_);
+      const FileIcon* known = fileIcons_.find(file);
+      if (known != nullptr && known->stamp == stamp && known->themeChanges == themeChanges) {
+        return known->image;
       }
     }
-    GIcon* icon = gioIconFor(file);
-    std::optional<Image> image = imageFromIcon(icon);
-    if (icon != nullptr) g_object_unref(icon);
-    if (image) return *image;
-    for (const char* generic : {"text-x-generic", "application-x-generic", "unknown"}) {
-      if (std::optional<Image> fallback = themedImage(generic)) return *fallback;
-    }
-    return builtInDocumentIcon();
+    Image image = lookUpIconForFile(file);
+    std::lock_guard lock(mutex_);
+    fileIcons_.insert(file, FileIcon{stamp, themeChanges, image},
+                      file.size() + (image.rgba ? image.rgba->size() : 0));
+    return image;
   }
 
   std::optional<Image> drawScaled(const Image& source, int pixelWidth,
@@ -277,6 +358,31 @@ class LinuxImageService final : public ImageService {
   }
 
  private:
+  struct FileIcon {
+    std::optional<FileStamp> stamp;  // of the file when its icon was looked up
+    std::uint64_t themeChanges = 0;  // the theme's change count then
+    Image image;
+  };
+
+  Image lookUpIconForFile(const std::string& file) const {
+    if (file.size() > 8 && file.ends_with(".desktop")) {
+      const std::string icon = desktopEntryIcon(file);
+      if (std::optional<Image> image = icon.starts_with("/")
+                                           ? imageFromFile(icon)
+                                           : themedImage(withoutImageExtension(icon))) {
+        return *image;
+      }
+    }
+    GIcon* icon = gioIconFor(file);
+    std::optional<Image> image = imageFromIcon(icon);
+    if (icon != nullptr) g_object_unref(icon);
+    if (image) return *image;
+    for (const char* generic : {"text-x-generic", "application-x-generic", "unknown"}) {
+      if (std::optional<Image> fallback = themedImage(generic)) return *fallback;
+    }
+    return builtInDocumentIcon();
+  }
+
   // Every row arrived (GIF frames may cover less than the canvas: only their frame counts).
   static bool isWhole(GdkPixbufLoader* loader, const LoadProgress& progress) {
     GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
@@ -291,7 +397,7 @@ class LinuxImageService final : public ImageService {
   std::optional<Image> imageFromFile(const std::string& path) const {
     const std::optional<Bytes> bytes = readWholeFile(path, kMaxIconFileBytes);
     if (!bytes) return std::nullopt;
-    std::optional<Image> image = imageWithData(*bytes);
+    std::optional<Image> image = imageWithData(*bytes, kIconSize);
     if (image) image->file = path;
     return image;
   }
@@ -299,7 +405,9 @@ class LinuxImageService final : public ImageService {
   std::optional<Image> themedImage(const std::string& name) const {
     if (name.empty()) return std::nullopt;
     const std::string path = theme_.lookup(name, kIconSize);
-    return path.empty() ? std::nullopt : imageFromFile(path);
+    std::optional<Image> image = path.empty() ? std::nullopt : imageFromFile(path);
+    if (image) image->iconName = name;
+    return image;
   }
 
   std::optional<Image> imageFromIcon(GIcon* icon) const {
@@ -318,6 +426,8 @@ class LinuxImageService final : public ImageService {
   }
 
   IconTheme theme_;
+  mutable std::mutex mutex_;
+  mutable LruCache<std::string, FileIcon> fileIcons_{kMaxFileIconBytes};
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/linux/file_stamp.h"
 #include "platform/linux/plist_codec.h"
 #include "platform/linux/plist_guard.h"
 
@@ -46,26 +47,6 @@ class Fd {
  private:
   int fd_;
 };
-
-// What stat tells about a file's content: equal stamps mean the parsed content still holds.
-// The change time is included so that rewriting bytes in place and restoring the modification
-// time is still noticed.
-struct FileStamp {
-  dev_t device;
-  ino_t inode;
-  off_t size;
-  std::int64_t modifiedSeconds;
-  long modifiedNanos;  // NOLINT: the type of timespec::tv_nsec
-  std::int64_t changedSeconds;
-  long changedNanos;  // NOLINT
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-FileStamp stampOf(const struct stat& info) {
-  return FileStamp{info.st_dev,         info.st_ino,          info.st_size,
-                   info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
-                   info.st_ctim.tv_nsec};
-}
 
 // One reading of the settings file.
 struct Loaded {

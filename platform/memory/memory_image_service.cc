@@ -1,5 +1,6 @@
 #include "platform/memory/memory_image_service.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -50,11 +51,19 @@ std::vector<std::string> MemoryImageService::iconRequests() const {
   return iconRequests_;
 }
 
-std::optional<Image> MemoryImageService::imageWithData(const Bytes& bytes) const {
-  std::lock_guard lock(mutex_);
-  auto found = decoded_.find(bytes);
-  if (found == decoded_.end()) return std::nullopt;
-  return found->second;
+std::optional<Image> MemoryImageService::imageWithData(const Bytes& bytes, int maxSide) const {
+  std::optional<Image> image;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = decoded_.find(bytes);
+    if (found == decoded_.end()) return std::nullopt;
+    image = found->second;
+  }
+  if (image->pixelWidth > kMaxImageSide || image->pixelHeight > kMaxImageSide) return std::nullopt;
+  const int longest = std::max(image->pixelWidth, image->pixelHeight);
+  if (maxSide < 1 || longest <= maxSide) return image;
+  return drawScaled(*image, std::max(1, image->pixelWidth * maxSide / longest),
+                    std::max(1, image->pixelHeight * maxSide / longest));
 }
 
 Image MemoryImageService::iconForFile(std::string_view path) const {

@@ -17,18 +17,19 @@ namespace quoxel {
 Image solidImage(int width, int height, std::array<std::uint8_t, 4> rgba);
 
 // Images in memory. Decoding answers only the byte strings the test registered (and the bytes
-// encodePng made); file icons are 32x32 images whose Image::file is the path asked for, unless the
+// encodePng made), scaled down nearest-neighbour where asked, and refuses registered images beyond
+// kMaxImageSide; file icons are 32x32 images whose Image::file is the path asked for, unless the
 // test set one; drawScaled copies pixels nearest-neighbour. Thread-safe.
 class MemoryImageService final : public ImageService {
  public:
-  // imageWithData(bytes) answers `image` from now on.
+  // imageWithData(bytes, ...) answers `image` from now on.
   void setDecodedImage(Bytes bytes, Image image);
   // iconForFile(path) answers `image` from now on.
   void setIconForFile(std::string path, Image image);
   // The paths iconForFile was asked for, in call order.
   std::vector<std::string> iconRequests() const;
 
-  std::optional<Image> imageWithData(const Bytes& bytes) const override;
+  std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override;
   Image iconForFile(std::string_view path) const override;
   std::optional<Image> drawScaled(const Image& source, int pixelWidth,
                                   int pixelHeight) const override;

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/linux/icon_theme.h"
 #include "platform/memory/memory_image_service.h"
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
+#include "platform/tests/image_bombs.h"
 
 namespace quoxel {
 namespace {
@@ -66,15 +69,6 @@ Bytes savedImage(const char* type, int width, int height, bool alpha) {
   return bytes;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xffffffff;
-  for (std::size_t at = 0; at < size; ++at) {
-    crc ^= data[at];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
 // `png` with the header claiming width x height (a valid checksum, so only the size is wrong).
 Bytes withHeaderSize(Bytes png, std::uint32_t width, std::uint32_t height) {
   for (int at = 0; at < 4; ++at) {
@@ -95,7 +89,7 @@ TEST_F(LinuxImageServiceTest, EncodedImagesDecodeToTheSamePixelsAndSize) {
   const Image source = quadrants(6, 4);
   Result<Bytes> png = images_->encodePng(source);
   ASSERT_TRUE(png.ok()) << png.status().message();
-  std::optional<Image> decoded = images_->imageWithData(png.value());
+  std::optional<Image> decoded = images_->imageWithData(png.value(), kMaxImageSide);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixelWidth, 6);
   EXPECT_EQ(decoded->pixelHeight, 4);
@@ -104,7 +98,8 @@ TEST_F(LinuxImageServiceTest, EncodedImagesDecodeToTheSamePixelsAndSize) {
 }
 
 TEST_F(LinuxImageServiceTest, ImagesWithoutAlphaBecomeOpaqueRgba) {
-  std::optional<Image> decoded = images_->imageWithData(savedImage("jpeg", 8, 8, false));
+  std::optional<Image> decoded =
+      images_->imageWithData(savedImage("jpeg", 8, 8, false), kMaxImageSide);
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->rgba->size(), 8u * 8 * 4);
   for (std::size_t at = 3; at < decoded->rgba->size(); at += 4)
@@ -115,7 +110,7 @@ TEST_F(LinuxImageServiceTest, SvgRendersAtItsOwnSize) {
   const Bytes svg = bytesFromText(
       "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
       "<rect width='20' height='10' fill='#00ff00'/></svg>");
-  std::optional<Image> decoded = images_->imageWithData(svg);
+  std::optional<Image> decoded = images_->imageWithData(svg, kMaxImageSide);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->size, (ImageSize{20, 10}));
   EXPECT_EQ(pixelAt(*decoded, 10, 5), (Rgba{0, 255, 0, 255}));
@@ -140,9 +135,64 @@ TEST_F(LinuxImageServiceTest, PartialOrBrokenBytesAreNoImage) {
       {"png claiming 100000 x 100000 pixels", withHeaderSize(png, 100000, 100000)},
   };
   for (const auto& [what, bytes] : cases) {
-    EXPECT_FALSE(images_->imageWithData(bytes)) << what;
+    EXPECT_FALSE(images_->imageWithData(bytes, kMaxImageSide)) << what;
   }
-  for (const Bytes* whole : {&png, &jpeg, &bmp}) EXPECT_TRUE(images_->imageWithData(*whole));
+  for (const Bytes* whole : {&png, &jpeg, &bmp})
+    EXPECT_TRUE(images_->imageWithData(*whole, kMaxImageSide));
+}
+
+// A small file describing a huge bitmap costs seconds and gigabytes to decode: such files are
+// refused before decoding, whatever size they are then asked for.
+TEST_F(LinuxImageServiceTest, FilesDescribingHugeBitmapsAreRefused) {
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"png of 8192 x 8192", compressedPng(8192, 8192)},
+      {"png of 4097 x 1", compressedPng(4097, 1)},
+      {"svg of 16384 x 4096", svgDrawing(16384, 4096)},
+      {"svg of 1 x 4097", svgDrawing(1, 4097)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    EXPECT_FALSE(images_->imageWithData(bytes, kMaxImageSide)) << what;
+    EXPECT_FALSE(images_->imageWithData(bytes, 32)) << what;
+  }
+  std::optional<Image> largest = images_->imageWithData(compressedPng(kMaxImageSide, 2), 32);
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->pixelWidth, 32);
+}
+
+TEST_F(LinuxImageServiceTest, ImagesAreDecodedAtTheSizeUsed) {
+  const Bytes png = images_->encodePng(quadrants(64, 48)).value();
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int maxSide;
+    int width;
+    int height;
+  } cases[] = {
+      {"bitmap scaled down", png, 32, 32, 24},
+      {"bitmap at its own size", png, 64, 64, 48},
+      {"small bitmap not enlarged", png, 100, 64, 48},
+      {"vector drawn at the size", svgDrawing(4000, 1000), 32, 32, 8},
+      {"small vector at its own size", svgDrawing(20, 10), 32, 20, 10},
+  };
+  for (const auto& [what, bytes, maxSide, width, height] : cases) {
+    std::optional<Image> decoded = images_->imageWithData(bytes, maxSide);
+    ASSERT_TRUE(decoded) << what;
+    EXPECT_EQ(decoded->pixelWidth, width) << what;
+    EXPECT_EQ(decoded->pixelHeight, height) << what;
+    EXPECT_EQ(decoded->size, (ImageSize{double(width), double(height)})) << what;
+    ASSERT_EQ(decoded->rgba->size(), std::size_t(width) * height * 4) << what;
+  }
+  // Scaled down, the quadrants keep their colours.
+  std::optional<Image> scaled = images_->imageWithData(png, 32);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(pixelAt(*scaled, 1, 1), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*scaled, 30, 1), (Rgba{0, 255, 0, 255}));
+  // A cut-off file stays a failure when scaled.
+  const Bytes bmp = savedImage("bmp", 64, 64, false);
+  EXPECT_FALSE(images_->imageWithData(Bytes(bmp.begin(), bmp.begin() + bmp.size() / 2), 32));
 }
 
 // The same drawing rules hold in memory and through gdk-pixbuf.
@@ -267,6 +317,47 @@ TEST_F(IconLookupTest, FileIconsComeFromDesktopEntriesContentTypesOrAFallback) {
     EXPECT_EQ(icon.file, expectedFile) << path;
     EXPECT_EQ(icon.pixelWidth, 4) << path;
   }
+}
+
+// File icons are remembered per path, and looked up again when the file or the theme changes.
+TEST_F(IconLookupTest, FileIconsFollowTheirFileAndTheTheme) {
+  const std::string root = folder_.path();
+  const std::string entry = root + "/apps/tool.desktop";
+  writeFile(entry, "[Desktop Entry]\nType=Application\nIcon=app\n");
+  writeFile(icons_ / "Parent/scalable/apps/large.svg", svgDrawing(512, 512));
+  ScopedEnvironment home("HOME", root + "/home");
+  ScopedEnvironment dataHome("XDG_DATA_HOME", root + "/home/.local/share");
+  // (/usr/share for the MIME database that gdk-pixbuf recognises image files by.)
+  ScopedEnvironment dataDirs("XDG_DATA_DIRS", root + "/share:/usr/share");
+  auto service = makeLinuxImageService("Mine");
+
+  Image icon = service->iconForFile(entry);
+  EXPECT_EQ(icon.iconName, "app");
+  EXPECT_EQ(icon.file, root + "/share/icons/Mine/48x48/apps/app.png");
+
+  // The entry names another icon: a scalable one, drawn at the size of menu icons.
+  writeFile(entry, "[Desktop Entry]\nType=Application\nIcon=large\n");
+  icon = service->iconForFile(entry);
+  EXPECT_EQ(icon.iconName, "large");
+  EXPECT_EQ(icon.pixelWidth, 32);
+  EXPECT_EQ(icon.pixelHeight, 32);
+
+  // An icon the theme lacks, then gains: seen once the theme's folders are checked again.
+  // (Each version of the entry has a length of its own, so that its stamp differs even within
+  // one tick of the file system's clock.)
+  writeFile(entry, "[Desktop Entry]\nType=Application\nIcon=newcomer\n");
+  EXPECT_NE(service->iconForFile(entry).iconName, "newcomer");
+  writeFile(icons_ / "Mine/48x48/apps/newcomer.png", images_->encodePng(quadrants(4, 4)).value());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  icon = service->iconForFile(entry);
+  EXPECT_EQ(icon.iconName, "newcomer");
+  EXPECT_EQ(icon.file, root + "/share/icons/Mine/48x48/apps/newcomer.png");
+
+  // An icon given by its path is no theme icon.
+  writeFile(entry, "[Desktop Entry]\nType=Application\nIcon=" + root + "/pixmaps/legacy.png\n");
+  icon = service->iconForFile(entry);
+  EXPECT_EQ(icon.file, root + "/pixmaps/legacy.png");
+  EXPECT_EQ(icon.iconName, "");
 }
 
 TEST_F(IconLookupTest, WithoutAnyIconFileABuiltInImageIsGiven) {

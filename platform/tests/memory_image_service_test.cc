@@ -7,9 +7,10 @@ namespace {
 
 TEST(MemoryImageServiceTest, DecodesOnlyWhatWasRegisteredOrEncoded) {
   MemoryImageService images;
-  EXPECT_FALSE(images.imageWithData(bytesFromText("unknown")));
+  EXPECT_FALSE(images.imageWithData(bytesFromText("unknown"), kMaxImageSide));
   images.setDecodedImage(bytesFromText("icon bytes"), solidImage(5, 7, {1, 2, 3, 4}));
-  std::optional<Image> registered = images.imageWithData(bytesFromText("icon bytes"));
+  std::optional<Image> registered =
+      images.imageWithData(bytesFromText("icon bytes"), kMaxImageSide);
   ASSERT_TRUE(registered);
   EXPECT_EQ(registered->size, (ImageSize{5, 7}));
 
@@ -18,7 +19,7 @@ TEST(MemoryImageServiceTest, DecodesOnlyWhatWasRegisteredOrEncoded) {
   named.isTemplate = true;
   Result<Bytes> encoded = images.encodePng(named);
   ASSERT_TRUE(encoded.ok());
-  std::optional<Image> decoded = images.imageWithData(encoded.value());
+  std::optional<Image> decoded = images.imageWithData(encoded.value(), kMaxImageSide);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(*decoded->rgba, *named.rgba);
   EXPECT_EQ(decoded->name, "");  // decoded bytes do not know where they came from

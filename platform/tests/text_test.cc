@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,57 @@ TEST(TextTest, HasPrefixOnWholeCanonicalCharacters) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hasPrefix(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
-    EXPECT_EQ(CanonicalText(c.text).hasPrefix(CanonicalText(c.prefix)), c.expected)
-        << c.text << " / " << c.prefix;
+  }
+}
+
+TEST(TextTest, PrefixSetFindsAnyPrefixOnWholeCharacters) {
+  struct Case {
+    std::vector<std::string> prefixes;
+    std::string text;
+    bool expected;
+  };
+  const Case cases[] = {
+      // The longest prefix ends inside a character; a shorter one does not.
+      {{"/w/caf", "/w/cafe"}, cat({"/w/cafe", kAcute, "/x"}), true},
+      {{"/w/cafe"}, cat({"/w/cafe", kAcute, "/x"}), false},
+      // The nearest prefix in sorted order is not a prefix of the text; a shorter one is.
+      {{"/w", "/w/a/a"}, "/w/a/b", true},
+      {{"/w/a/a", "/w/b"}, "/w/a/b", false},
+      {{"/w/a/a", "/w/a/", "/x"}, "/w/a/b", true},
+      // Canonical equivalence, marks reordered by their class: "e" + U+0301 + U+0323 is
+      // "e" + U+0323 + U+0301, of which neither "e" nor "e" + U+0301 is a whole-character prefix.
+      {{"e", cat({"e", kAcute})}, cat({"e", kAcute, "\xcc\xa3"}), false},
+      {{cat({"/w/caf", kEAcute})}, cat({"/w/cafe", kAcute, "/x"}), true},
+      {{kEAcute, cat({"e", kAcute})}, cat({kEAcute, "x"}), true},
+      {{}, "", false},
+      {{"", "/z"}, "/a", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrefixSet(c.prefixes).containsPrefixOf(c.text), c.expected) << c.text;
+  }
+}
+
+// Many prefixes at once answer as testing each of them alone, over every short text made of
+// pieces that end inside characters, decompose, or compose.
+TEST(TextTest, PrefixSetAnswersAsEachPrefixAlone) {
+  const std::vector<std::string> pieces = {"a", "/", "e", kAcute, kEAcute};
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 1; length <= 3; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t at = from; at < to; ++at) {
+      for (const std::string& piece : pieces) texts.push_back(texts[at] + piece);
+    }
+    from = to;
+  }
+  for (std::size_t start = 0; start < 7; ++start) {
+    std::vector<std::string> prefixes;
+    for (std::size_t at = start; at < texts.size(); at += 7) prefixes.push_back(texts[at]);
+    const PrefixSet set(prefixes);
+    for (const std::string& text : texts) {
+      const bool alone = std::any_of(prefixes.begin(), prefixes.end(),
+                                     [&](const std::string& p) { return hasPrefix(text, p); });
+      EXPECT_EQ(set.containsPrefixOf(text), alone) << "set " << start << ", text " << text;
+    }
   }
 }
 

@@ -16,8 +16,8 @@ namespace {
 // Counts encodings, and can refuse them.
 class CountingImageService final : public ImageService {
  public:
-  std::optional<Image> imageWithData(const Bytes& bytes) const override {
-    return base_.imageWithData(bytes);
+  std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override {
+    return base_.imageWithData(bytes, maxSide);
   }
   Image iconForFile(std::string_view path) const override { return base_.iconForFile(path); }
   std::optional<Image> drawScaled(const Image& source, int width, int height) const override {
@@ -59,46 +59,67 @@ class IconCacheTest : public ::testing::Test {
 
 TEST_F(IconCacheTest, WritesDecodedPixelsOnceAndReusesTheFile) {
   IconCache cache(images_, log_, root_ + "/icons");
-  std::string first = cache.fileFor(pixels(7));
+  std::string first = cache.iconFor(pixels(7));
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first.rfind(root_ + "/icons/", 0), 0u);
   EXPECT_TRUE(g_file_test(first.c_str(), G_FILE_TEST_IS_REGULAR));
-  EXPECT_EQ(cache.fileFor(pixels(7)), first);
+  EXPECT_EQ(cache.iconFor(pixels(7)), first);
   EXPECT_EQ(images_.encodings, 1);
 
   // Another process (a new cache) finds the file without encoding again.
   IconCache later(images_, log_, root_ + "/icons");
-  EXPECT_EQ(later.fileFor(pixels(7)), first);
+  EXPECT_EQ(later.iconFor(pixels(7)), first);
   EXPECT_EQ(images_.encodings, 1);
 
   // Other pixels, or the same bytes in another shape, are other files.
-  EXPECT_NE(cache.fileFor(pixels(8)), first);
-  EXPECT_NE(cache.fileFor(pixels(7, 1, 2)), first);
+  EXPECT_NE(cache.iconFor(pixels(8)), first);
+  EXPECT_NE(cache.iconFor(pixels(7, 1, 2)), first);
   GStatBuf folder;
   ASSERT_EQ(g_stat((root_ + "/icons").c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
-TEST_F(IconCacheTest, ImagesReadFromFilesAreShownFromThoseFiles) {
+TEST_F(IconCacheTest, ThemeIconsAreShownByNameAndImagesReadFromFilesFromThoseFiles) {
   IconCache cache(images_, log_, root_ + "/icons");
   Image named = pixels(1);
   named.name = "MenuIcon";
   named.file = "/bundle/Contents/Resources/MenuIcon.svg";
-  EXPECT_EQ(cache.fileFor(named), named.file);
+  EXPECT_EQ(cache.iconFor(named), named.file);
+  Image themed = pixels(2);
+  themed.file = "/usr/share/icons/Adwaita/32x32/apps/tool.png";
+  themed.iconName = "tool";
+  EXPECT_EQ(cache.iconFor(themed), "tool");
   EXPECT_EQ(images_.encodings, 0);
-  EXPECT_EQ(cache.fileFor(Image{}), "");  // nothing to show
+  EXPECT_EQ(cache.iconFor(Image{}), "");  // nothing to show
+}
+
+// An image met again (the same pixels object, as menus hand out) is not hashed or looked for on
+// disk again; equal pixels in another object are.
+TEST_F(IconCacheTest, RemembersTheFileOfEachPixelsObject) {
+  IconCache cache(images_, log_, root_ + "/icons");
+  const Image image = pixels(9);
+  const std::string file = cache.iconFor(image);
+  ASSERT_FALSE(file.empty());
+  ASSERT_EQ(g_unlink(file.c_str()), 0);
+  Image copy = image;
+  copy.size = {1, 1};
+  EXPECT_EQ(cache.iconFor(copy), file);
+  EXPECT_EQ(images_.encodings, 1);
+  EXPECT_EQ(cache.iconFor(pixels(9)), file);
+  EXPECT_EQ(images_.encodings, 2);
+  EXPECT_TRUE(g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR));
 }
 
 TEST_F(IconCacheTest, FailuresGiveNoIconAndAreLogged) {
   images_.refuse = true;
   IconCache refusing(images_, log_, root_ + "/icons");
-  EXPECT_EQ(refusing.fileFor(pixels(3)), "");
+  EXPECT_EQ(refusing.iconFor(pixels(3)), "");
 
   images_.refuse = false;
   // A file where the folder should be: the folder cannot be made, whoever runs the test.
   ASSERT_TRUE(g_file_set_contents((root_ + "/blocked").c_str(), "", 0, nullptr));
   IconCache unwritable(images_, log_, root_ + "/blocked/icons");
-  EXPECT_EQ(unwritable.fileFor(pixels(4)), "");
+  EXPECT_EQ(unwritable.iconFor(pixels(4)), "");
 
   std::vector<MemoryLog::Line> lines = log_.lines();
   ASSERT_EQ(lines.size(), 2u);

@@ -12,8 +12,8 @@ namespace quoxel::settings {
 inline constexpr int kActionIconSize = 64;
 
 // The icon bytes to store with an action for the image file `bytes`: the image scaled down to
-// fit kActionIconSize (never up, proportions kept), as PNG. Fails when the bytes are not a whole
-// image.
+// fit kActionIconSize (never up, proportions kept; a vector image drawn at that size), as PNG.
+// Fails when the bytes are not a whole image.
 Result<Bytes> actionIconFromImage(const Bytes& bytes, const ImageService& images);
 
 }  // namespace quoxel::settings

@@ -16,11 +16,12 @@ function(quoxel_library name dir)
   endif()
 endfunction()
 
-# quoxel_tests(NAME DIR [LINK libs...]): a GoogleTest binary, each test registered with ctest.
+# quoxel_tests(NAME DIR [LINK libs...]): a GoogleTest binary, each test registered with ctest;
+# nothing without BUILD_TESTING.
 function(quoxel_tests name dir)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cc)
-  if(NOT sources)
+  if(NOT BUILD_TESTING OR NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quoxel needs to build, test and run, only those missing.
-# Usage: scripts/install-deps.sh [build|test|demo|e2e]...   (default: build)
+# Usage: scripts/install-deps.sh [build|test|demo|e2e|package]...   (default: build)
 set -euo pipefail
 
 build_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config gettext
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config gettext scdoc libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
@@ -28,6 +28,9 @@ e2e_packages=(
 )
 # The demo reads menu JSON with python3 and takes pictures of the settings window.
 demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-core)
+# Building the Debian packages (scripts/build-packages.sh) and checking them
+# (scripts/package-test.sh: lintian, man, the desktop database).
+package_packages=(dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils)
 
 wanted=()
 for purpose in "${@:-build}"; do
@@ -36,6 +39,7 @@ for purpose in "${@:-build}"; do
     test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
     demo) wanted+=("${build_packages[@]}" "${demo_packages[@]}") ;;
     e2e) wanted+=("${e2e_packages[@]}") ;;
+    package) wanted+=("${build_packages[@]}" "${package_packages[@]}") ;;
     *) echo "install-deps: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

@@ -14,6 +14,7 @@
 #include "frontends/tests/file_manager_host.h"
 #include "model/json_lists.h"
 #include "platform/linux/plist_file_defaults.h"
+#include "platform/linux/process_environment.h"
 
 namespace quoxel::bench {
 namespace {
@@ -41,7 +42,7 @@ class HostProcess {
  private:
   HostProcess() {
     privateSession();
-    defaults_ = makePlistFileDefaults(defaultConfigHome());
+    defaults_ = makePlistFileDefaults(userConfigFolder());
     const std::filesystem::path watched = newFolder("watched");
     file_ = (watched / "selected.txt").string();
     std::ofstream(file_) << "content\n";

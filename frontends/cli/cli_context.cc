@@ -15,8 +15,8 @@ std::optional<std::string> ParsedArguments::value(const std::string& name) const
   return found->second.back();
 }
 
-CliContext::CliContext(GlobalOptions options, std::vector<std::string> args)
-    : options_(std::move(options)), args_(std::move(args)) {
+CliContext::CliContext(GlobalOptions options, ParsedArguments arguments)
+    : options_(std::move(options)), arguments_(std::move(arguments)) {
   platformOptions_.bundlePath = options_.bundlePath;
   platformOptions_.verbose = options_.verbose;
 }
@@ -24,37 +24,6 @@ CliContext::CliContext(GlobalOptions options, std::vector<std::string> args)
 Platform& CliContext::platform() {
   if (!platform_) platform_ = LinuxPlatform::create(platformOptions_);
   return platform_->platform();
-}
-
-std::optional<ParsedArguments> CliContext::parse(const std::set<std::string>& flagNames,
-                                                 const std::set<std::string>& valueNames) const {
-  ParsedArguments parsed;
-  bool onlyPositional = false;
-  for (std::size_t i = 0; i < args_.size(); ++i) {
-    const std::string& word = args_[i];
-    if (onlyPositional || word.size() < 3 || word.compare(0, 2, "--") != 0) {
-      if (!onlyPositional && word == "--") {
-        onlyPositional = true;
-        continue;
-      }
-      parsed.positional.push_back(word);
-      continue;
-    }
-    std::string name = word.substr(2);
-    if (flagNames.count(name)) {
-      parsed.flags.insert(name);
-    } else if (valueNames.count(name)) {
-      if (i + 1 == args_.size()) {
-        fail("option " + word + " needs a value", kExitUsage);
-        return std::nullopt;
-      }
-      parsed.values[name].push_back(args_[++i]);
-    } else {
-      fail("unknown option " + word, kExitUsage);
-      return std::nullopt;
-    }
-  }
-  return parsed;
 }
 
 int fail(std::string_view message, int exitCode) {

@@ -24,9 +24,10 @@ struct GlobalOptions {
   std::string bundlePath;  // --bundle DIR; "" finds the bundle from the program
 };
 
-// A subcommand's words split into positional words, flags and options with values.
+// What the command line gave a command: its operands, flags and options with values, by the
+// option's long name without dashes ("json", "name").
 struct ParsedArguments {
-  std::vector<std::string> positional;
+  std::vector<std::string> positional;  // the operands, in order
   std::set<std::string> flags;
   std::map<std::string, std::vector<std::string>> values;  // in the order given
 
@@ -38,11 +39,10 @@ struct ParsedArguments {
 // What one run of the command works with.
 class CliContext {
  public:
-  CliContext(GlobalOptions options, std::vector<std::string> args);
+  CliContext(GlobalOptions options, ParsedArguments arguments);
 
   const GlobalOptions& options() const { return options_; }
-  // The words after the subcommand's name.
-  const std::vector<std::string>& args() const { return args_; }
+  const ParsedArguments& arguments() const { return arguments_; }
 
   // Options for the platform, taken from the global options; a command may adjust them (say,
   // the folder that answers an open panel) before its first call to platform().
@@ -50,14 +50,9 @@ class CliContext {
   // The Linux platform, made on the first call.
   Platform& platform();
 
-  // Splits args() by the names given ("--name" without the dashes is not accepted); an unknown
-  // option or a missing value is a usage error, reported on stderr (nullopt).
-  std::optional<ParsedArguments> parse(const std::set<std::string>& flagNames,
-                                       const std::set<std::string>& valueNames) const;
-
  private:
   GlobalOptions options_;
-  std::vector<std::string> args_;
+  ParsedArguments arguments_;
   LinuxPlatformOptions platformOptions_;
   std::unique_ptr<LinuxPlatform> platform_;
 };

@@ -13,14 +13,29 @@
 
 namespace quoxel::cli {
 
-// The subcommands; each returns the exit code. Errors are one line on stderr.
+// The commands, one function for each command or verb of the command line (command_line.cc
+// names them and their operands and options); each reads context.arguments() and returns the
+// exit code. Errors are one line on stderr.
 
 // Host side (host_commands.cc): editing the shared settings as the host application does.
 int settingsCommand(CliContext& context);
-int foldersCommand(CliContext& context);
-int actionsCommand(CliContext& context);
-int defaultsCommand(CliContext& context);
-int notifyCommand(CliContext& context);
+int foldersListCommand(CliContext& context);          // [--json]
+int foldersEnabledPathsCommand(CliContext& context);  // [--json]
+int foldersAddCommand(CliContext& context);           // PATH [--disabled]
+int foldersRemoveCommand(CliContext& context);        // PATH
+int foldersEnableCommand(CliContext& context);        // PATH
+int foldersDisableCommand(CliContext& context);       // PATH
+int actionsListCommand(CliContext& context);          // [--json]
+int actionsEnabledCommand(CliContext& context);       // [--json]
+int actionsAddAppCommand(CliContext& context);  // APP_PATH [--name N] [--hides-others] [--icon F]
+int actionsAddScriptCommand(CliContext& context);  // NAME --shell S (--script T|--script-file F)
+int actionsEnableCommand(CliContext& context);     // UUID
+int actionsDisableCommand(CliContext& context);    // UUID
+int actionsRemoveCommand(CliContext& context);     // UUID
+int defaultsReadCommand(CliContext& context);      // [KEY]
+int defaultsWriteCommand(CliContext& context);   // KEY (--bool B|--json T|--data-file F|--string S)
+int defaultsDeleteCommand(CliContext& context);  // KEY
+int notifyCommand(CliContext& context);          // NAME
 // The tables of `folders list` and `actions list` on stdout, each line after `indent`.
 void printFolderTable(const std::vector<FolderModel>& folders, std::string_view indent);
 void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent);
@@ -32,13 +47,16 @@ int toolbarCommand(CliContext& context);
 int watchCommand(CliContext& context);
 
 // Kit (kit_commands.cc): what the host application asks of the shared code.
-int runnerCommand(CliContext& context);
-int blacklistCommand(CliContext& context);
-int extensionCommand(CliContext& context);
+int runnerPathCommand(CliContext& context);
+int runnerInstallCommand(CliContext& context);  // [--folder DIR]
+int runnerCheckCommand(CliContext& context);
+int blacklistCommand(CliContext& context);  // PATH...
+int extensionStatusCommand(CliContext& context);
+int extensionPreferencesCommand(CliContext& context);
 int openHostCommand(CliContext& context);
 // Opens the host application (the settings window); false when it could not be started.
 bool openHostApplication(CliContext& context);
-int addFolderCommand(CliContext& context);
+int addFolderCommand(CliContext& context);  // [PATH]
 // Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
                    const std::string& choice);

@@ -53,46 +53,40 @@ std::unique_ptr<QuoxelSync> startExtension(CliContext& context) {
 }
 
 int menuCommand(CliContext& context) {
-  std::optional<ParsedArguments> args =
-      context.parse({"json"}, {"kind", "select", "target", "choose"});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("menu takes no operands", kExitUsage);
-  std::optional<MenuKind> kind = parseKind(args->value("kind").value_or("0"));
+  const ParsedArguments& args = context.arguments();
+  std::optional<MenuKind> kind = parseKind(args.value("kind").value_or("0"));
   if (!kind) return fail("--kind must be 0, 1, 2 or 3", kExitUsage);
 
   std::optional<std::vector<Url>> selection;
-  if (auto selected = args->values.find("select"); selected != args->values.end()) {
+  if (auto selected = args.values.find("select"); selected != args.values.end()) {
     selection.emplace();
     for (const std::string& path : selected->second) {
       selection->push_back(Url::fileURLWithPath(absolutePath(path)));
     }
   }
   std::optional<Url> target;
-  if (std::optional<std::string> path = args->value("target")) {
+  if (std::optional<std::string> path = args.value("target")) {
     target = Url::fileURLWithPath(absolutePath(*path));
   }
 
   std::unique_ptr<QuoxelSync> sync = startExtension(context);
   context.platform().finder.setSelection(std::move(selection), std::move(target));
   std::unique_ptr<Menu> menu = sync->menuForMenuKind(*kind);
-  if (args->has("json")) {
+  if (args.has("json")) {
     printJSON(menuJSON(*menu));
   } else {
     std::cout << menuText(*menu) << std::flush;
   }
-  if (std::optional<std::string> choice = args->value("choose")) {
+  if (std::optional<std::string> choice = args.value("choose")) {
     return chooseMenuItem(context, *sync, *menu, *choice);
   }
   return kExitSuccess;
 }
 
 int toolbarCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({"json"}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("toolbar takes no operands", kExitUsage);
   std::unique_ptr<QuoxelSync> sync = startExtension(context);
   const std::optional<Image> image = sync->toolbarItemImage();
-  if (args->has("json")) {
+  if (context.arguments().has("json")) {
     printJSON(Json{{"name", sync->toolbarItemName()},
                    {"toolTip", sync->toolbarItemToolTip()},
                    {"image", image ? Json{{"name", image->name}, {"template", image->isTemplate}}
@@ -108,10 +102,6 @@ int toolbarCommand(CliContext& context) {
 }
 
 int watchCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("watch takes no operands", kExitUsage);
-
   // Blocked before any thread starts, so every thread inherits the mask and sigwait below is
   // the only place these signals arrive.
   sigset_t stopSignals;

@@ -123,16 +123,13 @@ void printActionTable(const std::vector<ActionModel>& actions, std::string_view 
 }
 
 int settingsCommand(CliContext& context) {
-  auto args = context.parse({"json"}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("settings takes no arguments", kExitUsage);
   SharedSettings& settings = SharedSettings::of(context.platform());
   Json json;
   json["showQuoxel"] = settings.showQuoxel().value();
   json["collapseContextMenu"] = settings.collapseContextMenu().value();
   json["folders"] = recordsJSON(settings.folders().value());
   json["actions"] = recordsJSON(settings.actions().value());
-  if (args->has("json")) {
+  if (context.arguments().has("json")) {
     printJSON(json);
   } else {
     std::cout << "showQuoxel: " << json["showQuoxel"] << "\n"
@@ -197,32 +194,36 @@ int changeFolders(CliContext& context, const std::string& path,
   });
 }
 
+int setFolderEnabled(CliContext& context, bool isEnabled) {
+  return changeFolders(context, absolutePath(context.arguments().positional.at(0)),
+                       [isEnabled](std::vector<FolderModel>& folders, std::size_t i) {
+                         folders[i].isEnabled = isEnabled;
+                       });
+}
+
 }  // namespace
 
-int foldersCommand(CliContext& context) {
-  auto args = context.parse({"json", "disabled"}, {});
-  if (!args) return kExitUsage;
-  const std::vector<std::string>& words = args->positional;
-  const std::string verb = words.empty() ? "list" : words[0];
-  if (verb == "list" && words.size() <= 1) return listFolders(context, *args);
-  if (verb == "enabled-paths" && words.size() == 1) return printEnabledPaths(context, *args);
-  if (words.size() != 2) return fail("usage: see quoxel --help", kExitUsage);
-  const std::string path = absolutePath(words[1]);
-  if (verb == "add") return addFolder(context, path, !args->has("disabled"));
-  if (verb == "remove") {
-    return changeFolders(context, path, [](std::vector<FolderModel>& folders, std::size_t i) {
-      folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(i));
-    });
-  }
-  if (verb == "enable" || verb == "disable") {
-    bool isEnabled = verb == "enable";
-    return changeFolders(context, path,
-                         [isEnabled](std::vector<FolderModel>& folders, std::size_t i) {
-                           folders[i].isEnabled = isEnabled;
-                         });
-  }
-  return fail("unknown folders command " + verb, kExitUsage);
+int foldersListCommand(CliContext& context) { return listFolders(context, context.arguments()); }
+
+int foldersEnabledPathsCommand(CliContext& context) {
+  return printEnabledPaths(context, context.arguments());
 }
+
+int foldersAddCommand(CliContext& context) {
+  const ParsedArguments& args = context.arguments();
+  return addFolder(context, absolutePath(args.positional.at(0)), !args.has("disabled"));
+}
+
+int foldersRemoveCommand(CliContext& context) {
+  return changeFolders(context, absolutePath(context.arguments().positional.at(0)),
+                       [](std::vector<FolderModel>& folders, std::size_t i) {
+                         folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(i));
+                       });
+}
+
+int foldersEnableCommand(CliContext& context) { return setFolderEnabled(context, true); }
+
+int foldersDisableCommand(CliContext& context) { return setFolderEnabled(context, false); }
 
 // ---- actions
 
@@ -270,8 +271,7 @@ int addAction(CliContext& context, const ParsedArguments& args, ActionModel acti
 }
 
 int addApplicationAction(CliContext& context, const ParsedArguments& args) {
-  if (args.positional.size() != 2) return fail("usage: actions add-app APP_PATH", kExitUsage);
-  const std::string path = absolutePath(args.positional[1]);
+  const std::string path = absolutePath(args.positional.at(0));
   if (!isUtf8(path)) return fail("the path is not valid UTF-8: " + path, kExitUsage);
   // An action that can never open anything is a mistake, unless the application comes later.
   if (Status startable = checkApplicationCanStart(path); !startable.ok() && !args.has("force")) {
@@ -291,9 +291,8 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
   std::optional<std::string> shell = args.value("shell");
   std::optional<std::string> script = args.value("script");
   std::optional<std::string> scriptFile = args.value("script-file");
-  if (args.positional.size() != 2 || !shell || script.has_value() == scriptFile.has_value()) {
-    return fail("usage: actions add-script NAME --shell SHELL (--script TEXT | --script-file F)",
-                kExitUsage);
+  if (!shell || script.has_value() == scriptFile.has_value()) {
+    return fail("actions add-script needs --shell and one of --script, --script-file", kExitUsage);
   }
   if (isRelativeShellPath(*shell)) {
     return fail("the shell must be an absolute path or a program name, not " + *shell, kExitUsage);
@@ -304,7 +303,7 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
     if (!script) return fail(error, kExitNo);
   }
   return addAction(context, args,
-                   ActionModel(ActionType::script, args.positional[1], *script, *shell));
+                   ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
 }
 
 int changeAction(CliContext& context, const std::string& uuid,
@@ -320,36 +319,41 @@ int changeAction(CliContext& context, const std::string& uuid,
   });
 }
 
+int setActionEnabled(CliContext& context, bool isEnabled) {
+  return changeAction(context, context.arguments().positional.at(0),
+                      [isEnabled](std::vector<ActionModel>& actions, std::size_t i) {
+                        actions[i].isEnabled = isEnabled;
+                      });
+}
+
 }  // namespace
 
-int actionsCommand(CliContext& context) {
-  auto args = context.parse({"json", "hides-others", "force"},
-                            {"name", "icon", "shell", "script", "script-file"});
-  if (!args) return kExitUsage;
-  const std::vector<std::string>& words = args->positional;
-  const std::string verb = words.empty() ? "list" : words[0];
-  if (verb == "list" && words.size() <= 1) {
-    return listActions(*args, SharedSettings::of(context.platform()).actions().value());
-  }
-  if (verb == "enabled" && words.size() == 1) {
-    return listActions(*args, allEnabledActions(SharedSettings::of(context.platform())));
-  }
-  if (verb == "add-app") return addApplicationAction(context, *args);
-  if (verb == "add-script") return addScriptAction(context, *args);
-  if (words.size() != 2) return fail("usage: see quoxel --help", kExitUsage);
-  if (verb == "remove") {
-    return changeAction(context, words[1], [](std::vector<ActionModel>& actions, std::size_t i) {
-      actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
-    });
-  }
-  if (verb == "enable" || verb == "disable") {
-    bool isEnabled = verb == "enable";
-    return changeAction(context, words[1],
-                        [isEnabled](std::vector<ActionModel>& actions, std::size_t i) {
-                          actions[i].isEnabled = isEnabled;
-                        });
-  }
-  return fail("unknown actions command " + verb, kExitUsage);
+int actionsListCommand(CliContext& context) {
+  return listActions(context.arguments(), SharedSettings::of(context.platform()).actions().value());
+}
+
+int actionsEnabledCommand(CliContext& context) {
+  return listActions(context.arguments(),
+                     allEnabledActions(SharedSettings::of(context.platform())));
+}
+
+int actionsAddAppCommand(CliContext& context) {
+  return addApplicationAction(context, context.arguments());
+}
+
+int actionsAddScriptCommand(CliContext& context) {
+  return addScriptAction(context, context.arguments());
+}
+
+int actionsEnableCommand(CliContext& context) { return setActionEnabled(context, true); }
+
+int actionsDisableCommand(CliContext& context) { return setActionEnabled(context, false); }
+
+int actionsRemoveCommand(CliContext& context) {
+  return changeAction(context, context.arguments().positional.at(0),
+                      [](std::vector<ActionModel>& actions, std::size_t i) {
+                        actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+                      });
 }
 
 // ---- defaults
@@ -389,15 +393,16 @@ std::vector<std::string_view> notificationsFor(std::string_view key) {
   return {kActionDidUpdate};
 }
 
-int readDefaults(DefaultsSuite& suite, const std::vector<std::string>& words) {
-  if (words.size() == 1) {
+// Prints every stored value, or the one under keys[0].
+int readDefaults(DefaultsSuite& suite, const std::vector<std::string>& keys) {
+  if (keys.empty()) {
     Json all = Json::object();
     for (const auto& [key, value] : suite.dictionaryRepresentation()) all[key] = describe(value);
     std::cout << all.dump(2, ' ', false, kReplaceInvalid) << "\n";
     return kExitSuccess;
   }
-  std::optional<PlistValue> value = suite.objectForKey(words[1]);
-  if (!value) return fail("no value is stored under " + words[1], kExitNo);
+  std::optional<PlistValue> value = suite.objectForKey(keys[0]);
+  if (!value) return fail("no value is stored under " + keys[0], kExitNo);
   printJSON(describe(*value));
   return kExitSuccess;
 }
@@ -436,39 +441,47 @@ std::optional<PlistValue> valueToWrite(const ParsedArguments& args) {
   return PlistValue(*args.value("string"));
 }
 
-}  // namespace
-
-int defaultsCommand(CliContext& context) {
-  auto args = context.parse({}, {"bool", "json", "data-file", "string"});
-  if (!args) return kExitUsage;
-  const std::vector<std::string>& words = args->positional;
-  const std::string verb = words.empty() ? "" : words[0];
-  const bool readsAll = verb == "read" && words.size() == 1;
-  if (!readsAll && (words.size() != 2 || (verb != "read" && verb != "write" && verb != "delete"))) {
-    return fail("usage: defaults read [KEY] | write KEY VALUE-OPTION | delete KEY", kExitUsage);
-  }
-  std::optional<PlistValue> value;
-  if (verb == "write" && !(value = valueToWrite(*args))) return kExitUsage;
+// Applies `change` to the suite and announces a change of `key` when it has a notification.
+int changeDefaults(CliContext& context, const std::string& key,
+                   const std::function<Status(DefaultsSuite&)>& change) {
   std::unique_ptr<DefaultsSuite> holder;
   auto suite = openSuite(context, holder);
   if (!suite) return kExitNo;
-  if (verb == "read") return readDefaults(**suite, words);
-  Status changed = verb == "write" ? (*suite)->setObject(words[1], std::move(*value))
-                                   : (*suite)->removeObject(words[1]);
+  Status changed = change(**suite);
   if (!changed.ok()) return fail("cannot save the settings: " + changed.message(), kExitNo);
-  for (std::string_view notification : notificationsFor(words[1])) announce(context, notification);
+  for (std::string_view notification : notificationsFor(key)) announce(context, notification);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int defaultsReadCommand(CliContext& context) {
+  std::unique_ptr<DefaultsSuite> holder;
+  auto suite = openSuite(context, holder);
+  if (!suite) return kExitNo;
+  return readDefaults(**suite, context.arguments().positional);
+}
+
+int defaultsWriteCommand(CliContext& context) {
+  const std::string& key = context.arguments().positional.at(0);
+  std::optional<PlistValue> value = valueToWrite(context.arguments());
+  if (!value) return kExitUsage;
+  return changeDefaults(
+      context, key, [&](DefaultsSuite& suite) { return suite.setObject(key, std::move(*value)); });
+}
+
+int defaultsDeleteCommand(CliContext& context) {
+  const std::string& key = context.arguments().positional.at(0);
+  return changeDefaults(context, key,
+                        [&](DefaultsSuite& suite) { return suite.removeObject(key); });
 }
 
 // ---- notify
 
 int notifyCommand(CliContext& context) {
-  auto args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (args->positional.size() != 1) return fail("usage: notify NAME", kExitUsage);
-  Status posted = context.platform().notifications.post(args->positional[0]);
-  if (!posted.ok())
-    return fail("cannot post " + args->positional[0] + ": " + posted.message(), kExitNo);
+  const std::string& name = context.arguments().positional.at(0);
+  Status posted = context.platform().notifications.post(name);
+  if (!posted.ok()) return fail("cannot post " + name + ": " + posted.message(), kExitNo);
   return kExitSuccess;
 }
 

@@ -40,16 +40,6 @@ std::optional<std::vector<std::size_t>> parseChoice(const std::string& text) {
   return indices;
 }
 
-int runnerInstall(CliContext& context, const ParsedArguments& args) {
-  if (std::optional<std::string> folder = args.value("folder")) {
-    context.platformOptions().panelFolder = absolutePath(*folder);
-  }
-  // The panel may answer on another thread; the answer comes exactly once.
-  std::promise<bool> installed;
-  QuoxelKit::installRunner(context.platform(), [&installed](bool ok) { installed.set_value(ok); });
-  return answer(installed.get_future().get());
-}
-
 }  // namespace
 
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
@@ -78,54 +68,48 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
   return failure ? fail("the chosen command failed: " + *failure, kExitNo) : kExitSuccess;
 }
 
-int runnerCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {"folder"});
-  if (!args) return kExitUsage;
-  if (args->positional.size() != 1) return fail("runner takes path, install or check", kExitUsage);
-  const std::string& verb = args->positional[0];
-  if (verb != "install" && args->has("folder")) {
-    return fail("--folder goes with runner install", kExitUsage);
+int runnerPathCommand(CliContext& context) {
+  std::optional<Url> runner = QuoxelKit::runnerURL(context.platform());
+  if (!runner) return fail("there is no Application Scripts folder", kExitNo);
+  std::cout << runner->path() << std::endl;
+  return kExitSuccess;
+}
+
+int runnerInstallCommand(CliContext& context) {
+  if (std::optional<std::string> folder = context.arguments().value("folder")) {
+    context.platformOptions().panelFolder = absolutePath(*folder);
   }
-  if (verb == "path") {
-    std::optional<Url> runner = QuoxelKit::runnerURL(context.platform());
-    if (!runner) return fail("there is no Application Scripts folder", kExitNo);
-    std::cout << runner->path() << std::endl;
-    return kExitSuccess;
-  }
-  if (verb == "install") return runnerInstall(context, *args);
-  if (verb == "check") return answer(QuoxelKit::checkRunnerScriptInstalled(context.platform()));
-  return fail("runner takes path, install or check", kExitUsage);
+  // The panel may answer on another thread; the answer comes exactly once.
+  std::promise<bool> installed;
+  QuoxelKit::installRunner(context.platform(), [&installed](bool ok) { installed.set_value(ok); });
+  return answer(installed.get_future().get());
+}
+
+int runnerCheckCommand(CliContext& context) {
+  return answer(QuoxelKit::checkRunnerScriptInstalled(context.platform()));
 }
 
 int blacklistCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (args->positional.empty()) return fail("blacklist takes one or more paths", kExitUsage);
-  for (const std::string& path : args->positional) {
+  for (const std::string& path : context.arguments().positional) {
     std::cout << trueOrFalse(QuoxelKit::isApplicationInBlacklist(path)) << "\n";
   }
   std::cout << std::flush;
   return kExitSuccess;
 }
 
-int extensionCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  const std::string verb = args->positional.size() == 1 ? args->positional[0] : "";
-  if (verb == "status") {
-    for (const ExtensionManagement::HostStatus& host :
-         context.platform().extensionManagement.hostStatuses()) {
-      std::cout << host.host << ": installed " << trueOrFalse(host.installed) << ", enabled "
-                << trueOrFalse(host.enabled) << "\n";
-    }
-    std::cout << "enabled: ";
-    return answer(QuoxelKit::checkExtensionEnabled(context.platform()));
+int extensionStatusCommand(CliContext& context) {
+  for (const ExtensionManagement::HostStatus& host :
+       context.platform().extensionManagement.hostStatuses()) {
+    std::cout << host.host << ": installed " << trueOrFalse(host.installed) << ", enabled "
+              << trueOrFalse(host.enabled) << "\n";
   }
-  if (verb == "preferences") {
-    Status shown = QuoxelKit::showExtensionPreferences(context.platform());
-    return shown.ok() ? kExitSuccess : fail(shown.message(), kExitNo);
-  }
-  return fail("extension takes status or preferences", kExitUsage);
+  std::cout << "enabled: ";
+  return answer(QuoxelKit::checkExtensionEnabled(context.platform()));
+}
+
+int extensionPreferencesCommand(CliContext& context) {
+  Status shown = QuoxelKit::showExtensionPreferences(context.platform());
+  return shown.ok() ? kExitSuccess : fail(shown.message(), kExitNo);
 }
 
 namespace {
@@ -147,19 +131,14 @@ std::optional<std::string> showMainApp(CliContext& context) {
 bool openHostApplication(CliContext& context) { return !showMainApp(context).has_value(); }
 
 int openHostCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("open-host takes no operands", kExitUsage);
   std::optional<std::string> error = showMainApp(context);
   return error ? fail(*error, kExitNo) : kExitSuccess;
 }
 
 int addFolderCommand(CliContext& context) {
-  std::optional<ParsedArguments> args = context.parse({}, {});
-  if (!args) return kExitUsage;
-  if (args->positional.size() > 1) return fail("add-folder takes at most one path", kExitUsage);
+  const std::vector<std::string>& operands = context.arguments().positional;
   std::optional<Url> folder;
-  if (!args->positional.empty()) folder = Url::fileURLWithPath(absolutePath(args->positional[0]));
+  if (!operands.empty()) folder = Url::fileURLWithPath(absolutePath(operands[0]));
   QuoxelKit::openFolderPanel(context.platform(), folder);
   context.platform().workspace.waitForPendingCompletions();
   return kExitSuccess;

@@ -1,7 +1,6 @@
 // The overview: what Quoxel is set up to do and how to change it. It is what the program shows
 // when started without a command, as the extension's configuration item does.
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "frontends/cli/commands.h"
 #include "kit/quoxel_kit.h"
 #include "model/shared_setting.h"
+#include "platform/linux/process_environment.h"
 
 extern char** environ;
 
@@ -112,26 +112,6 @@ bool hasDisplay() {
   return false;
 }
 
-// The first executable regular file named `name` in a folder of PATH, or "". Empty PATH entries
-// (the working directory) are not searched.
-std::string findOnPath(std::string_view name) {
-  const char* variable = std::getenv("PATH");
-  std::string_view path = variable ? variable : "";
-  while (!path.empty()) {
-    std::size_t end = std::min(path.find(':'), path.size());
-    std::string_view folder = path.substr(0, end);
-    path.remove_prefix(std::min(end + 1, path.size()));
-    if (folder.empty()) continue;
-    std::string candidate = std::string(folder) + "/" + std::string(name);
-    struct stat info {};
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return "";
-}
-
 // Runs `argv` (argv[0] the program's path) and waits for it; true when it exited with 0.
 bool runAndWait(std::vector<std::string> argv) {
   std::vector<char*> words;
@@ -158,7 +138,7 @@ bool showInTerminal(const GlobalOptions& options) {
   constexpr Terminal kTerminals[] = {
       {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"xterm", "-e"}};
   for (const Terminal& terminal : kTerminals) {
-    std::string found = findOnPath(terminal.name);
+    std::string found = findProgram(std::string(terminal.name));
     if (found.empty()) continue;
     std::vector<std::string> argv = {found, std::string(terminal.commandFlag), program};
     if (options.verbose) argv.push_back("--verbose");
@@ -172,11 +152,8 @@ bool showInTerminal(const GlobalOptions& options) {
 }  // namespace
 
 int overviewCommand(CliContext& context) {
-  auto args = context.parse({"wait"}, {});
-  if (!args) return kExitUsage;
-  if (!args->positional.empty()) return fail("overview takes no operands", kExitUsage);
   printOverview(context);
-  if (args->has("wait")) {
+  if (context.arguments().has("wait")) {
     std::cout << "\nPress Enter to close." << std::endl;
     std::string line;
     std::getline(std::cin, line);

@@ -6,6 +6,7 @@
 #include "actions/perform_menu_command.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
+#include "platform/linux/process_environment.h"
 
 namespace quoxel {
 namespace {
@@ -54,7 +55,7 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
       linux_->platform().notifications.subscribe("ActionDidUpdate", [this] { scheduleRefresh(); });
   if (actions.ok()) actionUpdates_ = std::move(actions).value();
   settingsFile_ = std::make_unique<SettingsFileMonitor>(
-      plistSuiteFile(defaultConfigHome(), kSharedSuiteName), [this] { scheduleRefresh(); });
+      plistSuiteFile(userConfigFolder(), kSharedSuiteName), [this] { scheduleRefresh(); });
   if (!settingsFile_->error().empty()) {
     linux_->platform().log.log(LogLevel::kError, settingsFile_->error());
   }

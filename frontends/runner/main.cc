@@ -1,7 +1,8 @@
 // QuoxelRunner: serves "quoxelrunner://" requests sent by the extension and the host.
-// Usage: QuoxelRunner [--verbose] URL|REQUEST_FILE
+// Usage: QuoxelRunner [--verbose] URL|REQUEST_FILE; --help, --version.
 #include <glib.h>
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
@@ -12,23 +13,27 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: QuoxelRunner [--verbose] quoxelrunner://REQUEST";
-
 int serve(int argc, char** argv) {
   quoxel::LinuxPlatformOptions options;
   std::string request;
-  int requests = 0;
-  for (int index = 1; index < argc; ++index) {
-    std::string argument = argv[index];
-    if (argument == "--verbose") {
-      options.verbose = true;
-    } else {
-      request = argument;
-      ++requests;
-    }
-  }
-  if (requests != 1) {
-    std::cerr << kUsage << std::endl;
+  CLI::App commandLine("Serves the quoxelrunner:// requests of Quoxel's extension and host.",
+                       "QuoxelRunner");
+  commandLine.get_formatter()->label("Usage", "usage");
+  commandLine.set_help_flag("-h,--help", "Show this help and exit");
+  commandLine.set_version_flag("--version", "QuoxelRunner " QUOXEL_VERSION,
+                               "Show the version and exit");
+  commandLine.add_flag("--verbose", options.verbose, "Also print every log line on stderr");
+  commandLine
+      .add_option("REQUEST", request,
+                  "A quoxelrunner:// link, or a request file in Quoxel's private folder")
+      ->required();
+  commandLine.footer("Exit status: 0 done, 1 failed, 2 bad request or usage.");
+  try {
+    commandLine.parse(argc, argv);
+  } catch (const CLI::Success& done) {  // --help, --version
+    return commandLine.exit(done);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "QuoxelRunner: " << error.what() << " (see 'QuoxelRunner --help')" << std::endl;
     return quoxel::kRunnerBadRequest;
   }
   // Failures are shown in a dialog when a display exists (nobody sees the standard error of a

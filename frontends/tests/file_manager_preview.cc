@@ -1,9 +1,11 @@
 // Shows the menu items a file manager receives from the built Quoxel module, asked for the way
 // that file manager asks, and optionally chooses one. Built once per file manager (GTK 3 and
 // GTK 4 cannot share a process), with the stand-in host of that file manager's tests.
-// Usage: quoxel-preview-<file manager> [--folder FOLDER] [--activate NAME] [PATH...]
-//        quoxel-preview-<file manager> --watch   (prints "items-updated" each time the module
-//                                                 emits it, until SIGTERM or SIGINT)
+// --module-folder loads the module installed in that folder instead of the build tree's.
+// Usage: quoxel-preview-<file manager> [--module-folder DIR] [--folder FOLDER] [--activate NAME]
+//        [PATH...]
+//        quoxel-preview-<file manager> [--module-folder DIR] --watch   (prints "items-updated"
+//        each time the module emits it, until SIGTERM or SIGINT)
 #include <glib-unix.h>
 #include <glib.h>
 #include <signal.h>
@@ -14,12 +16,14 @@
 #include <vector>
 
 #include "frontends/tests/file_manager_host.h"
+#include "frontends/tests/loaded_module.h"
 
 namespace quoxel::testing {
 namespace {
 
 constexpr char kUsage[] = "usage: quoxel-preview-" QUOXEL_PREVIEW_PROGRAM
-                          " [--folder FOLDER] [--activate NAME] [PATH...] | --watch";
+                          " [--module-folder DIR] [--folder FOLDER] [--activate NAME] [PATH...]"
+                          " | [--module-folder DIR] --watch";
 // Choosing an item returns at once and the outcome arrives later, on the main loop too: it is
 // served this long before the program ends, as the file manager would go on serving it.
 constexpr int kSettleMilliseconds = 2000;
@@ -29,13 +33,15 @@ struct Request {
   std::vector<std::string> paths;
   std::optional<std::string> folder;
   std::optional<std::string> activate;
+  std::optional<std::string> moduleFolder;
 };
 
 std::optional<Request> parse(int argc, char** argv) {
   Request request;
   for (int index = 1; index < argc; ++index) {
     const std::string argument = argv[index];
-    const bool valued = argument == "--folder" || argument == "--activate";
+    const bool valued =
+        argument == "--folder" || argument == "--activate" || argument == "--module-folder";
     if (valued && index + 1 == argc) return std::nullopt;
     if (argument == "--watch") {
       request.watch = true;
@@ -43,6 +49,8 @@ std::optional<Request> parse(int argc, char** argv) {
       request.folder = argv[++index];
     } else if (argument == "--activate") {
       request.activate = argv[++index];
+    } else if (argument == "--module-folder") {
+      request.moduleFolder = argv[++index];
     } else if (argument.rfind("--", 0) == 0) {
       return std::nullopt;
     } else {
@@ -112,6 +120,7 @@ int watch(FileManagerHost& host) {
 }
 
 int preview(const Request& request) {
+  if (request.moduleFolder) useModuleFolder(*request.moduleFolder);
   std::unique_ptr<FileManagerHost> host = makeFileManagerHost();
   if (!host->loadError().empty()) {
     std::cerr << "cannot load the module: " << host->loadError() << std::endl;

@@ -77,9 +77,14 @@ std::string extensionBundle() {
   return std::string(QUOXEL_BINARY_DIR) + "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
 }
 
-std::string moduleFile(const std::string& fileName) {
-  return extensionBundle() + "/Contents/Linux/" + fileName;
+std::string& moduleFolder() {
+  static std::string folder = extensionBundle() + "/Contents/Linux";
+  return folder;
 }
+
+std::string moduleFile(const std::string& fileName) { return moduleFolder() + "/" + fileName; }
+
+void useModuleFolder(const std::string& folder) { moduleFolder() = folder; }
 
 std::vector<GType> loadModuleTypes(const std::string& path, const std::string& prefix,
                                    std::string* error) {

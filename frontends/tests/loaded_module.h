@@ -10,8 +10,11 @@ namespace quoxel::testing {
 
 // The extension bundle of the build tree.
 std::string extensionBundle();
-// The module file of the build tree named `fileName` ("libquoxel-nemo.so").
+// The module file named `fileName` ("libquoxel-nemo.so"): the build tree's, or the one in the
+// folder given to useModuleFolder.
 std::string moduleFile(const std::string& fileName);
+// Makes moduleFile look in `folder` (an installed file manager's extension folder) from now on.
+void useModuleFolder(const std::string& folder);
 
 // Loads the module at `path` as the file managers' loaders do: a GTypeModule whose load opens it
 // with g_module_open and calls "<prefix>_module_initialize"; the module is used and never

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/linux/process_environment.h"
+
 namespace quoxel {
 namespace {
 
@@ -68,9 +70,8 @@ IconTheme::IconTheme(std::vector<std::string> baseDirs, std::vector<std::string>
       themeName_(std::move(themeName)) {}
 
 std::vector<std::string> IconTheme::defaultBaseDirs() {
-  const std::string home = environment("HOME");
-  std::string dataHome = environment("XDG_DATA_HOME");
-  if (dataHome.empty() && !home.empty()) dataHome = home + "/.local/share";
+  const std::string home = homeFolder();
+  const std::string dataHome = userDataFolder();
   std::string dataDirs = environment("XDG_DATA_DIRS");
   if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
   std::vector<std::string> dirs;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/process_environment.h"
+
 namespace quoxel {
 namespace {
 
@@ -20,25 +22,7 @@ constexpr char kNautilusMessage[] =
     "Nautilus has no extension settings: Quoxel is enabled when its module is installed "
     "(quoxel extension status).";
 
-bool isExecutableFile(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isOnPath(const std::string& program) {
-  if (program.empty()) return false;
-  if (program.find('/') != std::string::npos) return isExecutableFile(program);
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view dir = rest.substr(0, colon);
-    if (!dir.empty() && isExecutableFile(std::string(dir) + "/" + program)) return true;
-    if (colon == std::string_view::npos) return false;
-    rest.remove_prefix(colon + 1);
-  }
-}
+bool isOnPath(const std::string& program) { return !findProgram(program).empty(); }
 
 // The module itself or a symbolic link that resolves to a regular file.
 bool isInstalled(const FileManagerHost& host) {
@@ -112,7 +96,7 @@ class LinuxExtensionManagement final : public ExtensionManagement {
   // KDE's [Show] group: a plugin is shown unless its id is set to false.
   static bool isSwitchedOffInShowConfig(const FileManagerHost& host) {
     if (host.showConfigFile.empty()) return false;
-    const std::string configHome = defaultConfigHome();
+    const std::string configHome = userConfigFolder();
     if (configHome.empty()) return false;
     GKeyFile* config = g_key_file_new();
     bool off = false;

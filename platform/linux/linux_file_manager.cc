@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <pwd.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 
 namespace quoxel {
@@ -22,33 +21,6 @@ namespace {
 
 constexpr std::uint32_t kDefaultFilePermissions = 0644;
 constexpr std::uint32_t kPrivateFolderPermissions = 0700;
-
-std::string errorText(int error) { return strerror(error); }
-
-// The variable's value when it is an absolute path, without trailing slashes; else "".
-std::string absoluteEnvironment(const char* name) {
-  const char* value = getenv(name);
-  if (value == nullptr || value[0] != '/') return "";
-  std::string path = value;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// Closes a descriptor when it leaves scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // A folder nobody else can reach into: a real folder (not a symlink) of ours, closed to group
 // and others.
@@ -174,12 +146,12 @@ class LinuxFileManager final : public FileManager {
     std::string folderPath;
     std::string name;
     if (!splitFilePath(path, folderPath, name)) return false;
-    Descriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) return false;
     std::string temporaryName;
     bool written = false;
     {
-      Descriptor file(createTemporaryFile(folder.get(), temporaryName));
+      UniqueFd file(createTemporaryFile(folder.get(), temporaryName));
       if (!file.valid()) return false;
       written =
           writeAll(file.get(), textView(contents)) &&
@@ -217,7 +189,7 @@ class LinuxFileManager final : public FileManager {
       return Status::Error("cannot create " + path + ": " + errorText(errno));
     }
     if (posixPermissions) {
-      Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      UniqueFd folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!folder.valid() || fchmod(folder.get(), *posixPermissions & 07777) != 0) {
         return Status::Error("cannot set the permissions of " + path + ": " + errorText(errno));
       }
@@ -245,7 +217,7 @@ class LinuxFileManager final : public FileManager {
     if (!splitFilePath(path, folderPath, name)) {
       return Status::Error("cannot remove " + url.absoluteString() + ": not a removable path");
     }
-    Descriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int error = folder.valid() ? removeEntry(folder.get(), name.c_str()) : errno;
     if (error != 0) return Status::Error("cannot remove " + path + ": " + errorText(error));
     return Status::Ok();
@@ -272,20 +244,12 @@ class LinuxFileManager final : public FileManager {
 
 }  // namespace
 
-std::string homeFolder() {
-  std::string home = absoluteEnvironment("HOME");
-  if (!home.empty()) return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/";
-}
-
 FileManagerLocations fileManagerLocationsFromEnvironment() {
   FileManagerLocations locations;
   locations.runtimeDirectory = absoluteEnvironment("XDG_RUNTIME_DIR");
   locations.temporaryBase = absoluteEnvironment("TMPDIR");
   if (locations.temporaryBase.empty()) locations.temporaryBase = "/tmp";
-  locations.dataHome = absoluteEnvironment("XDG_DATA_HOME");
-  if (locations.dataHome.empty()) locations.dataHome = homeFolder() + "/.local/share";
+  locations.dataHome = userDataFolder();
   return locations;
 }
 

@@ -21,10 +21,6 @@ struct FileManagerLocations {
 
 FileManagerLocations fileManagerLocationsFromEnvironment();
 
-// The user's home folder: $HOME when it is an absolute path, else the password database's entry,
-// else "/".
-std::string homeFolder();
-
 // The file manager of a program whose bundle identifier is `bundleIdentifier`:
 // - temporaryDirectory: $XDG_RUNTIME_DIR/quoxel, else $TMPDIR/quoxel-<uid>, each used only when it
 //   is a real folder (not a symlink) owned by the user and closed to group and others; when both

@@ -11,6 +11,7 @@
 #include "platform/linux/linux_user_unix_tasks.h"
 #include "platform/linux/linux_workspace.h"
 #include "platform/linux/plist_file_defaults.h"
+#include "platform/linux/process_environment.h"
 #include "platform/linux/terminal_alert_presenter.h"
 #include "platform/linux/terminal_open_panel.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kDefaultBundleIdentifier = "org.quoxel.Quoxel";
 class LinuxPlatformServices final : public LinuxPlatform {
  public:
   explicit LinuxPlatformServices(const LinuxPlatformOptions& options)
-      : defaults_(makePlistFileDefaults(defaultConfigHome())),
+      : defaults_(makePlistFileDefaults(userConfigFolder())),
         extensionManagement_(makeLinuxExtensionManagement()),
         images_(makeLinuxImageService()),
         mainBundle_(makeLinuxBundle(

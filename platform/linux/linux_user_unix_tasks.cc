@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/linux/linux_file_manager.h"
+#include "platform/linux/process_environment.h"
 #include "platform/linux/process_spawn.h"
 #include "platform/worker_threads.h"
 

@@ -1,15 +1,12 @@
 #include "platform/linux/plist_file_defaults.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -19,34 +16,12 @@
 #include "platform/linux/file_stamp.h"
 #include "platform/linux/plist_codec.h"
 #include "platform/linux/plist_guard.h"
+#include "platform/linux/process_io.h"
 
 namespace quoxel {
 namespace {
 
 std::atomic<std::uint64_t> parseCount{0};
-
-std::string errorText(int error) { return std::strerror(error); }
-
-// Owns a file descriptor.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the error a deferred write may surface only here.
-  int closeNow() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // One reading of the settings file.
 struct Loaded {
@@ -75,7 +50,7 @@ Result<std::string> readOpenFile(int fd, std::size_t size) {
 
 Loaded loadFile(const std::string& path) {
   // Non-blocking so that a FIFO planted at the path cannot hang us.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return Loaded{std::nullopt, PlistDictionary{}};
     return Loaded{std::nullopt, Status::Error("cannot open " + path + ": " + errorText(errno))};
@@ -148,7 +123,7 @@ class SuiteFile {
     const std::size_t parent = folder_.rfind('/');
     if (Status status = makeFolder(folder_.substr(0, parent)); !status.ok()) return status;
     if (Status status = makeFolder(folder_); !status.ok()) return status;
-    Fd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0) return Status::Error("cannot open " + lockPath_ + ": " + errorText(errno));
     while (::flock(lock.get(), LOCK_EX) != 0) {
       if (errno != EINTR)
@@ -189,7 +164,7 @@ class SuiteFile {
       fd = ::open(tempPath_.c_str(), kFlags, 0600);
     }
     if (fd < 0) return Status::Error("cannot create " + tempPath_ + ": " + errorText(errno));
-    Fd temp(fd);
+    UniqueFd temp(fd);
     Status status = writeAll(temp.get(), bytes);
     if (status.ok() &&
         (::fchmod(temp.get(), 0600) != 0 || ::fsync(temp.get()) != 0 || temp.closeNow() != 0)) {
@@ -203,7 +178,7 @@ class SuiteFile {
       return Status::Error("cannot write " + path_ + ": " + status.message());
     }
     // Make the rename itself durable.
-    Fd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
       return Status::Error("cannot sync " + folder_ + ": " + errorText(errno));
     }
@@ -287,21 +262,6 @@ std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome) {
 
 std::string plistSuiteFile(std::string configHome, std::string_view suiteName) {
   return suitesFolder(trimmed(std::move(configHome))) + "/" + std::string(suiteName) + ".plist";
-}
-
-std::string defaultConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return std::string(found->pw_dir) + "/.config";
-  }
-  return "";
 }
 
 std::uint64_t plistFileParseCount() { return parseCount; }

@@ -29,10 +29,6 @@ std::unique_ptr<Defaults> makePlistFileDefaults(std::string configHome);
 // The file that holds the suite `suiteName` of makePlistFileDefaults(configHome), for watching.
 std::string plistSuiteFile(std::string configHome, std::string_view suiteName);
 
-// $XDG_CONFIG_HOME when set to an absolute path, else $HOME/.config, else the .config folder
-// in the home directory of the user's passwd entry; "" when none is known.
-std::string defaultConfigHome();
-
 // How many times this process has parsed a settings file (for tests of the read cache).
 std::uint64_t plistFileParseCount();
 

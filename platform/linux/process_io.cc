@@ -1,9 +1,22 @@
 #include "platform/linux/process_io.h"
 
 #include <errno.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace quoxel {
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int UniqueFd::closeNow() {
+  const int result = close(fd_);
+  fd_ = -1;
+  return result;
+}
+
+std::string errorText(int error) { return strerror(error); }
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/linux/process_io.h"
+
 extern char** environ;
 
 namespace quoxel {
@@ -38,8 +40,6 @@ class SpawnSetup {
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
 };
-
-std::string errorText(int error) { return strerror(error); }
 
 // The name of an environment entry "NAME=VALUE".
 std::string_view entryName(std::string_view entry) { return entry.substr(0, entry.find('=')); }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 #include "platform/linux/process_spawn.h"
 
@@ -20,23 +21,6 @@ namespace {
 std::string environmentValue(const char* name) {
   const char* value = getenv(name);
   return value != nullptr ? value : "";
-}
-
-// The program `name` in the colon-separated `searchPath`, or "".
-std::string findProgram(const std::string& searchPath, const std::string& name) {
-  std::size_t start = 0;
-  while (start <= searchPath.size()) {
-    std::size_t end = searchPath.find(':', start);
-    if (end == std::string::npos) end = searchPath.size();
-    std::string candidate = searchPath.substr(start, end - start) + "/" + name;
-    struct stat info;
-    if (end > start && candidate.front() == '/' && stat(candidate.c_str(), &info) == 0 &&
-        S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    start = end + 1;
-  }
-  return "";
 }
 
 // Runs a dialog program and returns what it printed, or nullopt when the user cancelled it.
@@ -82,13 +66,13 @@ class TerminalOpenPanel final : public OpenPanel {
       return line;
     }
     if (!environment_.hasDisplay) return std::nullopt;
-    if (std::string zenity = findProgram(environment_.searchPath, "zenity"); !zenity.empty()) {
+    if (std::string zenity = findProgram("zenity"); !zenity.empty()) {
       std::vector<std::string> arguments{zenity, "--file-selection"};
       if (folders) arguments.push_back("--directory");
       if (!start.empty()) arguments.push_back("--filename=" + start + "/");
       return runDialog(arguments);
     }
-    if (std::string kdialog = findProgram(environment_.searchPath, "kdialog"); !kdialog.empty()) {
+    if (std::string kdialog = findProgram("kdialog"); !kdialog.empty()) {
       return runDialog({kdialog, folders ? "--getexistingdirectory" : "--getopenfilename",
                         start.empty() ? "." : start});
     }
@@ -124,7 +108,6 @@ TerminalPanelEnvironment terminalPanelEnvironmentFromProcess() {
   TerminalPanelEnvironment environment;
   environment.hasDisplay =
       !environmentValue("DISPLAY").empty() || !environmentValue("WAYLAND_DISPLAY").empty();
-  environment.searchPath = environmentValue("PATH");
   std::error_code error;
   environment.workingDirectory = std::filesystem::current_path(error).string();
   return environment;

@@ -13,7 +13,6 @@ struct TerminalPanelEnvironment {
   int input = 0;                 // where answers are read (a terminal or not)
   int output = 2;                // where the prompt and messages go
   bool hasDisplay = false;       // DISPLAY or WAYLAND_DISPLAY is set
-  std::string searchPath;        // PATH, to find zenity or kdialog
   std::string workingDirectory;  // relative answers are taken from here
 };
 
@@ -23,7 +22,7 @@ TerminalPanelEnvironment terminalPanelEnvironmentFromProcess();
 // - `folder`, when not empty (a command-line option);
 // - a prompt "Choose a folder [<start>]: " when the input is a terminal (an empty answer takes
 //   the start folder, the end of input cancels);
-// - zenity, else kdialog, when a display exists and the program is in the search path;
+// - zenity, else kdialog, when a display exists and the program is on $PATH;
 // otherwise the panel cancels. The answer must be an existing folder (or file, as the options
 // allow); anything else cancels with a message on the output. Relative answers count from the
 // working directory. begin() blocks until the answer is known and runs the completion on the

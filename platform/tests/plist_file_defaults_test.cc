@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -496,42 +495,6 @@ TEST_F(PlistFileDefaultsTest, WritersInTwoProcessesBothLand) {
 TEST_F(PlistFileDefaultsTest, ARelativeConfigHomeOpensNoSuite) {
   EXPECT_EQ(makePlistFileDefaults("relative/.config")->initWithSuiteName(kSuite), nullptr);
   EXPECT_EQ(makePlistFileDefaults("")->initWithSuiteName(kSuite), nullptr);
-}
-
-// Sets or clears an environment variable for one scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(DefaultConfigHomeTest, FollowsTheXdgRules) {
-  const passwd* entry = ::getpwuid(::getuid());
-  ASSERT_NE(entry, nullptr);
-  const std::string passwdHome = std::string(entry->pw_dir) + "/.config";
-  struct Case {
-    const char* xdg;
-    const char* home;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"/x/config", "/h", "/x/config"},  {"relative", "/h", "/h/.config"},
-      {"", "/h", "/h/.config"},          {nullptr, "/h", "/h/.config"},
-      {nullptr, "relative", passwdHome}, {nullptr, nullptr, passwdHome},
-  };
-  for (const Case& c : cases) {
-    ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
-    ScopedVariable home("HOME", c.home);
-    EXPECT_EQ(defaultConfigHome(), c.expected)
-        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
-  }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(TerminalOpenPanelTest, UsesZenityWhenADisplayExists) {
   writeFile(bin + "/zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments +
                                  "'\nprintf '%s\\n' '" + folder_.path() + "/work/Scripts'\n");
   fs::permissions(bin + "/zenity", fs::perms::owner_all);
-  environment_.searchPath = "/nowhere:" + bin;
+  ScopedEnvironment path("PATH", "/nowhere:" + bin);
 
   // Without a display nothing is run.
   EXPECT_EQ(ask("").response, kModalResponseCancel);

@@ -1,0 +1,17 @@
+# bash completion for quoxel: the program itself answers (quoxel __complete WORD...).
+_quoxel() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local IFS=$'\n'
+  local answers=($("${COMP_WORDS[0]}" __complete "${COMP_WORDS[@]:1:COMP_CWORD}" 2>/dev/null))
+  case ${answers[0]-} in
+    @files) compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")) ;;
+    @dirs) compopt -o filenames; COMPREPLY=($(compgen -d -- "$cur")) ;;
+    *)
+      # Candidates come as "WORD<tab>DESCRIPTION"; bash shows words only. Paths among them are
+      # quoted as file names.
+      COMPREPLY=("${answers[@]%%$'\t'*}")
+      [[ $cur == /* ]] && compopt -o filenames
+      ;;
+  esac
+}
+complete -F _quoxel quoxel

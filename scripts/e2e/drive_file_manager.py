@@ -209,14 +209,24 @@ def list_view():
         xdotool("key", LIST_VIEW_KEYS[MANAGER])
 
 
-def go_to(folder):
-    xdotool("key", "ctrl+l")
-    pump(1.0)  # keys typed before the location entry has the focus go elsewhere
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", "10", folder)
-    xdotool("key", "Return")
-    pump(1.0)
-    list_view()  # some keep a view per folder
+def go_to(app, folder, file_name):
+    """Types `folder` into the location entry until `file_name` shows in the view: on a busy
+    machine the first keys can reach the view before the entry has the focus."""
+    for attempt in range(3):
+        xdotool("key", "Escape")
+        xdotool("key", "ctrl+l")
+        pump(1.0)  # keys typed before the location entry has the focus go elsewhere
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", folder)
+        xdotool("key", "Return")
+        pump(1.0)
+        list_view()  # some keep a view per folder
+        try:
+            return wait(lambda: file_cell(app, file_name), f"{file_name} in the view", 10)
+        except Failure:
+            if attempt == 2:
+                raise
+            log(f"{file_name} not in the view yet: typing the location again")
 
 
 def quoxel(*args):
@@ -276,7 +286,7 @@ def run():
     close_menu()
     log("a disabled action is gone at the next right-click")
 
-    go_to(OUTSIDE)
+    go_to(app, OUTSIDE, "other.txt")
     open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))
     close_menu()
     log(f'"{ADD_FOLDER}" shows outside the watched folder')

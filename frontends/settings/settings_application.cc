@@ -11,6 +11,7 @@
 #include "model/shared_setting.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/plist_file_defaults.h"
+#include "platform/linux/process_environment.h"
 #include "platform/linux/translations.h"
 
 namespace quoxel::settings {
@@ -45,7 +46,7 @@ void activate(Instance& instance) {
   SettingsWindow::open(
       ADW_APPLICATION(instance.application),
       WindowServices{platform,
-                     defaultConfigHome() + "/quoxel/" + std::string(kSharedSuiteName) + ".plist",
+                     plistSuiteFile(userConfigFolder(), kSharedSuiteName),
                      host + "/Contents/PlugIns/QuoxelSync.appex"});
 }
 

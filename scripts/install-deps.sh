@@ -29,8 +29,8 @@ e2e_packages=(
 # The demo reads menu JSON with python3 and takes pictures of the settings window.
 demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-core)
 # Building the Debian packages (scripts/build-packages.sh) and checking them
-# (scripts/package-test.sh: lintian, man, the desktop database).
-package_packages=(dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils)
+# (scripts/package-test.sh: lintian, man, the desktop database, the AppStream validator).
+package_packages=(dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils appstream)
 
 wanted=()
 for purpose in "${@:-build}"; do

@@ -82,9 +82,11 @@ desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"
 settings="$prefix/share/applications/org.quoxel.Quoxel.desktop"
-grep -qx "Exec=$prefix/$bundle/Contents/MacOS/quoxel-settings" "$settings" || fail "Exec line of $settings"
+grep -qx "Exec=\"$prefix/$bundle/Contents/MacOS/quoxel-settings\"" "$settings" || fail "Exec line of $settings"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "$desktop does not validate"
+  for entry in "$desktop" "$settings"; do
+    desktop-file-validate "$entry" || fail "$entry does not validate"
+  done
 fi
 # No desktop database is created: it would be shared with every other application there.
 [[ ! -e $prefix/share/applications/mimeinfo.cache ]] || fail "mimeinfo.cache created"

@@ -45,8 +45,7 @@ void activate(Instance& instance) {
   const std::string host = platform.mainBundle.bundlePath();
   SettingsWindow::open(
       ADW_APPLICATION(instance.application),
-      WindowServices{platform,
-                     plistSuiteFile(userConfigFolder(), kSharedSuiteName),
+      WindowServices{platform, plistSuiteFile(userConfigFolder(), kSharedSuiteName),
                      host + "/Contents/PlugIns/QuoxelSync.appex"});
 }
 

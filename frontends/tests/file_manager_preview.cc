@@ -85,15 +85,15 @@ const ReceivedItem* find(const std::vector<ReceivedItem>& items, const std::stri
   return nullptr;
 }
 
+// Ends the main loop `data` once.
+gboolean quitLoop(gpointer data) {
+  g_main_loop_quit(static_cast<GMainLoop*>(data));
+  return G_SOURCE_REMOVE;
+}
+
 void serveMainLoop(int milliseconds) {
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_timeout_add(
-      milliseconds,
-      [](gpointer data) {
-        g_main_loop_quit(static_cast<GMainLoop*>(data));
-        return G_SOURCE_REMOVE;
-      },
-      loop);
+  g_timeout_add(milliseconds, quitLoop, loop);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
 }
@@ -104,15 +104,7 @@ int watch(FileManagerHost& host) {
                    G_CALLBACK(+[](GObject*) { std::cout << "items-updated" << std::endl; }),
                    nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  for (int signal : {SIGTERM, SIGINT}) {
-    g_unix_signal_add(
-        signal,
-        [](gpointer data) {
-          g_main_loop_quit(static_cast<GMainLoop*>(data));
-          return G_SOURCE_REMOVE;
-        },
-        loop);
-  }
+  for (int signal : {SIGTERM, SIGINT}) g_unix_signal_add(signal, quitLoop, loop);
   std::cout << "watching" << std::endl;
   g_main_loop_run(loop);
   g_main_loop_unref(loop);

@@ -3,6 +3,8 @@
 #                                   translations) and the runner inside
 #   P/bin/quoxel                    a link to the bundle's program
 #   P/share/applications/quoxelrunner.desktop   the "quoxelrunner" URL handler
+#   P/share/applications/org.quoxel.Quoxel.desktop, P/share/icons/hicolor/{scalable,symbolic}/apps/,
+#   P/share/metainfo/org.quoxel.Quoxel.metainfo.xml   the settings window on the desktop
 #   P/share/...                     man pages, shell completions
 #   P/<extension folder>/libquoxel-<name>.so   a link to each file-manager module built
 # A file manager's extension folder is, by default, its place relative to the file manager's own
@@ -19,7 +21,8 @@ endforeach()
 set(QUOXEL_INSTALL_RUNNER_BUNDLE_DIR
     ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/Applications/QuoxelRunner.app)
 
-install(TARGETS quoxel RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS)
+install(TARGETS quoxel quoxel-settings
+  RUNTIME DESTINATION ${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS)
 install(TARGETS QuoxelRunner RUNTIME DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS)
 install(FILES ${QUOXEL_RUNNER_BUNDLE_DIR}/Contents/Info.plist
   DESTINATION ${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents)
@@ -48,7 +51,8 @@ foreach(setting QUOXEL_INSTALL_HOST_BUNDLE_DIR QUOXEL_INSTALL_EXTENSION_BUNDLE_D
   string(APPEND post_install_code "set(${setting} \"${${setting}}\")\n")
 endforeach()
 string(APPEND post_install_code
-  "set(QUOXEL_DESKTOP_TEMPLATES \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in\")\n"
+  "set(QUOXEL_DESKTOP_TEMPLATES \"${PROJECT_SOURCE_DIR}/frontends/runner/quoxelrunner.desktop.in;"
+  "${QUOXEL_DESKTOP_DIR}/org.quoxel.Quoxel.desktop.in\")\n"
   "set(QUOXEL_STAGING_DIR \"${CMAKE_BINARY_DIR}/install-staging\")\n")
 install(CODE "${post_install_code}")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/post_install.cmake)

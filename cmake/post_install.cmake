@@ -30,11 +30,13 @@ foreach(module_link IN LISTS module_links)
               "${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
 endforeach()
 
-# The desktop entries name the installed programs: the runner's entry makes it the handler of
-# quoxelrunner:// links. Which handler a scheme gets is the user's choice: the entry is only made
-# known (GIO and the desktop database read it as it is).
+# The desktop entries name the installed programs: the settings window's, and the runner's, which
+# makes it the handler of quoxelrunner:// links. Which handler a scheme gets is the user's
+# choice: the entry is only made known (GIO and the desktop database read it as it is).
 set(QUOXEL_RUNNER_EXEC
     "${CMAKE_INSTALL_PREFIX}/${QUOXEL_INSTALL_RUNNER_BUNDLE_DIR}/Contents/MacOS/QuoxelRunner")
+set(QUOXEL_SETTINGS_EXEC
+    "${CMAKE_INSTALL_PREFIX}/${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS/quoxel-settings")
 foreach(template IN LISTS QUOXEL_DESKTOP_TEMPLATES)
   get_filename_component(entry "${template}" NAME_WLE)
   configure_file("${template}" "${QUOXEL_STAGING_DIR}/${entry}" @ONLY)

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extension/action_key_equivalent.h"
 #include "extension/decoded_icon_cache.h"
 #include "extension/quoxel_sync.h"
 #include "model/action_icon.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char kMenuTitle[] = "Quoxel";
 constexpr char kCollapsedConfigTitle[] = "...";
-constexpr std::size_t kLastIndexWithKey = 8;
 
 }  // namespace
 
@@ -73,11 +73,10 @@ void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets) {
 }
 
 MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action) const {
-  const std::string keyEquivalent = index > kLastIndexWithKey ? "" : std::to_string(index + 1);
   const MenuCommand command = action.actionType() == ActionType::application
                                   ? MenuCommand::kOpenApplication
                                   : MenuCommand::kOpenScript;
-  MenuItem item(action.name, command, keyEquivalent);
+  MenuItem item(action.name, command, actionKeyEquivalent(index));
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
   if (showsMenuItemImages_) {
     item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);

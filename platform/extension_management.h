@@ -17,9 +17,14 @@ class ExtensionManagement {
   virtual ~ExtensionManagement() = default;
 
   struct HostStatus {
-    std::string host;    // "nautilus", "nemo", "caja"
+    std::string host;        // "nautilus", "nemo", "caja"
     bool installed = false;  // our module is in the host's extension folder
     bool enabled = false;    // installed and not disabled in the host's settings
+    // Where the user enables the extension in this host, for people; "" when nothing is to do.
+    std::string settingsHint = {};
+    // Quits the running host so that its next start loads the module afresh (argv, the program
+    // looked up in PATH); empty when the host has no such command.
+    std::vector<std::string> quitCommand = {};
   };
   // One entry per file manager present on the system, in a fixed order. Never fails: what
   // cannot be read counts as not installed.

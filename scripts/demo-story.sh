@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The demo story: a throwaway home, watched folders and actions added with the quoxel command,
 # the menus Nautilus, Nemo and Caja receive from the built modules, and chosen actions run
-# through the runner. Usage: scripts/demo-story.sh BUILD_DIR
+# through the runner, and the settings window on a virtual display (its pictures land in
+# $QUOXEL_DEMO_SCREENSHOTS, default BUILD_DIR/screenshots). Usage: scripts/demo-story.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:?usage: demo-story.sh BUILD_DIR}" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 quoxel_program="$build_dir/Quoxel.app/Contents/MacOS/quoxel"
 
 demo_home=$(mktemp -d)
@@ -176,3 +178,10 @@ quoxel --verbose menu --select "Projects/My Work/photo.png" --select "Projects/M
   --choose "$show_paths"
 for _ in $(seq 50); do [[ -f "$HOME/opened.txt" ]] && break; sleep 0.1; done
 cat "$HOME/opened.txt"
+
+step "The settings window on a virtual display: a folder, a script action, a reorder, an undo"
+shots="${QUOXEL_DEMO_SCREENSHOTS:-$build_dir/screenshots}"
+# Its own display, bus and home; it leaves nothing running.
+"$source_dir/frontends/settings/tests/settings_window_test.py" "$build_dir" \
+  --screenshots "$shots"
+ls "$shots"

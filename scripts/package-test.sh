@@ -3,8 +3,8 @@
 # packages): builds them (scripts/build-packages.sh), runs lintian, installs them with apt-get,
 # checks what a user gets (the command, the man page, bash completion, the Nautilus module loaded
 # from Nautilus' own folder by the stand-in host of BUILD_DIR, the Dolphin plugin where Dolphin
-# looks for it, the quoxelrunner:// handler), then purges them and checks that none of their files
-# is left.
+# looks for it, the quoxelrunner:// handler, the settings window's desktop entry and metadata),
+# then purges them and checks that none of their files is left.
 # Usage: scripts/package-test.sh [--built] [BUILD_DIR]
 #   --built     test the packages already in build/package instead of building them
 #   BUILD_DIR   the build whose quoxel-preview-nautilus loads the module (default build/dev)
@@ -92,6 +92,15 @@ handler=$(xdg-mime query default x-scheme-handler/quoxelrunner)
 grep -q '^Exec=.*/QuoxelRunner.app/Contents/MacOS/QuoxelRunner' /usr/share/applications/"$handler" ||
   fail "$handler does not run QuoxelRunner"
 step "xdg-mime names quoxelrunner.desktop for quoxelrunner://"
+
+settings_entry=/usr/share/applications/org.quoxel.Quoxel.desktop
+settings_program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$settings_entry")
+[[ $settings_program == /usr/lib/*/quoxel/Quoxel.app/Contents/MacOS/quoxel-settings && -x $settings_program ]] ||
+  fail "$settings_entry does not run the installed settings window: '$settings_program'"
+desktop-file-validate "$settings_entry" || fail "$settings_entry does not validate"
+appstreamcli validate --no-net /usr/share/metainfo/org.quoxel.Quoxel.metainfo.xml >/dev/null ||
+  fail "the AppStream metadata does not validate"
+step "the settings window's desktop entry and AppStream metadata validate"
 
 purge
 left=()

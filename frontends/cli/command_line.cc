@@ -281,7 +281,7 @@ void CommandLine::addKitCommands() {
           "Exit status: 0 enabled in some file manager, 1 in none, 2 bad usage.");
   command(extension, "preferences", "Show where to enable the extension",
           extensionPreferencesCommand);
-  command(&app_, "open-host", "Start the host application", openHostCommand);
+  command(&app_, "open-host", "Open the settings window (the host application)", openHostCommand);
   operand(command(&app_, "add-folder", "Ask for a folder to watch, as the menu's item does",
                   addFolderCommand),
           "PATH", "DIR", "The folder to start from", Count::kOptional);

@@ -54,6 +54,8 @@ int blacklistCommand(CliContext& context);  // PATH...
 int extensionStatusCommand(CliContext& context);
 int extensionPreferencesCommand(CliContext& context);
 int openHostCommand(CliContext& context);
+// Opens the host application (the settings window); false when it could not be started.
+bool openHostApplication(CliContext& context);
 int addFolderCommand(CliContext& context);  // [PATH]
 // Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
@@ -63,9 +65,9 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
 // `overview [--wait]`: prints it; --wait then asks for Enter, for a terminal window of its own.
 int overviewCommand(CliContext& context);
 // The program started without a command: from a terminal, or without a display, prints the
-// overview; otherwise (started from the desktop or by the extension) shows it in a new terminal
-// window running `program [global options] overview --wait`, and prints it when no terminal
-// emulator can be started.
+// overview; otherwise (started from the desktop) opens the settings window, or, when that cannot
+// be started, shows the overview in a new terminal window running `program [global options]
+// overview --wait`, and prints it when no terminal emulator can be started either.
 int noCommand(const GlobalOptions& options);
 
 }  // namespace quoxel::cli

@@ -123,7 +123,10 @@ int extensionPreferencesCommand(CliContext& context) {
   return shown.ok() ? kExitSuccess : fail(shown.message(), kExitNo);
 }
 
-int openHostCommand(CliContext& context) {
+namespace {
+
+// Opens the host application; the error when it could not be started.
+std::optional<std::string> showMainApp(CliContext& context) {
   std::promise<std::optional<std::string>> outcome;
   QuoxelKit::showMainApp(context.platform(), [&outcome](std::shared_ptr<RunningApplication>,
                                                         std::optional<std::string> error) {
@@ -131,6 +134,15 @@ int openHostCommand(CliContext& context) {
   });
   std::optional<std::string> error = outcome.get_future().get();
   context.platform().workspace.waitForPendingCompletions();
+  return error;
+}
+
+}  // namespace
+
+bool openHostApplication(CliContext& context) { return !showMainApp(context).has_value(); }
+
+int openHostCommand(CliContext& context) {
+  std::optional<std::string> error = showMainApp(context);
   return error ? fail(*error, kExitNo) : kExitSuccess;
 }
 

@@ -166,9 +166,12 @@ int overviewCommand(CliContext& context) {
 }
 
 int noCommand(const GlobalOptions& options) {
-  // Started from the desktop or by the extension, the output would reach no one.
-  if (!::isatty(STDOUT_FILENO) && hasDisplay() && showInTerminal(options)) return kExitSuccess;
   CliContext context(options, {});
+  // Started from the desktop, the output would reach no one: the settings window instead, or,
+  // when it cannot be opened, the overview in a terminal window.
+  if (!::isatty(STDOUT_FILENO) && hasDisplay()) {
+    if (openHostApplication(context) || showInTerminal(options)) return kExitSuccess;
+  }
   printOverview(context);
   return kExitSuccess;
 }

@@ -4,7 +4,11 @@
 // --module-folder loads the module installed in that folder instead of the build tree's.
 // Usage: quoxel-preview-<file manager> [--module-folder DIR] [--folder FOLDER] [--activate NAME]
 //        [PATH...]
+//        quoxel-preview-<file manager> [--module-folder DIR] --watch   (prints "items-updated"
+//        each time the module emits it, until SIGTERM or SIGINT)
+#include <glib-unix.h>
 #include <glib.h>
+#include <signal.h>
 
 #include <iostream>
 #include <optional>
@@ -18,12 +22,14 @@ namespace quoxel::testing {
 namespace {
 
 constexpr char kUsage[] = "usage: quoxel-preview-" QUOXEL_PREVIEW_PROGRAM
-                          " [--module-folder DIR] [--folder FOLDER] [--activate NAME] [PATH...]";
+                          " [--module-folder DIR] [--folder FOLDER] [--activate NAME] [PATH...]"
+                          " | [--module-folder DIR] --watch";
 // Choosing an item returns at once and the outcome arrives later, on the main loop too: it is
 // served this long before the program ends, as the file manager would go on serving it.
 constexpr int kSettleMilliseconds = 2000;
 
 struct Request {
+  bool watch = false;
   std::vector<std::string> paths;
   std::optional<std::string> folder;
   std::optional<std::string> activate;
@@ -37,7 +43,9 @@ std::optional<Request> parse(int argc, char** argv) {
     const bool valued =
         argument == "--folder" || argument == "--activate" || argument == "--module-folder";
     if (valued && index + 1 == argc) return std::nullopt;
-    if (argument == "--folder") {
+    if (argument == "--watch") {
+      request.watch = true;
+    } else if (argument == "--folder") {
       request.folder = argv[++index];
     } else if (argument == "--activate") {
       request.activate = argv[++index];
@@ -49,7 +57,7 @@ std::optional<Request> parse(int argc, char** argv) {
       request.paths.push_back(argument);
     }
   }
-  if (request.paths.empty() && !request.folder) return std::nullopt;
+  if (request.watch != (request.paths.empty() && !request.folder)) return std::nullopt;
   return request;
 }
 
@@ -77,17 +85,30 @@ const ReceivedItem* find(const std::vector<ReceivedItem>& items, const std::stri
   return nullptr;
 }
 
+// Ends the main loop `data` once.
+gboolean quitLoop(gpointer data) {
+  g_main_loop_quit(static_cast<GMainLoop*>(data));
+  return G_SOURCE_REMOVE;
+}
+
 void serveMainLoop(int milliseconds) {
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_timeout_add(
-      milliseconds,
-      [](gpointer data) {
-        g_main_loop_quit(static_cast<GMainLoop*>(data));
-        return G_SOURCE_REMOVE;
-      },
-      loop);
+  g_timeout_add(milliseconds, quitLoop, loop);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
+}
+
+// Reports every items-updated of the module's provider as the file manager would receive it.
+int watch(FileManagerHost& host) {
+  g_signal_connect(host.provider(), "items-updated",
+                   G_CALLBACK(+[](GObject*) { std::cout << "items-updated" << std::endl; }),
+                   nullptr);
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  for (int signal : {SIGTERM, SIGINT}) g_unix_signal_add(signal, quitLoop, loop);
+  std::cout << "watching" << std::endl;
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
 }
 
 int preview(const Request& request) {
@@ -97,6 +118,7 @@ int preview(const Request& request) {
     std::cerr << "cannot load the module: " << host->loadError() << std::endl;
     return 1;
   }
+  if (request.watch) return watch(*host);
   std::vector<std::vector<ReceivedItem>> menus;
   if (!request.paths.empty()) {
     std::string selection;

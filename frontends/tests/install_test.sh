@@ -50,6 +50,11 @@ extension="$prefix/$bundle/Contents/PlugIns/QuoxelSync.appex"
 runner_program="$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner"
 for file in \
   "$prefix/$bundle/Contents/Info.plist" "$prefix/$bundle/Contents/MacOS/quoxel" \
+  "$prefix/$bundle/Contents/MacOS/quoxel-settings" \
+  "$prefix/$bundle/Contents/Resources/locale/de/LC_MESSAGES/quoxel.mo" \
+  "$prefix/share/icons/hicolor/scalable/apps/org.quoxel.Quoxel.svg" \
+  "$prefix/share/icons/hicolor/symbolic/apps/org.quoxel.Quoxel-symbolic.svg" \
+  "$prefix/share/metainfo/org.quoxel.Quoxel.metainfo.xml" \
   "$prefix/$bundle/Contents/Applications/QuoxelRunner.app/Contents/Info.plist" "$runner_program" \
   "$extension/Contents/Info.plist" "$extension/Contents/Resources/MenuIcon.svg" \
   "$extension/Contents/Resources/locale/de/LC_MESSAGES/quoxel.mo" \
@@ -76,8 +81,12 @@ fi
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"
+settings="$prefix/share/applications/org.quoxel.Quoxel.desktop"
+grep -qx "Exec=\"$prefix/$bundle/Contents/MacOS/quoxel-settings\"" "$settings" || fail "Exec line of $settings"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "$desktop does not validate"
+  for entry in "$desktop" "$settings"; do
+    desktop-file-validate "$entry" || fail "$entry does not validate"
+  done
 fi
 # No desktop database is created: it would be shared with every other application there.
 [[ ! -e $prefix/share/applications/mimeinfo.cache ]] || fail "mimeinfo.cache created"

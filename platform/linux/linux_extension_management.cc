@@ -64,6 +64,8 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       status.installed = isInstalled(host);
       status.enabled =
           status.installed && !isDisabledInSettings(host) && !isSwitchedOffInShowConfig(host);
+      status.settingsHint = host.settingsHint;
+      status.quitCommand = host.quitCommand;
       statuses.push_back(std::move(status));
     }
     return statuses;
@@ -170,7 +172,8 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        "",
        "",
        "",
-       kNautilusMessage},
+       kNautilusMessage,
+       {"nautilus", "-q"}},
       {"nemo",
        "nemo",
        {QUOXEL_NEMO_EXTENSION_DIR},
@@ -178,9 +181,17 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        "org.nemo.plugins",
        "",
        "",
-       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo."},
-      {"caja", "caja", std::move(cajaDirs), "libquoxel-caja.so", "org.mate.caja.extensions", "", "",
-       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja."},
+       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo.",
+       {"nemo", "-q"}},
+      {"caja",
+       "caja",
+       std::move(cajaDirs),
+       "libquoxel-caja.so",
+       "org.mate.caja.extensions",
+       "",
+       "",
+       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja.",
+       {"caja", "-q"}},
       {"thunar",
        "thunar",
        {QUOXEL_THUNAR_EXTENSION_DIR},
@@ -189,7 +200,8 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        "",
        "",
        "Thunar has no extension settings: Quoxel is enabled when its module is installed "
-       "(restart Thunar with thunar -q)."},
+       "(restart Thunar with thunar -q).",
+       {"thunar", "-q"}},
       {"dolphin", "dolphin", std::move(dolphinDirs), "libquoxel-dolphin.so", "", "kservicemenurc",
        "quoxel", "Dolphin: enable Quoxel in Settings > Configure Dolphin > Context Menu."},
   };

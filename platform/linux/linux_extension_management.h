@@ -25,6 +25,8 @@ struct FileManagerHost {
   // Where the user enables extensions in this host, for the message shown instead of its
   // settings.
   std::string settingsHint;
+  // Quits a running instance (see ExtensionManagement::HostStatus::quitCommand).
+  std::vector<std::string> quitCommand = {};
 };
 
 // The file managers of this system: Nautilus, Nemo, Caja, Thunar and Dolphin at their build-time

@@ -37,7 +37,8 @@ class LinuxPlatformServices final : public LinuxPlatform {
             mainBundle_->bundleIdentifier().value_or(kDefaultBundleIdentifier))),
         userTasks_(makeLinuxUserUnixTasks(*files_)),
         ownAlerts_(options.alerts == nullptr ? makeTerminalAlertPresenter() : nullptr),
-        openPanel_(makeTerminalOpenPanel(options.panelFolder)),
+        ownOpenPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
+                                                   : nullptr),
         platform_{*defaults_,
                   finder_,
                   *extensionManagement_,
@@ -49,7 +50,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
                   *userTasks_,
                   *files_,
                   options.alerts != nullptr ? *options.alerts : *ownAlerts_,
-                  *openPanel_} {}
+                  options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_} {}
 
   ~LinuxPlatformServices() override {
     // Completions may still be on their way to services that are about to go.
@@ -71,7 +72,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
   std::unique_ptr<FileManager> files_;
   std::unique_ptr<UserUnixTasks> userTasks_;
   std::unique_ptr<AlertPresenter> ownAlerts_;
-  std::unique_ptr<OpenPanel> openPanel_;
+  std::unique_ptr<OpenPanel> ownOpenPanel_;
   Platform platform_;
 };
 

@@ -20,6 +20,9 @@ struct LinuxPlatformOptions {
   // Set by hosts with a toolkit of their own (a file-manager module shows a dialog of its
   // toolkit); not owned, must outlive the platform. Null: alerts go to standard error.
   AlertPresenter* alerts = nullptr;
+  // Set by hosts that ask for files with a toolkit of their own; not owned, must outlive the
+  // platform. Null: the terminal panel above (panelFolder).
+  OpenPanel* openPanel = nullptr;
 };
 
 // Owns the Linux implementation of every platform service.

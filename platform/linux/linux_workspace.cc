@@ -8,7 +8,6 @@
 
 #include "platform/linux/process_application.h"
 #include "platform/linux/process_spawn.h"
-#include "platform/linux/process_table.h"
 #include "platform/worker_threads.h"
 
 namespace quoxel {
@@ -122,13 +121,6 @@ Result<pid_t> start(const ApplicationLaunch& launch, const std::vector<Url>& url
   return started;
 }
 
-// The program `launch` would run, for finding it among running processes.
-std::string programOf(const ApplicationLaunch& launch) {
-  if (launch.kind == ApplicationLaunch::Kind::kProgram) return launch.path;
-  GObjectRef<GAppInfo> entry(loadEntry(launch.path));
-  return entry.get() != nullptr ? entryProgram(entry.get()) : "";
-}
-
 using Outcome = std::pair<std::shared_ptr<RunningApplication>, std::optional<std::string>>;
 
 Outcome outcomeOf(const Result<pid_t>& started) {
@@ -156,24 +148,9 @@ class LinuxWorkspace final : public Workspace {
     });
   }
 
-  void openApplicationAtURL(const Url& applicationURL, const OpenConfiguration& configuration,
+  void openApplicationAtURL(const Url& applicationURL, const OpenConfiguration&,
                             OpenCompletion completion) override {
-    workers_.start(
-        [path = applicationURL.path(), configuration, completion = std::move(completion)] {
-          Result<ApplicationLaunch> launch = resolveApplication(path);
-          Outcome outcome{nullptr, std::nullopt};
-          if (!launch.ok()) {
-            outcome.second = launch.status().message();
-          } else if (std::optional<pid_t> running =
-                         configuration.createsNewApplicationInstance
-                             ? std::nullopt
-                             : findRunningProcess(programOf(launch.value()))) {
-            outcome.first = std::make_shared<LinuxRunningApplication>(*running);
-          } else {
-            outcome = outcomeOf(start(launch.value(), {}));
-          }
-          if (completion) completion(std::move(outcome.first), std::move(outcome.second));
-        });
+    openURLs({}, applicationURL, OpenConfiguration{}, std::move(completion));
   }
 
   void waitForPendingCompletions() override { workers_.joinAll(); }

@@ -19,10 +19,11 @@ namespace quoxel {
 //   (launched through GIO, whose Exec line's %f/%F/%u/%U decide how the URLs arrive). Programs
 //   get one argument per URL, the local path of a file URL and the text of any other URL,
 //   standard input from /dev/null, no descriptor of ours, and a session of their own so they
-//   outlive us. On Linux
-//   URLs reach an application only through a new process, so openURLs always starts one;
-//   openApplicationAtURL without createsNewApplicationInstance delivers a process of the user that
-//   already runs the program instead of starting another.
+//   outlive us. On Linux URLs reach an application only through a new process, so openURLs
+//   always starts one. So does openApplicationAtURL, with or without
+//   createsNewApplicationInstance: an application that keeps one instance (a GApplication with a
+//   D-Bus name, as Quoxel's own) hands a second start to the one that runs, which raises its
+//   window.
 // The work and the completion run on a worker thread. A RunningApplication cannot raise its
 // windows (there is no portable way on Linux; a new program comes to the front by itself):
 // activateWithOptions does nothing and returns false.

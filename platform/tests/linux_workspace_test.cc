@@ -242,7 +242,9 @@ TEST_F(LinuxWorkspaceTest, SaysWhatFailedInsteadOfReportingSuccess) {
   }
 }
 
-TEST_F(LinuxWorkspaceTest, ReachesARunningApplicationInsteadOfStartingAnother) {
+// A running instance, even of the same program, does not stop a start: an application that
+// keeps one instance hands the second start to the first itself (over its D-Bus name).
+TEST_F(LinuxWorkspaceTest, StartsTheApplicationWhileAnInstanceRuns) {
   const std::string app = folder_.path() + "/Long.app";
   const std::string starts = folder_.path() + "/starts";
   writeFile(app + "/Contents/MacOS/Long",
@@ -260,20 +262,27 @@ TEST_F(LinuxWorkspaceTest, ReachesARunningApplicationInsteadOfStartingAnother) {
     workspace_->waitForPendingCompletions();
     return outcome;
   };
+  auto awaitStarts = [&](const std::string& expected) {
+    for (int i = 0; i < 400 && readText(starts) != expected; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return readText(starts);
+  };
   Outcome first = open(true);
   ASSERT_NE(first.application, nullptr) << first.error.value_or("");
   const int pid = first.application->processIdentifier();
-  for (int i = 0; i < 400 && readText(starts).empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+  EXPECT_EQ(awaitStarts("started\n"), "started\n");
   Outcome again = open(false);
   ASSERT_NE(again.application, nullptr) << again.error.value_or("");
-  EXPECT_EQ(again.application->processIdentifier(), pid);
+  const int second = again.application->processIdentifier();
+  EXPECT_NE(second, pid);
+  EXPECT_EQ(awaitStarts("started\nstarted\n"), "started\nstarted\n");
   EXPECT_FALSE(again.application->activateWithOptions(2));
-  EXPECT_EQ(readText(starts), "started\n");
-  // The program has a session (and process group) of its own.
+  // Each program has a session (and process group) of its own.
   EXPECT_EQ(getsid(pid), pid);
+  EXPECT_EQ(getsid(second), second);
   kill(-pid, SIGKILL);
+  kill(-second, SIGKILL);
 }
 
 // Runs the probe at the top of this file with the XDG folders of `home`.

@@ -1,10 +1,14 @@
-// The quoxel command started without a command: the overview of the configuration, printed or
-// shown in a terminal window of its own. Real processes in a throwaway home without a session bus.
+// The quoxel command started without a command: the overview of the configuration printed, or,
+// from the desktop, the settings window (the host application), else the overview in a terminal
+// window of its own. Real processes in a throwaway home without a session bus; a stand-in host
+// bundle in place of the settings window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/cli/tests/cli_process.h"
@@ -58,6 +62,21 @@ class OverviewTest : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
   std::string record(const std::string& what) const { return home() + "/terminal-" + what; }
+  // A stand-in host bundle whose program records that it started; without `startable` its
+  // program is missing, as in a broken install.
+  std::string hostBundle(bool startable) {
+    const fs::path bundle = folder_.path() / (startable ? "Host.app" : "Broken.app");
+    writeFile(bundle / "Contents/Info.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>CFBundleIdentifier</key><string>org.quoxel.Quoxel</string>"
+              "<key>CFBundleExecutable</key><string>host</string></dict></plist>\n");
+    if (startable) {
+      writeFile(bundle / "Contents/MacOS/host",
+                "#!/bin/sh\necho started >> '" + home() + "/host-started'\n");
+      fs::permissions(bundle / "Contents/MacOS/host", fs::perms::owner_all);
+    }
+    return bundle.string();
+  }
 
   std::string home() const { return folder_.path().string(); }
   fs::path bin() const { return folder_.path() / "bin"; }
@@ -126,8 +145,26 @@ TEST_F(OverviewTest, RunnerCountsAsInstalledOnlyWhenExecutableAndIsLeftAlone) {
   }
 }
 
-TEST_F(OverviewTest, FromTheDesktopShowsItInATerminal) {
+TEST_F(OverviewTest, FromTheDesktopOpensTheSettingsWindow) {
+  addTerminal("x-terminal-emulator");
+  const std::string host = hostBundle(/*startable=*/true);
+  for (const char* display : {"DISPLAY=:99", "WAYLAND_DISPLAY=wayland-0"}) {
+    SCOPED_TRACE(display);
+    fs::remove(home() + "/host-started");
+    ProcessResult result = runQuoxel({"--bundle", host}, desktop(display), home());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    for (int i = 0; i < 400 && !fs::exists(home() + "/host-started"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_EQ(readFile(home() + "/host-started"), "started\n");
+  }
+  EXPECT_FALSE(fs::exists(record("argv"))) << "no terminal window";
+}
+
+TEST_F(OverviewTest, FromTheDesktopWithoutTheWindowShowsItInATerminal) {
   const std::string program = fs::canonical(QUOXEL_CLI_PATH).string();
+  const std::string host = hostBundle(/*startable=*/false);
   struct Case {
     std::string display;
     std::vector<std::string> terminals;  // present in bin()
@@ -137,13 +174,16 @@ TEST_F(OverviewTest, FromTheDesktopShowsItInATerminal) {
   const Case cases[] = {
       {"DISPLAY=:99",
        {"xterm", "gnome-terminal", "x-terminal-emulator"},
-       {},
-       {"x-terminal-emulator", "-e", program, "overview", "--wait"}},
+       {"--bundle", host},
+       {"x-terminal-emulator", "-e", program, "--bundle", host, "overview", "--wait"}},
       {"WAYLAND_DISPLAY=wayland-0",
        {"xterm", "gnome-terminal"},
-       {"--verbose"},
-       {"gnome-terminal", "--", program, "--verbose", "overview", "--wait"}},
-      {"DISPLAY=:0", {"xterm"}, {}, {"xterm", "-e", program, "overview", "--wait"}},
+       {"--verbose", "--bundle", host},
+       {"gnome-terminal", "--", program, "--verbose", "--bundle", host, "overview", "--wait"}},
+      {"DISPLAY=:0",
+       {"xterm"},
+       {"--bundle", host},
+       {"xterm", "-e", program, "--bundle", host, "overview", "--wait"}},
   };
   const fs::path watched = folder_.path() / "watched";
   fs::create_directories(watched);
@@ -187,7 +227,8 @@ TEST_F(OverviewTest, PrintsWhenNoTerminalCanShowIt) {
       writeFile(bin() / "x-terminal-emulator", each.terminalScript);
       fs::permissions(bin() / "x-terminal-emulator", fs::perms::owner_all);
     }
-    ProcessResult result = runQuoxel({}, desktop(each.display), home());
+    ProcessResult result =
+        runQuoxel({"--bundle", hostBundle(/*startable=*/false)}, desktop(each.display), home());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("Quoxel configuration\n")) << result.out;
     EXPECT_TRUE(contains(result.out, watched.string())) << result.out;

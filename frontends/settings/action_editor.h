@@ -1,0 +1,21 @@
+#ifndef QUOXEL_FRONTENDS_SETTINGS_ACTION_EDITOR_H_
+#define QUOXEL_FRONTENDS_SETTINGS_ACTION_EDITOR_H_
+
+#include <functional>
+
+#include "model/action_model.h"
+
+namespace quoxel::settings {
+
+class SettingsWindow;
+
+// A dialog over `window` that edits `action`: its name and icon, and a script's shell and text
+// (in a shell-highlighting editor, with a hint on how the selection arrives) or an application's
+// path; other fields are kept. `save` gets the changed record when the user saves; nothing happens
+// on cancel. `isNew` titles the dialog for a new action.
+void editAction(SettingsWindow& window, const ActionModel& action, bool isNew,
+                std::function<void(ActionModel)> save);
+
+}  // namespace quoxel::settings
+
+#endif  // QUOXEL_FRONTENDS_SETTINGS_ACTION_EDITOR_H_

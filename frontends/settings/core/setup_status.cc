@@ -1,0 +1,34 @@
+#include "frontends/settings/core/setup_status.h"
+
+#include <optional>
+
+#include "kit/quoxel_kit.h"
+
+namespace quoxel::settings {
+
+RunnerStatus runnerStatus(Platform& platform) {
+  std::optional<Url> runner = QuoxelKit::runnerURL(platform);
+  if (!runner) return {RunnerStatus::State::kNoScriptsFolder, ""};
+  RunnerStatus status{RunnerStatus::State::kInstalled, runner->path()};
+  if (!QuoxelKit::checkRunnerScriptInstalled(platform)) {
+    status.state = platform.files.fileExistsAtPath(status.path) ? RunnerStatus::State::kNotUsable
+                                                                : RunnerStatus::State::kMissing;
+  }
+  return status;
+}
+
+std::vector<FileManagerSetup> fileManagerSetup(const Platform& platform) {
+  std::vector<FileManagerSetup> setups;
+  for (ExtensionManagement::HostStatus& host : platform.extensionManagement.hostStatuses()) {
+    FileManagerSetup setup{std::move(host), FileManagerSetup::Step::kRestart};
+    if (!setup.host.installed) {
+      setup.step = FileManagerSetup::Step::kInstallModule;
+    } else if (!setup.host.enabled) {
+      setup.step = FileManagerSetup::Step::kEnableModule;
+    }
+    setups.push_back(std::move(setup));
+  }
+  return setups;
+}
+
+}  // namespace quoxel::settings

@@ -1,0 +1,71 @@
+#include "frontends/settings/menu_preview_dialog.h"
+
+#include <adwaita.h>
+
+#include "frontends/settings/dialog_window.h"
+#include "frontends/settings/gtk_support.h"
+#include "frontends/settings/settings_window.h"
+
+namespace quoxel::settings {
+namespace {
+
+std::string whatItDoes(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kOpenApplication:
+      return _("opens the selection with an application");
+    case MenuCommand::kOpenScript:
+      return _("runs a script on the selection");
+    case MenuCommand::kPresentConfig:
+      return _("opens these settings");
+    case MenuCommand::kAddFolder:
+      return _("adds the folder to the watched folders");
+    case MenuCommand::kNone:
+      break;
+  }
+  return _("opens a submenu");
+}
+
+void addItems(GtkWidget* list, const Menu& menu, int depth) {
+  for (const MenuItem& item : menu.items()) {
+    GtkWidget* row = adw_action_row_new();
+    adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(row), FALSE);
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), item.title.c_str());
+    std::string subtitle = whatItDoes(item.command);
+    if (!item.keyEquivalent.empty()) {
+      subtitle = format(_("Key %s"), item.keyEquivalent) + " · " + subtitle;
+    }
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(row), subtitle.c_str());
+    gtk_widget_set_margin_start(row, 24 * depth);
+    if (item.image) adw_action_row_add_prefix(ADW_ACTION_ROW(row), imageWidget(*item.image, 16));
+    gtk_list_box_append(GTK_LIST_BOX(list), row);
+    if (item.submenu) addItems(list, *item.submenu, depth + 1);
+  }
+}
+
+}  // namespace
+
+void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu& menu) {
+  const DialogWindow dialog =
+      makeDialog(window.window(), _("Menu Preview"), 520, 480, /*withCancel=*/false);
+  GtkWidget* page = adw_preferences_page_new();
+  GtkWidget* group = adw_preferences_group_new();
+  gchar* name = g_path_get_basename(path.c_str());
+  adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group),
+                                  format(_("The menu of “%s”"), name).c_str());
+  g_free(name);
+  adw_preferences_group_set_description(
+      ADW_PREFERENCES_GROUP(group),
+      _("What a file manager shows when this item is right-clicked, with the settings as they "
+        "are now."));
+  GtkWidget* list = gtk_list_box_new();
+  gtk_widget_add_css_class(list, "boxed-list");
+  gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
+  setAccessibleLabel(list, _("Menu items"));
+  addItems(list, menu, 0);
+  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list);
+  adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(group));
+
+  showDialog(dialog, {page});
+}
+
+}  // namespace quoxel::settings

@@ -1,0 +1,84 @@
+#ifndef QUOXEL_FRONTENDS_SETTINGS_SETTINGS_WINDOW_H_
+#define QUOXEL_FRONTENDS_SETTINGS_SETTINGS_WINDOW_H_
+
+#include <adwaita.h>
+
+#include <memory>
+#include <string>
+
+#include "frontends/settings/core/settings_editor.h"
+#include "frontends/settings/settings_watch.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/platform.h"
+
+namespace quoxel::settings {
+
+class FoldersPage;
+class ActionsPage;
+class OptionsPage;
+class SetupPage;
+
+// Where the settings window finds what it shows and changes.
+struct WindowServices {
+  Platform& platform;
+  std::string settingsFile;     // watched for changes made elsewhere
+  std::string extensionBundle;  // the extension bundle the "Try it" preview runs as
+};
+
+// The settings window: pages for folders, actions, options and setup over one SettingsEditor, an
+// error banner while the settings cannot be read, and toasts that report changes and offer to
+// undo them. Follows changes made elsewhere. Lives on the main thread; deletes itself with its
+// window.
+class SettingsWindow {
+ public:
+  static SettingsWindow* open(AdwApplication* application, WindowServices services);
+  SettingsWindow(const SettingsWindow&) = delete;
+  SettingsWindow& operator=(const SettingsWindow&) = delete;
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  SettingsEditor& editor() { return editor_; }
+  Platform& platform() { return services_.platform; }
+  // The extension bundle's platform: its images, and the extension as a file manager runs it.
+  Platform& extensionPlatform() { return extension_->platform(); }
+  const WindowServices& services() const { return services_; }
+
+  // Reports the outcome of an edit: an error when it was not saved, a warning when it was saved
+  // with something to know. With a `done` text, a saved change is shown as that toast, which
+  // offers undo. Then the pages show the settings as they are.
+  void report(const EditResult& result, const std::string& done = "");
+  // A short message at the bottom of the window.
+  void toast(const std::string& text);
+  void undo();
+
+ private:
+  SettingsWindow(AdwApplication* application, WindowServices services);
+  ~SettingsWindow();
+
+  GtkWidget* makeContent();
+  void addPage(GtkWidget* page, const char* name, const char* title, const char* icon);
+  // Shows the settings read now in every page (soon, on the main loop; requests coalesce).
+  void refreshSoon();
+  void refresh();
+  void reloadFromDisk();
+
+  WindowServices services_;
+  std::unique_ptr<LinuxPlatform> extension_;
+  SettingsEditor editor_;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* stack_ = nullptr;
+  GtkWidget* toasts_ = nullptr;
+  GtkWidget* banner_ = nullptr;
+  GtkWidget* bannerText_ = nullptr;
+  std::unique_ptr<FoldersPage> folders_;
+  std::unique_ptr<ActionsPage> actions_;
+  std::unique_ptr<OptionsPage> options_;
+  std::unique_ptr<SetupPage> setup_;
+  std::unique_ptr<SettingsWatch> watch_;
+  bool refreshPending_ = false;
+  // False once the window is gone, for callbacks still on their way.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace quoxel::settings
+
+#endif  // QUOXEL_FRONTENDS_SETTINGS_SETTINGS_WINDOW_H_

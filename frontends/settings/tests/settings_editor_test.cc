@@ -1,0 +1,343 @@
+// The settings window's model: every change is a locked list edit with its notification, edits
+// find their records in what is stored at that moment, and undo takes changes back.
+#include "frontends/settings/core/settings_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "model/tests/temp_folder.h"
+#include "platform/linux/plist_file_defaults.h"
+#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_notification_center.h"
+#include "platform/memory/memory_platform.h"
+
+namespace quoxel::settings {
+namespace {
+
+std::vector<std::string> pathsOf(const std::vector<FolderModel>& folders) {
+  std::vector<std::string> paths;
+  for (const FolderModel& folder : folders) {
+    paths.push_back(folder.folder.path() + (folder.isEnabled ? "" : " (off)"));
+  }
+  return paths;
+}
+
+std::vector<std::string> namesOf(const std::vector<ActionModel>& actions) {
+  std::vector<std::string> names;
+  for (const ActionModel& action : actions) {
+    names.push_back(action.name + (action.isEnabled ? "" : " (off)"));
+  }
+  return names;
+}
+
+ActionModel script(const std::string& name) {
+  return ActionModel(ActionType::script, name, "echo " + name, "/bin/sh");
+}
+
+class SettingsEditorTest : public ::testing::Test {
+ protected:
+  SettingsEditorTest() {
+    for (const char* path : {"/w/a", "/w/b", "/w/c"}) memory_.files().addDirectory(path);
+  }
+
+  // What another program (the command, the runner) stores meanwhile, through its own handle.
+  void storeElsewhere(std::string_view key, const std::string& json) {
+    ASSERT_TRUE(otherWriter_->setObject(key, bytesFromText(json)).ok());
+  }
+  std::vector<FolderModel> storedFolders() {
+    return SharedSettings::of(memory_.platform()).folders().value();
+  }
+  std::vector<ActionModel> storedActions() {
+    return SharedSettings::of(memory_.platform()).actions().value();
+  }
+  std::vector<std::string> posted() {
+    memory_.notifications().waitUntilDelivered();
+    return memory_.notifications().postedNames();
+  }
+
+  MemoryPlatform memory_;
+  std::unique_ptr<DefaultsSuite> otherWriter_ =
+      memory_.platform().defaults.initWithSuiteName(kSharedSuiteName);
+};
+
+TEST_F(SettingsEditorTest, EveryChangeIsStoredAndAnnouncedByItsList) {
+  SettingsEditor editor(memory_.platform());
+  ASSERT_TRUE(editor.addFolders({"/w/a", "/w/b"}).saved);
+  ASSERT_TRUE(editor.addAction(script("A")).saved);
+  ASSERT_TRUE(editor.addAction(script("B")).saved);
+  const std::string a = editor.snapshot().actions[0].uuid();
+  const std::string b = editor.snapshot().actions[1].uuid();
+  const std::size_t before = posted().size();
+
+  struct Case {
+    const char* label;
+    std::function<EditResult()> change;
+    const char* notification;
+    std::vector<std::string> folders;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {"disable a folder",
+       [&] { return editor.setFolderEnabled(Url::fileURLWithPath("/w/b/"), false); },
+       "FolderDidUpdate",
+       {"/w/a", "/w/b (off)"},
+       {"A", "B"}},
+      {"move a folder up",
+       [&] { return editor.moveFolder(Url::fileURLWithPath("/w/b/"), 0); },
+       "FolderDidUpdate",
+       {"/w/b (off)", "/w/a"},
+       {"A", "B"}},
+      {"remove a folder",
+       [&] { return editor.removeFolder(Url::fileURLWithPath("/w/a/")); },
+       "FolderDidUpdate",
+       {"/w/b (off)"},
+       {"A", "B"}},
+      {"disable an action",
+       [&] { return editor.setActionEnabled(a, false); },
+       "ActionDidUpdate",
+       {"/w/b (off)"},
+       {"A (off)", "B"}},
+      {"move an action down",
+       [&] { return editor.moveAction(a, 1); },
+       "ActionDidUpdate",
+       {"/w/b (off)"},
+       {"B", "A (off)"}},
+      {"rename an action",
+       [&] {
+         ActionModel renamed = editor.snapshot().actions[0];
+         renamed.name = "Bee";
+         return editor.replaceAction(renamed);
+       },
+       "ActionDidUpdate",
+       {"/w/b (off)"},
+       {"Bee", "A (off)"}},
+      {"remove an action",
+       [&] { return editor.removeAction(b); },
+       "ActionDidUpdate",
+       {"/w/b (off)"},
+       {"A (off)"}},
+      {"an option",
+       [&] { return editor.setCollapseContextMenu(true); },
+       "ActionDidUpdate",
+       {"/w/b (off)"},
+       {"A (off)"}},
+  };
+  std::size_t seen = before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EditResult result = c.change();
+    EXPECT_TRUE(result.saved) << result.message;
+    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(pathsOf(storedFolders()), c.folders);
+    EXPECT_EQ(namesOf(storedActions()), c.actions);
+    EXPECT_EQ(pathsOf(editor.snapshot().folders), c.folders) << "the window shows what is stored";
+    std::vector<std::string> names = posted();
+    ASSERT_EQ(names.size(), seen + 1);
+    EXPECT_EQ(names.back(), c.notification);
+    seen = names.size();
+  }
+  EXPECT_TRUE(SharedSettings::of(memory_.platform()).collapseContextMenu().value());
+  EXPECT_TRUE(editor.snapshot().collapseContextMenu);
+}
+
+TEST_F(SettingsEditorTest, EditsFindTheirRecordInWhatIsStoredNow) {
+  SettingsEditor editor(memory_.platform());
+  ASSERT_TRUE(editor.addAction(script("A")).saved);
+  ASSERT_TRUE(editor.addAction(script("B")).saved);
+  const ActionModel a = editor.snapshot().actions[0];
+  const ActionModel b = editor.snapshot().actions[1];
+  // The command reorders the list and adds an action while the window shows the old order.
+  storeElsewhere("actions", encodeActionList({b, script("C"), a}));
+
+  ASSERT_TRUE(editor.setActionEnabled(a.uuid(), false).saved);
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"B", "C", "A (off)"}));
+
+  // A record removed elsewhere is not brought back by an edit of it.
+  storeElsewhere("actions", encodeActionList({b}));
+  EditResult result = editor.setActionEnabled(a.uuid(), true);
+  EXPECT_FALSE(result.saved);
+  EXPECT_NE(result.message.find("no longer in the list"), std::string::npos);
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(namesOf(editor.snapshot().actions), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(SettingsEditorTest, AddingFoldersTakesSeveralSkipsKnownOnesAndRefusesMissingOnes) {
+  SettingsEditor editor(memory_.platform());
+  ASSERT_TRUE(editor.addFolders({"/w/a"}).saved);
+  EXPECT_TRUE(editor.addFolders({"/w/a/", "/w/./b", "/w/c"}).saved) << "known in any spelling";
+  EXPECT_EQ(pathsOf(storedFolders()), (std::vector<std::string>{"/w/a", "/w/b", "/w/c"}));
+  EXPECT_EQ(storedFolders()[1].folder.absoluteString(), "file:///w/b/");
+
+  struct Case {
+    const char* label;
+    std::vector<std::string> paths;
+    const char* messagePart;
+  };
+  const Case refused[] = {
+      {"all known", {"/w/a", "/w/c"}, "in the list already"},
+      {"one missing", {"/w/missing", "/w/b"}, "/w/missing\u201d is not a folder"},
+      {"relative", {"w/a"}, "is not an absolute path"},
+      {"not UTF-8", {"/w/\xff"}, "is not valid UTF-8 text"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.label);
+    EditResult result = editor.addFolders(c.paths);
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
+    EXPECT_EQ(storedFolders().size(), 3u);
+  }
+}
+
+TEST_F(SettingsEditorTest, ReorderingDecidesTheKeysOfTheEnabledActions) {
+  std::vector<ActionModel> actions;
+  for (int i = 0; i < 11; ++i) actions.push_back(script(std::string(1, char('a' + i))));
+  actions[1].isEnabled = false;
+  EXPECT_EQ(actionKeyEquivalents(actions),
+            (std::vector<std::string>{"1", "", "2", "3", "4", "5", "6", "7", "8", "9", ""}));
+
+  storeElsewhere("actions", encodeActionList(actions));
+  SettingsEditor editor(memory_.platform());
+  // The last action moves to the top: it takes key 1, the tenth enabled one loses its key.
+  ASSERT_TRUE(editor.moveAction(actions[10].uuid(), 0).saved);
+  std::vector<std::string> keys = actionKeyEquivalents(editor.snapshot().actions);
+  EXPECT_EQ(editor.snapshot().actions[0].name, "k");
+  EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "", "3", "4", "5", "6", "7", "8", "9", ""}));
+}
+
+TEST_F(SettingsEditorTest, UndoTakesBackChangesInReverseOrderAndKeepsChangesMadeElsewhere) {
+  SettingsEditor editor(memory_.platform());
+  EXPECT_FALSE(editor.canUndo());
+  for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(editor.addAction(script(name)).saved);
+  ASSERT_TRUE(editor.addFolders({"/w/a", "/w/b"}).saved);
+  const std::vector<ActionModel> start = editor.snapshot().actions;
+
+  ASSERT_TRUE(editor.setActionEnabled(start[0].uuid(), false).saved);
+  ASSERT_TRUE(editor.moveAction(start[2].uuid(), 0).saved);
+  ASSERT_TRUE(editor.removeAction(start[1].uuid()).saved);
+  ASSERT_TRUE(editor.removeFolder(Url::fileURLWithPath("/w/a/")).saved);
+  ASSERT_TRUE(editor.setShowQuoxel(false).saved);
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"C", "A (off)"}));
+  // Meanwhile the command adds an action at the end.
+  std::vector<ActionModel> withD = storedActions();
+  withD.push_back(script("D"));
+  storeElsewhere("actions", encodeActionList(withD));
+
+  struct Step {
+    std::vector<std::string> folders;
+    std::vector<std::string> actions;
+    bool showQuoxel;
+  };
+  const Step steps[] = {
+      {{"/w/b"}, {"C", "A (off)", "D"}, true},
+      {{"/w/a", "/w/b"}, {"C", "A (off)", "D"}, true},
+      {{"/w/a", "/w/b"}, {"C", "A (off)", "B", "D"}, true},
+      {{"/w/a", "/w/b"}, {"A (off)", "B", "C", "D"}, true},
+      {{"/w/a", "/w/b"}, {"A", "B", "C", "D"}, true},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(editor.canUndo());
+    EditResult result = editor.undo();
+    ASSERT_TRUE(result.saved) << result.message;
+    EXPECT_EQ(pathsOf(storedFolders()), step.folders);
+    EXPECT_EQ(namesOf(storedActions()), step.actions);
+    EXPECT_EQ(SharedSettings::of(memory_.platform()).showQuoxel().value(), step.showQuoxel);
+  }
+  EXPECT_EQ(storedActions()[1], start[1]) << "a removed action returns whole, uuid and all";
+  // Then the two folders and three actions added first.
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(editor.undo().saved);
+  EXPECT_TRUE(storedFolders().empty());
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"D"}));
+  EXPECT_FALSE(editor.canUndo());
+  EXPECT_FALSE(editor.undo().saved);
+}
+
+TEST_F(SettingsEditorTest, UndoingAnOptionRestoresWhatWasStoredExactly) {
+  // Stored as JSON data (which readers also accept), not as a boolean.
+  storeElsewhere("showQuoxel", "false");
+  SettingsEditor editor(memory_.platform());
+  EXPECT_FALSE(editor.snapshot().showQuoxel);
+  ASSERT_TRUE(editor.setShowQuoxel(true).saved);
+  EXPECT_TRUE(editor.snapshot().showQuoxel);
+  ASSERT_TRUE(editor.undo().saved);
+  EXPECT_FALSE(editor.snapshot().showQuoxel);
+  std::optional<PlistValue> stored = otherWriter_->objectForKey("showQuoxel");
+  ASSERT_TRUE(stored && stored->get<PlistData>());
+  EXPECT_EQ(textView(*stored->get<PlistData>()->bytes), "false");
+}
+
+TEST_F(SettingsEditorTest, ReloadSeesChangesMadeElsewhere) {
+  SettingsEditor editor(memory_.platform());
+  EXPECT_FALSE(editor.reload()) << "nothing changed";
+  storeElsewhere("folders", R"([{"folder":"file:///w/c/","isEnabled":true}])");
+  EXPECT_TRUE(editor.reload());
+  EXPECT_EQ(pathsOf(editor.snapshot().folders), (std::vector<std::string>{"/w/c"}));
+  EXPECT_TRUE(editor.folderExists(editor.snapshot().folders[0]));
+  EXPECT_FALSE(editor.folderExists(FolderModel(Url::fileURLWithPath("/w/gone/"), true)));
+  EXPECT_FALSE(editor.reload());
+}
+
+TEST_F(SettingsEditorTest, AChangeThatCannotBeAnnouncedIsSavedAndSaysSo) {
+  SettingsEditor editor(memory_.platform());
+  memory_.notifications().setAvailable(false);
+  EditResult result = editor.addFolders({"/w/a"});
+  EXPECT_TRUE(result.saved);
+  EXPECT_NE(result.message.find("running file managers were not told (FolderDidUpdate)"),
+            std::string::npos)
+      << result.message;
+  EXPECT_EQ(storedFolders().size(), 1u);
+}
+
+TEST_F(SettingsEditorTest, AListThatCannotBeReadIsShownAsAnErrorAndNeverOverwritten) {
+  const std::string broken = R"([{"folder":"file:///w/a/","isEnabled":1}])";
+  storeElsewhere("folders", broken);
+  SettingsEditor editor(memory_.platform());
+  ASSERT_TRUE(editor.snapshot().readError);
+  EXPECT_NE(editor.snapshot().readError->find("\"folders\" list cannot be read"),
+            std::string::npos);
+  EXPECT_TRUE(editor.snapshot().folders.empty()) << "shown as the extension reads it";
+
+  EditResult result = editor.addFolders({"/w/b"});
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(textView(*otherWriter_->dataForKey("folders")), broken);
+  EXPECT_TRUE(editor.addAction(script("A")).saved) << "the other list can still be edited";
+}
+
+// The real settings file: one the writer cannot read whole is reported and left as it is.
+TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone) {
+  TempFolder home;
+  MemoryPlatform memory;
+  std::unique_ptr<Defaults> files = makePlistFileDefaults(home.path().string());
+  Platform& m = memory.platform();
+  Platform platform{*files,          m.finder,   m.extensionManagement, m.mainBundle, m.images,
+                    m.notifications, m.log,      m.workspace,           m.userTasks,  m.files,
+                    m.alerts,        m.openPanel};
+  memory.files().addDirectory("/w/a");
+  const std::filesystem::path file =
+      home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");
+  writeFile(file, "bplist00 not really");
+
+  SettingsEditor editor(platform);
+  ASSERT_TRUE(editor.snapshot().readError);
+  EXPECT_NE(editor.snapshot().readError->find("rather than overwritten"), std::string::npos)
+      << *editor.snapshot().readError;
+  for (const auto& change :
+       std::vector<std::function<EditResult()>>{[&] { return editor.addFolders({"/w/a"}); },
+                                                [&] { return editor.addAction(script("A")); },
+                                                [&] { return editor.setShowQuoxel(false); }}) {
+    EXPECT_FALSE(change().saved);
+  }
+  EXPECT_EQ(readFile(file), "bplist00 not really");
+  memory.notifications().waitUntilDelivered();
+  EXPECT_TRUE(memory.notifications().postedNames().empty());
+
+  // Mended by hand: the banner goes at the next reload.
+  std::filesystem::remove(file);
+  EXPECT_TRUE(editor.reload());
+  EXPECT_FALSE(editor.snapshot().readError);
+}
+
+}  // namespace
+}  // namespace quoxel::settings

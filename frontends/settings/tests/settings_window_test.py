@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""The real settings window, driven through the accessibility tree (AT-SPI) as a user would with
+a screen reader, on a virtual display with a private D-Bus session and a throwaway home.
+
+Adds a folder through the folder chooser, adds a script action in the editor, reorders two
+actions, disables one, removes one and takes that back with Undo; then checks that the settings
+hold exactly the expected lists, that a running stand-in file manager (the Nautilus stand-in
+host with the built module) was told, that a folder added with `quoxel folders add` while the
+window is open appears in it, that a second start raises the one window, and that a settings
+file it cannot read is reported and left as it is.
+
+Usage: settings_window_test.py BUILD_DIR [--screenshots DIR]
+  --screenshots DIR  also saves each page (1000x700, light theme) as DIR/settings-<page>.png
+Exit status: 0 passed, 1 failed, 77 skipped (a program the test needs is missing).
+"""
+
+import importlib.util
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+# The script the test types into the editor.
+COPY_PATHS = 'printf "%s\\n" "$QUOXEL_SELECTED_FILE_PATHS" | xclip -selection clipboard'
+TAG = "QUOXEL_SETTINGS_GUI_TEST"
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(predicate, what, timeout=20.0):
+    """The first true value of predicate() within timeout seconds; fails with `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = predicate()
+        except Exception:  # the accessibility tree changes under our feet
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+class Session:
+    """Display, bus, home and every process of the run; stop() leaves nothing behind."""
+
+    def __init__(self, build):
+        self.build = build
+        self.bundle = os.path.join(build, "Quoxel.app", "Contents", "MacOS")
+        self.root = tempfile.mkdtemp(prefix="quoxel-settings-gui-")
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.tag = "%s-%d" % (TAG, os.getpid())
+        self.processes = []
+        self.xvfb = None
+        self.bus_pid = None
+        self.env = {
+            key: value
+            for key, value in os.environ.items()
+            if key not in ("WAYLAND_DISPLAY", "NO_AT_BRIDGE", "SESSION_MANAGER", "LANGUAGE",
+                           "LC_ALL", "LC_MESSAGES", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY")
+        }
+        self.env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            "GSETTINGS_BACKEND": "memory",
+            "GIO_USE_VFS": "local",
+            "GIO_USE_VOLUME_MONITOR": "unix",
+            "GDK_BACKEND": "x11",
+            "GSK_RENDERER": "cairo",
+            "LANG": "C.UTF-8",
+            "ASAN_OPTIONS": "detect_leaks=0",
+            TAG: self.tag,
+        })
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten",
+             "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=self.env)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            number = display.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        out = subprocess.run(
+            ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
+             "--address=unix:dir=" + self.runtime],
+            env=self.env, check=True, capture_output=True, text=True).stdout.split("\n")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = out[0]
+        self.bus_pid = int(out[1])
+        # The accessibility client in this process reaches the session through these.
+        os.environ.update(self.env)
+
+    def spawn(self, argv, **options):
+        process = subprocess.Popen(argv, env=self.env, **options)
+        self.processes.append(process)
+        return process
+
+    def quoxel(self, *args, check=True):
+        result = subprocess.run([os.path.join(self.bundle, "quoxel"), *args], env=self.env,
+                                capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise Failure("quoxel %s: %s" % (" ".join(args), result.stderr))
+        return result
+
+    def settings(self):
+        return json.loads(self.quoxel("settings", "--json").stdout)
+
+    def settings_file(self):
+        return os.path.join(self.home, ".config", "quoxel", "K7XQ2WMT4R.quoxel.plist")
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", "-crop",
+                        "1000x700+0+0", path], env=self.env, check=True, timeout=30)
+
+    def press_keys(self, window_name, keys, text=None):
+        """Presses `keys` in the window named `window_name`, then types `text` if given (the file
+        chooser takes a path so)."""
+        window = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--name", "^%s$" % window_name], env=self.env,
+            capture_output=True, text=True).stdout.split(), window_name + " on the display")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
+        subprocess.run(["xdotool", "key", "--window", window, keys], env=self.env, check=True)
+        if text is not None:
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "10", text], env=self.env, check=True)
+
+    def stop(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.terminate()
+        for process in self.processes:
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        # What the bus started for the run (accessibility bus, registry...) carries the tag.
+        for pid in tagged_processes(self.tag):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if self.bus_pid:
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 5
+        while tagged_processes(self.tag) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        for pid in tagged_processes(self.tag):
+            os.kill(pid, signal.SIGKILL)
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(timeout=10)
+        with open("/proc/self/mounts") as mounts:
+            for line in mounts:
+                point = line.split()[1]
+                if point.startswith(self.root):
+                    subprocess.run(["fusermount", "-u", "-z", point], check=False)
+        shutil.rmtree(self.root, ignore_errors=True)
+        left = tagged_processes(self.tag)
+        if left:
+            raise Failure("processes left running: %s" % left)
+
+
+def tagged_processes(tag):
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % name, "rb") as environ:
+                if (TAG + "=" + tag).encode() in environ.read().split(b"\0"):
+                    found.append(int(name))
+        except OSError:
+            pass
+    return found
+
+
+class Window:
+    """The settings application as the accessibility tree shows it."""
+
+    def __init__(self, pyatspi):
+        self.atspi = pyatspi
+
+    def application(self):
+        for application in self.atspi.Registry.getDesktop(0):
+            if application is not None and application.name == "quoxel-settings":
+                # Nothing here runs the event loop that keeps the cache current: start afresh.
+                application.clear_cache()
+                return application
+        return None
+
+    def toplevel(self, title):
+        application = self.application()
+        if application is None:
+            return None
+        for child in application:
+            if child is not None and child.name == title:
+                return child
+        return None
+
+    def toplevels(self, title):
+        application = self.application()
+        return [child for child in application if child is not None and child.name == title]
+
+    def find(self, root, role, name, exact=False):
+        """The first visible node of `role` whose name is (or starts with) `name`."""
+        if root is None:
+            return None
+        try:
+            states = root.getState().getStates()
+            if self.atspi.STATE_VISIBLE not in states:
+                return None
+            if root.getRoleName() == role and (
+                    root.name == name if exact else (root.name or "").startswith(name)):
+                return root
+        except Exception:
+            return None
+        for index in range(root.childCount):
+            found = self.find(root.getChildAtIndex(index), role, name, exact)
+            if found is not None:
+                return found
+        return None
+
+    def control(self, title, role, name, exact=False):
+        try:
+            return wait_for(lambda: self.find(self.toplevel(title), role, name, exact),
+                            "%s %r in %r" % (role, name, title))
+        except Failure as failure:
+            application = self.application()
+            shown = [child.name for child in application] if application else []
+            raise Failure("%s (windows: %s)" % (failure, shown))
+
+    def press(self, title, role, name, exact=False):
+        node = self.control(title, role, name, exact)
+        action = node.queryAction()
+        names = [action.getName(index) for index in range(action.nActions)]
+        action.doAction(names.index("toggle") if "toggle" in names else
+                        names.index("click") if "click" in names else 0)
+
+    def set_text(self, title, name, text):
+        node = self.control(title, "text", name, exact=True)
+        if not node.queryEditableText().setTextContents(text):
+            raise Failure("cannot type into " + name)
+
+    def shows(self, role, name):
+        return self.find(self.toplevel("Quoxel"), role, name, exact=True) is not None
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(session, screenshots):
+    import pyatspi  # after the session's bus is in the environment
+
+    window = Window(pyatspi)
+    # The accessibility bus and registry start on this first request; an application started
+    # before they answer runs without accessibility.
+    wait_for(lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, "the accessibility bus")
+    # The window shows paths inside the home folder with "~".
+    photos = os.path.join(session.home, "Pictures", "Holidays")
+    docs = os.path.join(session.home, "Documents")
+    os.makedirs(photos)
+    os.makedirs(docs)
+    viewer = os.path.join(session.home, ".local", "share", "applications", "image-viewer.desktop")
+    os.makedirs(os.path.dirname(viewer))
+    with open(viewer, "w") as entry:
+        entry.write("[Desktop Entry]\nType=Application\nName=Image Viewer\nExec=true %F\n"
+                    "Icon=image-x-generic\n")
+    session.quoxel("actions", "add-script", "Count Words", "--shell", "/bin/sh", "--script",
+                   'wc -w $1 | tail -n 1 > "$HOME/words.txt"')
+    session.quoxel("actions", "add-app", viewer, "--name", "Image Viewer")
+    before = {action["name"]: action["uuid"] for action in session.settings()["actions"]}
+
+    # A file manager that runs meanwhile: the stand-in Nautilus with the built module.
+    host = session.spawn(
+        [os.path.join(session.build, "frontends", "tests", "quoxel-preview-nautilus"), "--watch"],
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    host_lines = []
+    threading.Thread(target=lambda: host_lines.extend(host.stdout), daemon=True).start()
+    wait_for(lambda: "watching\n" in host_lines, "the stand-in file manager to start")
+
+    session.spawn([os.path.join(session.bundle, "quoxel-settings")])
+    try:
+        wait_for(lambda: window.toplevel("Quoxel"), "the settings window")
+    except Failure:
+        desktop = pyatspi.Registry.getDesktop(0)
+        raise Failure("no settings window; applications: %s; windows: %s" % (
+            [a.name for a in desktop if a is not None],
+            [c.name for c in window.application()] if window.application() else None))
+
+    # A folder through the folder chooser.
+    window.press("Quoxel", "push button", "Add Folders…", exact=True)
+    window.control("Add Watched Folders", "push button", "_Cancel")
+    session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
+    window.press("Add Watched Folders", "push button", "_Add")
+    wait_for(lambda: window.shows("list item", "~/Pictures/Holidays"),
+             "the new folder in the window")
+    wait_for(lambda: "items-updated\n" in host_lines, "items-updated in the file manager")
+
+    # A script action through the editor.
+    window.press("Quoxel", "page tab", "Actions", exact=True)
+    window.press("Quoxel", "push button", "Add Script…", exact=True)
+    window.set_text("New Script Action", "Name", "Copy Paths")
+    window.set_text("New Script Action", "Script", COPY_PATHS)
+    window.press("New Script Action", "push button", "Add", exact=True)
+    wait_for(lambda: window.shows("list item", "Copy Paths"), "the new action in the window")
+
+    # Reorder, disable, remove and undo.
+    window.press("Quoxel", "push button", "Move “Copy Paths” up", exact=True)
+    wait_for(lambda: [a["name"] for a in session.settings()["actions"]] ==
+             ["Count Words", "Copy Paths", "Image Viewer"], "Copy Paths before Image Viewer")
+    window.press("Quoxel", "check box", "Enable “Count Words”")
+    wait_for(lambda: not session.settings()["actions"][0]["isEnabled"], "Count Words disabled")
+    window.press("Quoxel", "push button", "Remove “Image Viewer”", exact=True)
+    wait_for(lambda: len(session.settings()["actions"]) == 2, "Image Viewer removed")
+    window.press("Quoxel", "push button", "_Undo")
+    wait_for(lambda: len(session.settings()["actions"]) == 3, "Image Viewer back")
+    # Undo by keyboard too.
+    window.press("Quoxel", "push button", "Remove “Copy Paths”", exact=True)
+    wait_for(lambda: len(session.settings()["actions"]) == 2, "Copy Paths removed")
+    session.press_keys("Quoxel", "ctrl+z")
+    wait_for(lambda: len(session.settings()["actions"]) == 3, "Copy Paths back")
+
+    stored = session.settings()
+    check(stored["folders"] == [{"folder": "file://" + photos + "/", "isEnabled": True}],
+          "folders: %s" % stored["folders"])
+    actions = stored["actions"]
+    check([(a["name"], a["actionType"], a["isEnabled"]) for a in actions] ==
+          [("Count Words", 0, False), ("Copy Paths", 0, True), ("Image Viewer", 1, True)],
+          "actions: %s" % actions)
+    check(actions[1]["shell"] == "/bin/sh" and actions[1]["script"] == COPY_PATHS,
+          "Copy Paths: %s" % actions[1])
+    check(actions[0]["uuid"] == before["Count Words"] and
+          actions[2]["uuid"] == before["Image Viewer"],
+          "records kept their identity: %s" % actions)
+    check(actions[2].get("applicationPath") == viewer, "Image Viewer: %s" % actions[2])
+
+    # A change made with the command while the window is open appears in it.
+    session.quoxel("folders", "add", docs)
+    session.press_keys("Quoxel", "alt+1")
+    wait_for(lambda: window.shows("list item", "~/Documents"), "the folder the command added")
+
+    # A second start raises the one window.
+    opened = session.quoxel("open-host", check=False)
+    check(opened.returncode == 0, "open-host: %s" % opened.stderr)
+    time.sleep(2)
+    check(len(window.toplevels("Quoxel")) == 1, "more than one settings window")
+    starts = [p for p in session.processes if p.args[0].endswith("quoxel-settings")]
+    check(starts[0].poll() is None, "the running window ended")
+
+    if screenshots:
+        os.makedirs(screenshots, exist_ok=True)
+        # The pictures show the pages, not the last toast.
+        wait_for(lambda: window.find(window.toplevel("Quoxel"), "push button", "_Undo") is None,
+                 "the toasts to go")
+        for page in ("Folders", "Actions", "Options", "Setup"):
+            window.press("Quoxel", "page tab", page, exact=True)
+            time.sleep(1.0)
+            session.screenshot(os.path.join(screenshots, "settings-%s.png" % page.lower()))
+
+    # A settings file that cannot be read: reported, and never overwritten.
+    with open(session.settings_file(), "wb") as broken:
+        broken.write(b"bplist00 this is not a property list")
+    wait_for(lambda: window.find(window.toplevel("Quoxel"), "label",
+                                 "Quoxel cannot read its settings"), "the error banner")
+    window.press("Quoxel", "page tab", "Options", exact=True)
+    window.press("Quoxel", "check box", "Collapse into One Item")
+    wait_for(lambda: window.find(window.toplevel("Quoxel"), "label", "Not saved: "),
+             "the refusal to save")
+    with open(session.settings_file(), "rb") as kept:
+        check(kept.read() == b"bplist00 this is not a property list", "the file was overwritten")
+
+
+def main():
+    if len(sys.argv) not in (2, 4) or (len(sys.argv) == 4 and sys.argv[2] != "--screenshots"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    build = os.path.abspath(sys.argv[1])
+    screenshots = os.path.abspath(sys.argv[3]) if len(sys.argv) == 4 else None
+    for program in ("Xvfb", "dbus-daemon", "xdotool", "import"):
+        if shutil.which(program) is None:
+            print("settings_window_test: skipped: %s is missing (scripts/install-deps.sh test)"
+                  % program)
+            return SKIP
+    # Only whether it is there: imported once the session's bus is set.
+    if importlib.util.find_spec("pyatspi") is None:
+        print("settings_window_test: skipped: python3-pyatspi is missing")
+        return SKIP
+    session = Session(build)
+    status = 0
+    try:
+        session.start()
+        run(session, screenshots)
+        print("settings_window_test: ok")
+    except Failure as failure:
+        print("settings_window_test: FAILED: %s" % failure, file=sys.stderr)
+        status = 1
+    finally:
+        try:
+            session.stop()
+        except Failure as failure:
+            print("settings_window_test: FAILED: %s" % failure, file=sys.stderr)
+            status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,154 @@
+// What the settings window asks of the core besides edits: action icons from image files, the
+// "Try it" menu preview, and the setup state of the runner script and the file managers.
+#include <gtest/gtest.h>
+
+#include "frontends/settings/core/action_icon_import.h"
+#include "frontends/settings/core/menu_preview.h"
+#include "frontends/settings/core/setup_status.h"
+#include "kit/quoxel_kit.h"
+#include "model/json_lists.h"
+#include "model/shared_setting.h"
+#include "platform/linux/linux_image_service.h"
+#include "platform/memory/memory_extension_management.h"
+#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_image_service.h"
+#include "platform/memory/memory_platform.h"
+
+namespace quoxel::settings {
+namespace {
+
+TEST(ActionIconImportTest, LargeImagesAreScaledDownToFitAndSmallOnesKept) {
+  std::unique_ptr<ImageService> images = makeLinuxImageService();
+  struct Case {
+    int width, height;
+    int storedWidth, storedHeight;
+  };
+  const Case cases[] = {{256, 128, 64, 32}, {48, 300, 10, 64}, {16, 16, 16, 16}, {64, 64, 64, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Result<Bytes> file = images->encodePng(solidImage(c.width, c.height, {200, 10, 10, 255}));
+    ASSERT_TRUE(file.ok());
+    Result<Bytes> icon = actionIconFromImage(file.value(), *images);
+    ASSERT_TRUE(icon.ok()) << icon.status().message();
+    EXPECT_EQ(textView(icon.value()).substr(1, 3), "PNG");
+    std::optional<Image> stored = images->imageWithData(icon.value(), kMaxImageSide);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth, c.storedWidth);
+    EXPECT_EQ(stored->pixelHeight, c.storedHeight);
+    EXPECT_EQ(stored->rgba->at(0), 200) << "the picture itself, not a blank";
+  }
+  // A vector image is drawn at the icon's size, not drawn large and shrunk.
+  Result<Bytes> drawn = actionIconFromImage(
+      bytesFromText("<svg xmlns='http://www.w3.org/2000/svg' width='512' height='256'>"
+                    "<rect width='512' height='256' fill='#c80a0a'/></svg>"),
+      *images);
+  ASSERT_TRUE(drawn.ok()) << drawn.status().message();
+  std::optional<Image> stored = images->imageWithData(drawn.value(), kMaxImageSide);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->pixelWidth, 64);
+  EXPECT_EQ(stored->pixelHeight, 32);
+  EXPECT_FALSE(actionIconFromImage(bytesFromText("not an image"), *images).ok());
+}
+
+class MenuPreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::unique_ptr<DefaultsSuite> suite =
+        memory_.platform().defaults.initWithSuiteName(kSharedSuiteName);
+    ASSERT_TRUE(
+        suite->setObject("folders", bytesFromText(R"([{"folder":"file:///w/","isEnabled":true}])"))
+            .ok());
+    ActionModel off(ActionType::script, "Off", "true", "/bin/sh");
+    off.isEnabled = false;
+    ASSERT_TRUE(suite
+                    ->setObject("actions",
+                                bytesFromText(encodeActionList(
+                                    {ActionModel("/usr/bin/Viewer.app"), off,
+                                     ActionModel(ActionType::script, "Count", "wc", "/bin/sh")})))
+                    .ok());
+  }
+  MemoryPlatform memory_;
+};
+
+TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys) {
+  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/w/notes.txt");
+  ASSERT_EQ(menu->items().size(), 3u);
+  EXPECT_EQ(menu->items()[0].title, "Viewer");
+  EXPECT_EQ(menu->items()[0].keyEquivalent, "1");
+  EXPECT_EQ(menu->items()[0].command, MenuCommand::kOpenApplication);
+  EXPECT_EQ(menu->items()[1].title, "Count");
+  EXPECT_EQ(menu->items()[1].keyEquivalent, "2");
+  EXPECT_EQ(menu->items()[1].command, MenuCommand::kOpenScript);
+  EXPECT_EQ(menu->items()[2].command, MenuCommand::kPresentConfig);
+}
+
+TEST_F(MenuPreviewTest, AFileOutsideTheWatchedFoldersOnlyOffersToAddItsFolder) {
+  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/elsewhere/notes.txt");
+  ASSERT_FALSE(menu->items().empty());
+  EXPECT_EQ(menu->items()[0].command, MenuCommand::kAddFolder);
+  for (const MenuItem& item : menu->items()) {
+    EXPECT_NE(item.command, MenuCommand::kOpenScript);
+    EXPECT_NE(item.command, MenuCommand::kOpenApplication);
+  }
+}
+
+TEST(SetupStatusTest, TheRunnerStateFollowsTheKitsCheck) {
+  struct Case {
+    const char* label;
+    std::function<void(MemoryFileManager&, const std::string&)> plant;
+    RunnerStatus::State expected;
+  };
+  const Case cases[] = {
+      {"nothing there", [](MemoryFileManager&, const std::string&) {},
+       RunnerStatus::State::kMissing},
+      {"installed",
+       [](MemoryFileManager& files, const std::string& path) {
+         files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0755);
+       },
+       RunnerStatus::State::kInstalled},
+      {"permissions too low: removed by the check",
+       [](MemoryFileManager& files, const std::string& path) {
+         files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0644);
+       },
+       RunnerStatus::State::kMissing},
+      {"cannot be removed",
+       [](MemoryFileManager& files, const std::string& path) {
+         files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0600);
+         files.failOperation(MemoryFileManager::Operation::kRemove, path);
+       },
+       RunnerStatus::State::kNotUsable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MemoryPlatform memory;
+    std::optional<Url> runner = QuoxelKit::runnerURL(memory.platform());
+    ASSERT_TRUE(runner);
+    memory.files().addDirectory(runner->deletingLastPathComponent().path());
+    c.plant(memory.files(), runner->path());
+    RunnerStatus status = runnerStatus(memory.platform());
+    EXPECT_EQ(status.state, c.expected);
+    EXPECT_EQ(status.path, runner->path());
+  }
+  MemoryPlatform none;
+  none.files().setApplicationScriptsPath(std::nullopt);
+  EXPECT_EQ(runnerStatus(none.platform()).state, RunnerStatus::State::kNoScriptsFolder);
+}
+
+TEST(SetupStatusTest, EachFileManagerGetsTheStepItNeeds) {
+  MemoryPlatform memory;
+  memory.extensionManagement().setHostStatuses({
+      {"nautilus", false, false, "", {"nautilus", "-q"}},
+      {"nemo", true, false, "Nemo: enable Quoxel in Edit > Plugins.", {"nemo", "-q"}},
+      {"thunar", true, true},
+  });
+  std::vector<FileManagerSetup> setups = fileManagerSetup(memory.platform());
+  ASSERT_EQ(setups.size(), 3u);
+  EXPECT_EQ(setups[0].step, FileManagerSetup::Step::kInstallModule);
+  EXPECT_EQ(setups[1].step, FileManagerSetup::Step::kEnableModule);
+  EXPECT_EQ(setups[1].host.settingsHint, "Nemo: enable Quoxel in Edit > Plugins.");
+  EXPECT_EQ(setups[2].step, FileManagerSetup::Step::kRestart);
+  EXPECT_EQ(setups[2].host.host, "thunar");
+}
+
+}  // namespace
+}  // namespace quoxel::settings

@@ -39,9 +39,12 @@ SettingsWatch::SettingsWatch(Platform& platform, const std::string& settingsFile
     : state_(std::make_shared<State>()) {
   state_->changed = std::move(changed);
   for (std::string_view name : {kFolderDidUpdate, kActionDidUpdate}) {
-    // The handler runs on the center's thread: the main loop takes it from there.
-    auto subscribed = platform.notifications.subscribe(
-        name, [state = state_] { runSoon([state] { State::poke(state); }); });
+    // The handlers run on the center's thread: the main loop takes it from there. Once the bus
+    // is back after a restart, changes may have gone unannounced: read the settings again.
+    auto poke = [state = state_] { runSoon([state] { State::poke(state); }); };
+    auto subscribed = platform.notifications.subscribe(name, poke, [poke](const Status& link) {
+      if (link.ok()) poke();
+    });
     if (subscribed.ok()) {
       subscriptions_.push_back(std::move(subscribed).value());
     } else {

@@ -258,6 +258,17 @@ class Window:
         action.doAction(names.index("toggle") if "toggle" in names else
                         names.index("click") if "click" in names else 0)
 
+    def open_dialog(self, button, title):
+        """Presses `button` in the main window until the dialog `title` shows: on a busy machine a
+        press can reach a page that the stack has not shown yet."""
+        for attempt in range(3):
+            self.press("Quoxel", "push button", button, exact=True)
+            try:
+                return wait_for(lambda: self.toplevel(title), "the dialog " + title, 8.0)
+            except Failure:
+                if attempt == 2:
+                    raise
+
     def set_text(self, title, name, text):
         node = self.control(title, "text", name, exact=True)
         if not node.queryEditableText().setTextContents(text):
@@ -312,7 +323,7 @@ def run(session, screenshots):
             [c.name for c in window.application()] if window.application() else None))
 
     # A folder through the folder chooser.
-    window.press("Quoxel", "push button", "Add Folders…", exact=True)
+    window.open_dialog("Add Folders…", "Add Watched Folders")
     window.control("Add Watched Folders", "push button", "_Cancel")
     session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
     window.press("Add Watched Folders", "push button", "_Add")
@@ -322,7 +333,7 @@ def run(session, screenshots):
 
     # A script action through the editor.
     window.press("Quoxel", "page tab", "Actions", exact=True)
-    window.press("Quoxel", "push button", "Add Script…", exact=True)
+    window.open_dialog("Add Script…", "New Script Action")
     window.set_text("New Script Action", "Name", "Copy Paths")
     window.set_text("New Script Action", "Script", COPY_PATHS)
     window.press("New Script Action", "push button", "Add", exact=True)

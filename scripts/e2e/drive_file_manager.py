@@ -11,6 +11,7 @@ QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled o
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -115,6 +116,16 @@ def application():
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
         if app is not None and app.name in APP_NAMES[MANAGER]:
+            return app
+    return None
+
+
+def settings_window():
+    """The settings application once it shows a window."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "quoxel-settings" and app.childCount > 0:
             return app
     return None
 
@@ -283,8 +294,13 @@ def run():
     items = open_menu(app, menus, "target.txt", r"^Quoxel$")
     if named(items, r"\bMark$"):
         raise Failure(f"the disabled action still shows: {[item.name for item in items]}")
-    close_menu()
     log("a disabled action is gone at the next right-click")
+    choose(named(items, r"^Quoxel$")[0])
+    settings = wait(settings_window, "the settings window opened by the menu's Quoxel item", 20)
+    log("the menu's Quoxel item opened the settings window")
+    os.kill(settings.get_process_id(), signal.SIGTERM)
+    wait(lambda: settings_window() is None, "the settings window to close", 10)
+    xdotool("windowfocus", "--sync", window)
 
     go_to(app, OUTSIDE, "other.txt")
     open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))

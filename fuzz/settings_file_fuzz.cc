@@ -19,6 +19,11 @@ const std::string& configHome() {
     std::string pattern = std::filesystem::temp_directory_path() / "quoxel-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directory(pattern + "/quoxel");
+    // A finished run leaves nothing behind.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(configHome(), ignored);
+    });
     return new std::string(pattern);
   }();
   return *home;

@@ -77,6 +77,9 @@ void HostSession::setUp() {
   g_setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), TRUE);
   // dconf would tie the process to the test's bus and end it when the bus stops.
   g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+  // GVfs would start its daemons on the test's bus, and their FUSE mount in the runtime folder
+  // outlives the bus: local files need none of it.
+  g_setenv("GIO_USE_VFS", "local", TRUE);
   g_unsetenv("DISPLAY");
   g_unsetenv("WAYLAND_DISPLAY");
   startBus(&busPid_);

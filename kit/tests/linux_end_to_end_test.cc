@@ -92,6 +92,18 @@ const fs::path& processHome() {
   return home;
 }
 
+// The process home goes once every test of the process has run.
+class ProcessHomeRemoval : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(processHome(), ignored);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const processHomeRemoval =
+    ::testing::AddGlobalTestEnvironment(new ProcessHomeRemoval);
+
 // The scheme handler every test in this process shares; it records to handler-url.txt.
 const fs::path& schemeHandlerRecord() {
   static const fs::path record = [] {

@@ -166,13 +166,25 @@ Status flush(GMainContext* context, GDBusConnection* connection, const Deadline&
   return failure("cannot send the notification", call.error, kPostTimeoutMs);
 }
 
-// One round trip to the bus: the match rules sent before are in place once it answers.
-Status roundTrip(GMainContext* context, GDBusConnection* connection, const Deadline& deadline) {
+// The bus's match rule for postings of `name`; a quote inside a value is written as '\''.
+std::string matchRule(std::string_view name) {
+  std::string quoted;
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return std::string("type='signal',interface='") + kInterface + "',member='" + kMember +
+         "',path='" + kPath + "',arg0='" + quoted + "'";
+}
+
+// Asks the bus for the postings of `name`; once it has answered, they arrive. Made as a call of
+// our own rather than by the subscription, which treats a connection closed meanwhile as a
+// critical error: here it is an error like any other.
+Status addMatchRule(GMainContext* context, GDBusConnection* connection, std::string_view name,
+                    const Deadline& deadline) {
   PendingCall call;
   await(context, deadline, call, [&](GCancellable* cancellable) {
     g_dbus_connection_call(
         connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "GetId", nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable,
+        "AddMatch", g_variant_new("(s)", matchRule(name).c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+        -1, cancellable,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           auto* pending = static_cast<PendingCall*>(data);
           GVariant* reply =
@@ -265,7 +277,7 @@ class Session {
         closedHandler_(g_signal_connect(connection, "closed", G_CALLBACK(onClosed), &listener)),
         subscription_(g_dbus_connection_signal_subscribe(
             connection, nullptr, kInterface, kMember, kPath, listener.name.c_str(),
-            G_DBUS_SIGNAL_FLAGS_NONE, onPosted, &listener, nullptr)) {}
+            G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, onPosted, &listener, nullptr)) {}
   ~Session() {
     g_dbus_connection_signal_unsubscribe(connection_, subscription_);
     g_signal_handler_disconnect(connection_, closedHandler_);
@@ -312,7 +324,9 @@ Status listenOnce(Listener& listener, const Heard& heard) {
   Session session(connected.value(), listener);
   {
     Deadline deadline(listener.context, kSubscribeTimeoutMs, &listener.stopping);
-    if (Status ready = roundTrip(listener.context, session.connection(), deadline); !ready.ok()) {
+    if (Status ready =
+            addMatchRule(listener.context, session.connection(), listener.name, deadline);
+        !ready.ok()) {
       return ready;
     }
   }

@@ -220,10 +220,24 @@ def list_view():
         xdotool("key", LIST_VIEW_KEYS[MANAGER])
 
 
+def dismiss_error(app):
+    """Closes the message a garbled location left ("Unable to find ..."): it holds the focus."""
+    for button in descendants(app, lambda node: node.getRoleName() == "push button"
+                              and node.name in ("OK", "_OK") and extents(node) is not None):
+        choose(button)
+        pump(0.5)
+
+
 def go_to(app, folder, file_name):
     """Types `folder` into the location entry until `file_name` shows in the view: on a busy
-    machine the first keys can reach the view before the entry has the focus."""
+    machine the first keys can reach the view before the entry has the focus. Nautilus completes
+    what is typed while it is typed, and on a busy machine its completions land among the keys:
+    it is asked to open the folder instead, as a desktop does."""
+    if MANAGER == "nautilus":
+        subprocess.run(["nautilus", folder], check=True, timeout=30)
+        return wait(lambda: file_cell(app, file_name), f"{file_name} in the view", 20)
     for attempt in range(3):
+        dismiss_error(app)
         xdotool("key", "Escape")
         xdotool("key", "ctrl+l")
         pump(1.0)  # keys typed before the location entry has the focus go elsewhere
@@ -294,18 +308,17 @@ def run():
     items = open_menu(app, menus, "target.txt", r"^Quoxel$")
     if named(items, r"\bMark$"):
         raise Failure(f"the disabled action still shows: {[item.name for item in items]}")
+    close_menu()
     log("a disabled action is gone at the next right-click")
-    choose(named(items, r"^Quoxel$")[0])
-    settings = wait(settings_window, "the settings window opened by the menu's Quoxel item", 20)
-    log("the menu's Quoxel item opened the settings window")
-    os.kill(settings.get_process_id(), signal.SIGTERM)
-    wait(lambda: settings_window() is None, "the settings window to close", 10)
-    xdotool("windowfocus", "--sync", window)
 
     go_to(app, OUTSIDE, "other.txt")
-    open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))
-    close_menu()
+    items = open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))
     log(f'"{ADD_FOLDER}" shows outside the watched folder')
+
+    choose(named(items, r"^Quoxel$")[0])
+    settings = wait(settings_window, "the settings window opened by the menu's Quoxel item", 20)
+    os.kill(settings.get_process_id(), signal.SIGTERM)
+    log("the menu's Quoxel item opened the settings window")
     log(f"all checks passed in {time.monotonic() - started:.1f} s")
 
 

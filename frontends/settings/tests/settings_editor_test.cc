@@ -305,6 +305,37 @@ TEST_F(SettingsEditorTest, AListThatCannotBeReadIsShownAsAnErrorAndNeverOverwrit
   EXPECT_TRUE(editor.addAction(script("A")).saved) << "the other list can still be edited";
 }
 
+// Application actions as the window makes them, from .desktop files on disk: added, renamed and
+// given an icon, each stored exactly; a path that is not UTF-8 is refused and nothing is stored.
+TEST_F(SettingsEditorTest, ApplicationActionsFromDesktopFilesAreAddedAndEdited) {
+  TempFolder applications;
+  const std::filesystem::path desktop =
+      applications.path() / "share" / "applications" / "org.xfce.mousepad.desktop";
+  writeFile(desktop, "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad %F\n");
+  const std::filesystem::path accented =
+      applications.path() / "share" / "applications" / "Zoë’s ImageMagick viewer.desktop";
+  writeFile(accented, "[Desktop Entry]\nType=Application\nName=Display\nExec=display %f\n");
+
+  SettingsEditor editor(memory_.platform());
+  for (const std::filesystem::path& path : {desktop, accented}) {
+    ActionModel added(path.string());
+    ASSERT_TRUE(editor.addAction(added).saved) << path;
+    ActionModel edited = added;
+    edited.name = "Open in " + path.stem().string();
+    edited.icon = bytesFromText("\x89PNG not checked here");
+    EditResult replaced = editor.replaceAction(edited);
+    ASSERT_TRUE(replaced.saved) << replaced.message;
+    EXPECT_EQ(storedActions().back(), edited);
+  }
+  ASSERT_EQ(storedActions().size(), 2u);
+
+  ActionModel notUtf8((applications.path() / "caf\xe9.desktop").string());
+  EditResult refused = editor.addAction(notUtf8);
+  EXPECT_FALSE(refused.saved);
+  EXPECT_NE(refused.message.find("UTF-8"), std::string::npos) << refused.message;
+  EXPECT_EQ(storedActions().size(), 2u);
+}
+
 // The real settings file: one the writer cannot read whole is reported and left as it is.
 TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone) {
   TempFolder home;

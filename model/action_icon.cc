@@ -68,6 +68,13 @@ Image nsImage(const ActionModel& action, const ImageService& images, const Bundl
   return drawnIcon(action.actionType());
 }
 
+Result<Bytes> actionIconFromImage(const Bytes& bytes, const ImageService& images) {
+  if (bytes.size() > kMaxIconFileBytes) return Status::Error("the file is too large for an icon");
+  std::optional<Image> image = images.imageWithData(bytes, kActionIconSize);
+  if (!image) return Status::Error("the file is not an image that can be read");
+  return images.encodePng(*image);
+}
+
 Image resized(const Image& image, double width, double height, const ImageService& images) {
   const std::optional<int> pixelWidth = truncatedPixels(width);
   const std::optional<int> pixelHeight = truncatedPixels(height);

@@ -1,6 +1,8 @@
 #ifndef QUOXEL_MODEL_ACTION_ICON_H_
 #define QUOXEL_MODEL_ACTION_ICON_H_
 
+#include <cstddef>
+
 #include "model/action_model.h"
 #include "platform/bundle.h"
 #include "platform/image.h"
@@ -12,6 +14,17 @@ namespace quoxel {
 // Action icons are decoded at most this many pixels wide and high (larger ones scaled down,
 // aspect ratio kept): the size menus show them at, on screens of up to twice the usual density.
 inline constexpr int kMenuImageSide = 32;
+
+// The longest side, in pixels, of an icon stored with an action: large enough for menus on dense
+// screens, small enough to keep the settings small.
+inline constexpr int kActionIconSize = 64;
+// Image files larger than this are not icons.
+inline constexpr std::size_t kMaxIconFileBytes = 16 * 1024 * 1024;
+
+// The icon bytes every writer stores with an action for the image file `bytes`: the image scaled
+// down to fit kActionIconSize (never up, proportions kept; a vector image drawn at that size), as
+// PNG. Fails, for people, when the file is larger than kMaxIconFileBytes or not a whole image.
+Result<Bytes> actionIconFromImage(const Bytes& bytes, const ImageService& images);
 
 // The menu image of `action`, by the first rule that applies:
 //   1. `icon` bytes that decode: the decoded image, at its own size or scaled down to fit

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "frontends/settings/application_chooser.h"
-#include "frontends/settings/core/action_icon_import.h"
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"

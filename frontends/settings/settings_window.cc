@@ -32,7 +32,7 @@ SettingsWindow* SettingsWindow::open(AdwApplication* application, WindowServices
 SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices services)
     : services_(std::move(services)),
       extension_(makeExtensionPlatform(services_.extensionBundle)),
-      editor_(services_.platform) {
+      editor_(services_.platform, *programs_) {
   window_ = adw_application_window_new(GTK_APPLICATION(application));
   gtk_window_set_title(GTK_WINDOW(window_), _("Quoxel"));
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);

@@ -9,6 +9,7 @@
 #include "frontends/settings/core/settings_editor.h"
 #include "frontends/settings/settings_watch.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_program_checks.h"
 #include "platform/platform.h"
 
 namespace quoxel::settings {
@@ -37,6 +38,8 @@ class SettingsWindow {
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   SettingsEditor& editor() { return editor_; }
+  // What an action cannot run now is asked of these (actionWarnings).
+  ProgramChecks& programs() { return *programs_; }
   Platform& platform() { return services_.platform; }
   // The extension bundle's platform: its images, and the extension as a file manager runs it.
   Platform& extensionPlatform() { return extension_->platform(); }
@@ -63,6 +66,7 @@ class SettingsWindow {
 
   WindowServices services_;
   std::unique_ptr<LinuxPlatform> extension_;
+  std::unique_ptr<ProgramChecks> programs_ = makeLinuxProgramChecks();
   SettingsEditor editor_;
   GtkWidget* window_ = nullptr;
   GtkWidget* stack_ = nullptr;

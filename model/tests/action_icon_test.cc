@@ -131,5 +131,42 @@ TEST_F(ResizedTest, GivesTheSourceWhenNoBitmapCanBeMade) {
   }
 }
 
+// The one icon import of every writer: image files become PNG icons of at most 64 px a side.
+TEST(ActionIconImportTest, LargeImagesAreScaledDownToFitAndSmallOnesKept) {
+  std::unique_ptr<ImageService> images = makeLinuxImageService();
+  struct Case {
+    int width, height;
+    int storedWidth, storedHeight;
+  };
+  const Case cases[] = {{256, 128, 64, 32}, {48, 300, 10, 64}, {16, 16, 16, 16}, {64, 64, 64, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Result<Bytes> file = images->encodePng(solidImage(c.width, c.height, {200, 10, 10, 255}));
+    ASSERT_TRUE(file.ok());
+    Result<Bytes> icon = actionIconFromImage(file.value(), *images);
+    ASSERT_TRUE(icon.ok()) << icon.status().message();
+    EXPECT_EQ(textView(icon.value()).substr(1, 3), "PNG");
+    std::optional<Image> stored = images->imageWithData(icon.value(), kMaxImageSide);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth, c.storedWidth);
+    EXPECT_EQ(stored->pixelHeight, c.storedHeight);
+    EXPECT_EQ(stored->rgba->at(0), 200) << "the picture itself, not a blank";
+  }
+  // A vector image is drawn at the icon's size, not drawn large and shrunk.
+  Result<Bytes> drawn = actionIconFromImage(
+      bytesFromText("<svg xmlns='http://www.w3.org/2000/svg' width='512' height='256'>"
+                    "<rect width='512' height='256' fill='#c80a0a'/></svg>"),
+      *images);
+  ASSERT_TRUE(drawn.ok()) << drawn.status().message();
+  std::optional<Image> stored = images->imageWithData(drawn.value(), kMaxImageSide);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->pixelWidth, 64);
+  EXPECT_EQ(stored->pixelHeight, 32);
+  EXPECT_FALSE(actionIconFromImage(bytesFromText("not an image"), *images).ok());
+  Result<Bytes> huge = actionIconFromImage(Bytes(kMaxIconFileBytes + 1, 0), *images);
+  ASSERT_FALSE(huge.ok());
+  EXPECT_NE(huge.status().message().find("too large"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quoxel

@@ -69,9 +69,16 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
 Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const SpawnOptions& options) {
   SpawnSetup setup;
-  posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (options.standardInput >= 0) {
+    posix_spawn_file_actions_adddup2(setup.actions(), options.standardInput, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
   if (options.standardOutput >= 0) {
     posix_spawn_file_actions_adddup2(setup.actions(), options.standardOutput, STDOUT_FILENO);
+  }
+  if (options.standardError >= 0) {
+    posix_spawn_file_actions_adddup2(setup.actions(), options.standardError, STDERR_FILENO);
   }
   if (!options.workingDirectory.empty()) {
     posix_spawn_file_actions_addchdir_np(setup.actions(), options.workingDirectory.c_str());

@@ -14,8 +14,12 @@ namespace quoxel {
 struct SpawnOptions {
   // Starts the program in a session of its own, so it outlives us and our terminal.
   bool newSession = false;
+  // Descriptor that becomes the program's standard input; -1 gives it /dev/null.
+  int standardInput = -1;
   // Descriptor that becomes the program's standard output; -1 keeps ours.
   int standardOutput = -1;
+  // Descriptor that becomes the program's standard error; -1 keeps ours.
+  int standardError = -1;
   // The folder the program starts in; "" keeps ours.
   std::string workingDirectory{};
   // "NAME=VALUE" entries set on top of our environment, replacing ours of the same name.

@@ -1,11 +1,10 @@
 #include "frontends/settings/core/settings_editor.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "extension/action_key_equivalent.h"
+#include "model/action_checks.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
@@ -15,8 +14,6 @@ namespace {
 
 constexpr std::string_view kShowQuoxel = "showQuoxel";
 constexpr std::string_view kCollapseContextMenu = "collapseContextMenu";
-
-bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
 
 // What the two lists differ in: how they are stored and announced, and how a record is named.
 template <typename Record>
@@ -68,18 +65,6 @@ Record takeAt(std::vector<Record>& records, std::size_t index) {
   return record;
 }
 
-Status checkText(const ActionModel& action) {
-  // Views of the record's own strings: a view of a temporary (value_or) would dangle before the
-  // loop reads it.
-  const std::string_view applicationPath =
-      action.applicationPath ? std::string_view(*action.applicationPath) : std::string_view();
-  for (std::string_view text : {std::string_view(action.name), std::string_view(action.shell),
-                                std::string_view(action.script), applicationPath}) {
-    if (!isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
-  }
-  return Status::Ok();
-}
-
 // The list as an edit reads it (strictly, under the writers' lock); nullopt, with the reason
 // added to `error`, when it cannot be read so.
 template <typename Record>
@@ -98,8 +83,10 @@ std::optional<std::vector<Record>> readStrictly(DefaultsSuite& suite, std::strin
 
 }  // namespace
 
-SettingsEditor::SettingsEditor(Platform& platform)
-    : platform_(platform), suite_(platform.defaults.initWithSuiteName(kSharedSuiteName)) {
+SettingsEditor::SettingsEditor(Platform& platform, ProgramChecks& programs)
+    : platform_(platform),
+      programs_(programs),
+      suite_(platform.defaults.initWithSuiteName(kSharedSuiteName)) {
   reload();
 }
 
@@ -268,9 +255,19 @@ EditResult SettingsEditor::moveFolder(const Url& folder, std::size_t index) {
 
 // ---- actions
 
+EditResult SettingsEditor::withWarnings(EditResult result, const ActionModel& action) {
+  if (!result.saved) return result;
+  for (const std::string& warning : actionWarnings(action, programs_)) {
+    if (!result.message.empty()) result.message += "; ";
+    result.message += warning;
+  }
+  return result;
+}
+
 EditResult SettingsEditor::addAction(const ActionModel& action) {
-  if (Status text = checkText(action); !text.ok()) return {false, text.message()};
+  if (Status refused = checkActionToStore(action); !refused.ok()) return {false, refused.message()};
   EditResult result = insert<ActionModel>(action, snapshot_.actions.size() + 1);
+  result = withWarnings(std::move(result), action);
   return remember(result, [this, uuid = action.uuid()] {
     return edit<ActionModel>([&uuid](std::vector<ActionModel>& actions) {
       if (auto at = find(actions, uuid)) takeAt(actions, *at);
@@ -280,7 +277,7 @@ EditResult SettingsEditor::addAction(const ActionModel& action) {
 }
 
 EditResult SettingsEditor::replaceAction(const ActionModel& action) {
-  if (Status text = checkText(action); !text.ok()) return {false, text.message()};
+  if (Status refused = checkActionToStore(action); !refused.ok()) return {false, refused.message()};
   auto replace = [this](const ActionModel& record, std::optional<ActionModel>* former) {
     return edit<ActionModel>([&](std::vector<ActionModel>& actions) {
       std::optional<std::size_t> at = find(actions, record.uuid());
@@ -291,7 +288,7 @@ EditResult SettingsEditor::replaceAction(const ActionModel& action) {
     });
   };
   std::optional<ActionModel> former;
-  EditResult result = replace(action, &former);
+  EditResult result = withWarnings(replace(action, &former), action);
   return remember(result, [replace, former] { return replace(*former, nullptr); });
 }
 

@@ -13,6 +13,7 @@
 #include "model/folder_model.h"
 #include "platform/defaults.h"
 #include "platform/platform.h"
+#include "platform/program_checks.h"
 
 namespace quoxel::settings {
 
@@ -46,7 +47,8 @@ struct EditResult {
 // Not thread-safe: one thread (the window's) uses it.
 class SettingsEditor {
  public:
-  explicit SettingsEditor(Platform& platform);
+  // `programs` tells what a stored action cannot run now (model/action_checks.h).
+  SettingsEditor(Platform& platform, ProgramChecks& programs);
   SettingsEditor(const SettingsEditor&) = delete;
   SettingsEditor& operator=(const SettingsEditor&) = delete;
 
@@ -65,7 +67,8 @@ class SettingsEditor {
   // Moves the folder to `index` of the list that results (clamped to its end).
   EditResult moveFolder(const Url& folder, std::size_t index);
 
-  // Actions.
+  // Actions. An action the store refuses (checkActionToStore) is not saved, with the reason;
+  // a saved one's message names what it cannot run now (actionWarnings), "; " between them.
   EditResult addAction(const ActionModel& action);
   // Stores `action` in place of the record with its uuid.
   EditResult replaceAction(const ActionModel& action);
@@ -109,10 +112,13 @@ class SettingsEditor {
   EditResult setOption(std::string_view key, bool value);
   // Ends an edit: announces a saved change and reads the settings again.
   EditResult finish(const Status& status, bool saved, std::string_view notification);
+  // `result` with the warnings of a saved `action` added to its message.
+  EditResult withWarnings(EditResult result, const ActionModel& action);
   // Remembers how to take back a saved change.
   EditResult remember(EditResult result, Step undo);
 
   Platform& platform_;
+  ProgramChecks& programs_;
   std::unique_ptr<DefaultsSuite> suite_;
   SettingsSnapshot snapshot_;
   std::vector<Step> undoSteps_;

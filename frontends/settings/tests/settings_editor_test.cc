@@ -9,6 +9,7 @@
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "model/tests/temp_folder.h"
+#include "platform/linux/linux_program_checks.h"
 #include "platform/linux/plist_file_defaults.h"
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_notification_center.h"
@@ -59,12 +60,13 @@ class SettingsEditorTest : public ::testing::Test {
   }
 
   MemoryPlatform memory_;
+  std::unique_ptr<ProgramChecks> programs_ = makeLinuxProgramChecks();
   std::unique_ptr<DefaultsSuite> otherWriter_ =
       memory_.platform().defaults.initWithSuiteName(kSharedSuiteName);
 };
 
 TEST_F(SettingsEditorTest, EveryChangeIsStoredAndAnnouncedByItsList) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   ASSERT_TRUE(editor.addFolders({"/w/a", "/w/b"}).saved);
   ASSERT_TRUE(editor.addAction(script("A")).saved);
   ASSERT_TRUE(editor.addAction(script("B")).saved);
@@ -144,7 +146,7 @@ TEST_F(SettingsEditorTest, EveryChangeIsStoredAndAnnouncedByItsList) {
 }
 
 TEST_F(SettingsEditorTest, EditsFindTheirRecordInWhatIsStoredNow) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   ASSERT_TRUE(editor.addAction(script("A")).saved);
   ASSERT_TRUE(editor.addAction(script("B")).saved);
   const ActionModel a = editor.snapshot().actions[0];
@@ -165,7 +167,7 @@ TEST_F(SettingsEditorTest, EditsFindTheirRecordInWhatIsStoredNow) {
 }
 
 TEST_F(SettingsEditorTest, AddingFoldersTakesSeveralSkipsKnownOnesAndRefusesMissingOnes) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   ASSERT_TRUE(editor.addFolders({"/w/a"}).saved);
   EXPECT_TRUE(editor.addFolders({"/w/a/", "/w/./b", "/w/c"}).saved) << "known in any spelling";
   EXPECT_EQ(pathsOf(storedFolders()), (std::vector<std::string>{"/w/a", "/w/b", "/w/c"}));
@@ -199,7 +201,7 @@ TEST_F(SettingsEditorTest, ReorderingDecidesTheKeysOfTheEnabledActions) {
             (std::vector<std::string>{"1", "", "2", "3", "4", "5", "6", "7", "8", "9", ""}));
 
   storeElsewhere("actions", encodeActionList(actions));
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   // The last action moves to the top: it takes key 1, the tenth enabled one loses its key.
   ASSERT_TRUE(editor.moveAction(actions[10].uuid(), 0).saved);
   std::vector<std::string> keys = actionKeyEquivalents(editor.snapshot().actions);
@@ -208,7 +210,7 @@ TEST_F(SettingsEditorTest, ReorderingDecidesTheKeysOfTheEnabledActions) {
 }
 
 TEST_F(SettingsEditorTest, UndoTakesBackChangesInReverseOrderAndKeepsChangesMadeElsewhere) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   EXPECT_FALSE(editor.canUndo());
   for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(editor.addAction(script(name)).saved);
   ASSERT_TRUE(editor.addFolders({"/w/a", "/w/b"}).saved);
@@ -257,7 +259,7 @@ TEST_F(SettingsEditorTest, UndoTakesBackChangesInReverseOrderAndKeepsChangesMade
 TEST_F(SettingsEditorTest, UndoingAnOptionRestoresWhatWasStoredExactly) {
   // Stored as JSON data (which readers also accept), not as a boolean.
   storeElsewhere("showQuoxel", "false");
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   EXPECT_FALSE(editor.snapshot().showQuoxel);
   ASSERT_TRUE(editor.setShowQuoxel(true).saved);
   EXPECT_TRUE(editor.snapshot().showQuoxel);
@@ -269,7 +271,7 @@ TEST_F(SettingsEditorTest, UndoingAnOptionRestoresWhatWasStoredExactly) {
 }
 
 TEST_F(SettingsEditorTest, ReloadSeesChangesMadeElsewhere) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   EXPECT_FALSE(editor.reload()) << "nothing changed";
   storeElsewhere("folders", R"([{"folder":"file:///w/c/","isEnabled":true}])");
   EXPECT_TRUE(editor.reload());
@@ -280,7 +282,7 @@ TEST_F(SettingsEditorTest, ReloadSeesChangesMadeElsewhere) {
 }
 
 TEST_F(SettingsEditorTest, AChangeThatCannotBeAnnouncedIsSavedAndSaysSo) {
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   memory_.notifications().setAvailable(false);
   EditResult result = editor.addFolders({"/w/a"});
   EXPECT_TRUE(result.saved);
@@ -293,7 +295,7 @@ TEST_F(SettingsEditorTest, AChangeThatCannotBeAnnouncedIsSavedAndSaysSo) {
 TEST_F(SettingsEditorTest, AListThatCannotBeReadIsShownAsAnErrorAndNeverOverwritten) {
   const std::string broken = R"([{"folder":"file:///w/a/","isEnabled":1}])";
   storeElsewhere("folders", broken);
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   ASSERT_TRUE(editor.snapshot().readError);
   EXPECT_NE(editor.snapshot().readError->find("\"folders\" list cannot be read"),
             std::string::npos);
@@ -316,7 +318,7 @@ TEST_F(SettingsEditorTest, ApplicationActionsFromDesktopFilesAreAddedAndEdited) 
       applications.path() / "share" / "applications" / "Zoë’s ImageMagick viewer.desktop";
   writeFile(accented, "[Desktop Entry]\nType=Application\nName=Display\nExec=display %f\n");
 
-  SettingsEditor editor(memory_.platform());
+  SettingsEditor editor(memory_.platform(), *programs_);
   for (const std::filesystem::path& path : {desktop, accented}) {
     ActionModel added(path.string());
     ASSERT_TRUE(editor.addAction(added).saved) << path;
@@ -340,6 +342,7 @@ TEST_F(SettingsEditorTest, ApplicationActionsFromDesktopFilesAreAddedAndEdited) 
 TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone) {
   TempFolder home;
   MemoryPlatform memory;
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   std::unique_ptr<Defaults> files = makePlistFileDefaults(home.path().string());
   Platform& m = memory.platform();
   Platform platform{*files,          m.finder,   m.extensionManagement, m.mainBundle, m.images,
@@ -350,7 +353,7 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");
   writeFile(file, "bplist00 not really");
 
-  SettingsEditor editor(platform);
+  SettingsEditor editor(platform, *programs);
   ASSERT_TRUE(editor.snapshot().readError);
   EXPECT_NE(editor.snapshot().readError->find("rather than overwritten"), std::string::npos)
       << *editor.snapshot().readError;

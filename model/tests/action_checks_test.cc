@@ -1,0 +1,96 @@
+// The one rule of every writer of the actions list: what is refused, what is stored with a
+// warning. Shells and applications are the machine's own, syntax checks real processes.
+#include "model/action_checks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "model/tests/temp_folder.h"
+#include "platform/linux/linux_program_checks.h"
+
+namespace quoxel {
+namespace {
+
+ActionModel script(std::string shell, std::string text, std::string name = "Sizes") {
+  return ActionModel(ActionType::script, std::move(name), std::move(text), std::move(shell));
+}
+
+ActionModel application(std::optional<std::string> path) {
+  ActionModel action("/usr/share/applications/any.desktop");
+  action.applicationPath = std::move(path);
+  return action;
+}
+
+TEST(ActionChecksTest, WhatCanNeverRunIsRefusedAndWhatCannotRunNowIsWarnedAbout) {
+  TempFolder folder;
+  const std::filesystem::path marker = folder.path() / "ran";
+  const std::string bigScript = std::string(200 * 1024, '#') + "\necho fine\n";
+  struct Case {
+    const char* label;
+    ActionModel action;
+    const char* refusal;  // part of the refusal, or nullptr when stored
+    const char* warning;  // part of the one warning, or nullptr for none
+  };
+  const Case cases[] = {
+      {"relative shell", script("bin/sh", "echo"), "absolute path or a program name", nullptr},
+      {"no shell", script("", "echo"), "needs a shell", nullptr},
+      {"name not UTF-8", script("/bin/sh", "echo", "caf\xe9"), "UTF-8", nullptr},
+      {"script not UTF-8", script("/bin/sh", "echo \xff"), "UTF-8", nullptr},
+      {"name too long", script("/bin/sh", "echo", std::string(kMaxActionNameBytes + 1, 'n')),
+       "at most 1024", nullptr},
+      {"script too long", script("/bin/sh", std::string(kMaxActionScriptBytes + 1, '#')),
+       "at most 1048576", nullptr},
+      {"longest name", script("/bin/sh", "echo", std::string(kMaxActionNameBytes, 'n')), nullptr,
+       nullptr},
+      {"missing shell path", script("/usr/bin/nosuchshell", "echo"), nullptr,
+       "/usr/bin/nosuchshell: No such file"},
+      {"shell not in PATH", script("nosuchshell-quoxel", "echo"), nullptr, "not found in PATH"},
+      {"sh syntax error", script("/bin/sh", "if true; then echo x\n"), nullptr, "syntax error"},
+      {"dash syntax error", script("dash", "for f in; do\n"), nullptr, "syntax error"},
+      {"bash syntax error", script("bash", "echo $(\n"), nullptr, "syntax error"},
+      {"checked, never run", script("/bin/sh", "touch '" + marker.string() + "'\n"), nullptr,
+       nullptr},
+      {"a long script is read whole", script("sh", bigScript + "fi\n"), nullptr, "syntax error"},
+      {"long and fine", script("sh", bigScript), nullptr, nullptr},
+      {"other shells are not parsed", script("python3", "print(\n"), nullptr, nullptr},
+      {"README's script", script("sh", "for f do wc -l \"$f\"; done"), nullptr, nullptr},
+      {"application missing", application("/nonexistent/app.desktop"), nullptr, "/nonexistent"},
+      {"no application", application(std::nullopt), nullptr, "no application is chosen"},
+      {"application", application("/bin/true"), nullptr, nullptr},
+  };
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Status refused = checkActionToStore(c.action);
+    std::vector<std::string> warnings = actionWarnings(c.action, *programs);
+    if (c.refusal) {
+      ASSERT_FALSE(refused.ok());
+      EXPECT_NE(refused.message().find(c.refusal), std::string::npos) << refused.message();
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_TRUE(refused.ok()) << refused.message();
+    if (c.warning == nullptr) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "a syntax check ran the script";
+}
+
+// A shell that never finishes its check is stopped: the check ends without a verdict.
+TEST(ActionChecksTest, ASyntaxCheckThatDoesNotEndIsStopped) {
+  TempFolder folder;
+  const std::filesystem::path shell = folder.path() / "sh";
+  writeFile(shell, "#!/bin/sh\nexec sleep 30\n");
+  ASSERT_EQ(chmod(shell.c_str(), 0700), 0);
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
+  EXPECT_EQ(programs->checkScriptSyntax(shell.string(), "echo"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quoxel

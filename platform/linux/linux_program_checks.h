@@ -1,0 +1,18 @@
+#ifndef QUOXEL_PLATFORM_LINUX_LINUX_PROGRAM_CHECKS_H_
+#define QUOXEL_PLATFORM_LINUX_LINUX_PROGRAM_CHECKS_H_
+
+#include <memory>
+
+#include "platform/program_checks.h"
+
+namespace quoxel {
+
+// The checks of this system: applications as the workspace starts them (checkApplicationCanStart),
+// shells looked up in our PATH, and the syntax check run as the shell itself with -n, the script
+// on its standard input, an environment without BASH_ENV and ENV, and a bound of two seconds
+// after which the shell is killed.
+std::unique_ptr<ProgramChecks> makeLinuxProgramChecks();
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_PLATFORM_LINUX_LINUX_PROGRAM_CHECKS_H_

@@ -198,8 +198,14 @@ void CommandLine::addHostCommands() {
                actionsEnabledCommand),
        "json", "Print the list as JSON");
   constexpr char kAddStatus[] =
-      "Prints the new action's UUID.\nExit status: 0 added, 1 unreadable file or not saved, 2 bad "
-      "usage.";
+      "Prints the new action's UUID.\nExit status: 0 added, 1 unreadable file, an action that "
+      "cannot run now (without --force) or not saved, 2 refused or bad usage.";
+  constexpr char kScriptHelp[] =
+      "The script; it finds the selected paths in QUOXEL_SELECTION_FILE (a file of paths, each "
+      "ended by a NUL) and QUOXEL_SELECTED_FILE_PATHS (one a line)";
+  constexpr char kForceHelp[] =
+      "Store it even when its application or shell cannot run now or its script has a syntax "
+      "error";
   CLI::App* addApp =
       command(actions, "add-app", "Add an action that opens the selection with an application",
               actionsAddAppCommand, kAddStatus);
@@ -207,21 +213,43 @@ void CommandLine::addHostCommands() {
   option(addApp, "name", "N", "The item's title (default: the application's name)");
   flag(addApp, "hides-others", "Hide the other applications when it opens");
   option(addApp, "icon", "FILE", "The item's icon (an image file)");
-  flag(addApp, "force", "Add it even when the application cannot start now");
+  flag(addApp, "force", kForceHelp);
   CLI::App* addScript =
       command(actions, "add-script", "Add an action that runs a shell script on the selection",
               actionsAddScriptCommand, kAddStatus);
   operand(addScript, "NAME", "NAME", "The item's title");
-  option(addScript, "shell", "SHELL", "The shell that runs the script (/bin/sh, /bin/bash...)");
-  option(addScript, "script", "TEXT", "The script; the selected paths are its arguments");
+  option(addScript, "shell", "PROGRAM", "The shell that runs the script (/bin/sh, bash...)");
+  option(addScript, "script", "TEXT", kScriptHelp);
   option(addScript, "script-file", "FILE", "Read the script from FILE");
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
+  flag(addScript, "force", kForceHelp);
+  constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
+  constexpr char kChangeStatus[] =
+      "Exit status: 0 done, 1 no such action or not saved, 2 refused or bad usage.";
   verbsOnOne(actions,
              {{"enable", "Enable an action", actionsEnableCommand},
               {"disable", "Disable an action", actionsDisableCommand},
               {"remove", "Remove an action", actionsRemoveCommand}},
-             "Exit status: 0 done, 1 no such action or not saved, 2 bad usage.", "UUID", "UUID",
-             "The action's UUID (actions list)");
+             kChangeStatus, "ACTION", "ACTION", kActionOperand);
+  CLI::App* rename = command(actions, "rename", "Give an action another title",
+                             actionsRenameCommand, kChangeStatus);
+  operand(rename, "ACTION", "ACTION", kActionOperand);
+  operand(rename, "NAME", "NAME", "The new title");
+  CLI::App* move = command(actions, "move", "Move an action to another place in the menu",
+                           actionsMoveCommand, kChangeStatus);
+  operand(move, "ACTION", "ACTION", kActionOperand);
+  operand(move, "POSITION", "POSITION", "Its place in the list, counting from 1");
+  CLI::App* edit = command(actions, "edit", "Change what an action is and does", actionsEditCommand,
+                           kChangeStatus);
+  operand(edit, "ACTION", "ACTION", kActionOperand);
+  option(edit, "name", "N", "The item's title");
+  option(edit, "app", "APP_PATH", "The application (an application action)");
+  option(edit, "shell", "PROGRAM", "The shell (a script action)");
+  option(edit, "script", "TEXT", kScriptHelp);
+  option(edit, "script-file", "FILE", "Read the script from FILE");
+  option(edit, "icon", "FILE", "The item's icon (an image file)");
+  flag(edit, "no-icon", "Use the standard icon");
+  flag(edit, "force", kForceHelp);
 
   CLI::App* defaults = command(&app_, "defaults", "Read and write stored settings by key", nullptr);
   CLI::App* read = command(defaults, "read", "Print every stored value, or the one under KEY",
@@ -248,8 +276,9 @@ void CommandLine::addExtensionCommands() {
   CLI::App* menu = command(
       &app_, "menu", "Show the menu a file manager gets for a selection or folder", menuCommand,
       "Exit status: 0 shown (and chosen), 1 no such item to choose, 2 bad usage.");
-  option(menu, "kind", "0|1|2|3",
-         "0 context menu of items (default), 1 of a folder's background, 2 sidebar, 3 toolbar");
+  option(menu, "kind", "items|background|sidebar|toolbar",
+         "The context menu of items (default), of a folder's background, the sidebar's or the "
+         "toolbar button's (or 0, 1, 2, 3)");
   option(menu, "select", "PATH", "A selected item (repeat for more)", true);
   option(menu, "target", "DIR", "The folder shown");
   flag(menu, "json", "Print the menu as JSON");

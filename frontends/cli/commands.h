@@ -29,10 +29,15 @@ int actionsListCommand(CliContext& context);          // [--json]
 int actionsEnabledCommand(CliContext& context);       // [--json]
 int actionsAddAppCommand(CliContext& context);  // APP_PATH [--name N] [--hides-others] [--icon F]
 int actionsAddScriptCommand(CliContext& context);  // NAME --shell S (--script T|--script-file F)
-int actionsEnableCommand(CliContext& context);     // UUID
-int actionsDisableCommand(CliContext& context);    // UUID
-int actionsRemoveCommand(CliContext& context);     // UUID
-int defaultsReadCommand(CliContext& context);      // [KEY]
+// ACTION is a UUID, a name no other action has, or a position in the list counting from 1.
+int actionsEnableCommand(CliContext& context);   // ACTION
+int actionsDisableCommand(CliContext& context);  // ACTION
+int actionsRemoveCommand(CliContext& context);   // ACTION
+int actionsRenameCommand(CliContext& context);   // ACTION NAME
+int actionsMoveCommand(CliContext& context);     // ACTION POSITION
+// ACTION [--name N] [--app P] [--shell S] [--script T|--script-file F] [--icon F|--no-icon]
+int actionsEditCommand(CliContext& context);
+int defaultsReadCommand(CliContext& context);    // [KEY]
 int defaultsWriteCommand(CliContext& context);   // KEY (--bool B|--json T|--data-file F|--string S)
 int defaultsDeleteCommand(CliContext& context);  // KEY
 int notifyCommand(CliContext& context);          // NAME

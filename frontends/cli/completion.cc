@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
 #include <string_view>
 
 #include "model/shared_setting.h"
@@ -37,11 +38,21 @@ const CLI::App* subcommandNamed(const CLI::App* command, const std::string& word
 // The values of an option or operand of `kind`, or the shell's own path completion.
 std::vector<Candidate> valuesOfKind(CliContext& context, const std::string& kind) {
   if (kind == "DIR") return {{"@dirs", ""}};
-  if (kind == "FILE" || kind == "PATH" || kind == "SHELL") return {{"@files", ""}};
+  if (kind == "FILE" || kind == "PATH") return {{"@files", ""}};
+  if (kind == "PROGRAM") return {{"@commands", ""}};
   std::vector<Candidate> values;
-  if (kind == "UUID") {
-    for (const ActionModel& action : SharedSettings::of(context.platform()).actions().value()) {
-      values.push_back({action.uuid(), action.name});
+  if (kind == "ACTION") {
+    // By name, with the UUID beside it; an action whose name others share by its UUID.
+    const std::vector<ActionModel> actions =
+        SharedSettings::of(context.platform()).actions().value();
+    std::map<std::string, int> uses;
+    for (const ActionModel& action : actions) ++uses[action.name];
+    for (const ActionModel& action : actions) {
+      if (uses[action.name] == 1 && !action.name.empty()) {
+        values.push_back({action.name, action.uuid()});
+      } else {
+        values.push_back({action.uuid(), action.name});
+      }
     }
   } else if (kind == "FOLDER") {
     for (const FolderModel& folder : SharedSettings::of(context.platform()).folders().value()) {

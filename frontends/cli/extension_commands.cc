@@ -37,9 +37,13 @@ std::string bundleBesideProgram() {
   return (program.parent_path() / "../PlugIns/QuoxelSync.appex").lexically_normal().string();
 }
 
+// --kind by name or by its number, in MenuKind's order.
 std::optional<MenuKind> parseKind(const std::string& text) {
-  if (text.size() != 1 || text[0] < '0' || text[0] > '3') return std::nullopt;
-  return static_cast<MenuKind>(text[0] - '0');
+  constexpr std::string_view kNames[] = {"items", "background", "sidebar", "toolbar"};
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    if (text == kNames[i] || text == std::to_string(i)) return static_cast<MenuKind>(i);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -58,7 +62,9 @@ std::unique_ptr<QuoxelSync> startExtension(CliContext& context) {
 int menuCommand(CliContext& context) {
   const ParsedArguments& args = context.arguments();
   std::optional<MenuKind> kind = parseKind(args.value("kind").value_or("0"));
-  if (!kind) return fail("--kind must be 0, 1, 2 or 3", kExitUsage);
+  if (!kind) {
+    return fail("--kind must be items, background, sidebar or toolbar (or 0, 1, 2, 3)", kExitUsage);
+  }
 
   std::optional<std::vector<Url>> selection;
   if (auto selected = args.values.find("select"); selected != args.values.end()) {

@@ -7,11 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/cli/commands.h"
+#include "model/action_checks.h"
+#include "model/action_icon.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/base64.h"
+#include "platform/linux/linux_program_checks.h"
 #include "platform/linux/linux_workspace.h"
 
 namespace quoxel::cli {
@@ -42,9 +45,6 @@ void printTable(const std::vector<std::vector<std::string>>& rows, std::string_v
     std::cout << line << "\n";
   }
 }
-
-// Text that goes into the stored JSON must be Unicode, or it would be changed on the way.
-bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
 
 std::optional<DefaultsSuite*> openSuite(CliContext& context,
                                         std::unique_ptr<DefaultsSuite>& holder) {
@@ -242,8 +242,11 @@ int editActions(CliContext& context, const std::function<int(std::vector<ActionM
   return editList<ActionModel>(context, updateActionList, kActionDidUpdate, edit);
 }
 
-// Sets the icon from --icon FILE when given; false (with the error printed) when unreadable.
-bool takeIcon(const ParsedArguments& args, ActionModel& action) {
+// Sets the icon from --icon FILE (imported as every writer imports icons) or removes it for
+// --no-icon; false (with the error printed) when the file is no icon.
+bool takeIcon(CliContext& context, ActionModel& action) {
+  const ParsedArguments& args = context.arguments();
+  if (args.has("no-icon")) action.icon.reset();
   std::optional<std::string> file = args.value("icon");
   if (!file) return true;
   std::string error;
@@ -252,16 +255,51 @@ bool takeIcon(const ParsedArguments& args, ActionModel& action) {
     fail(error, kExitNo);
     return false;
   }
-  action.icon = bytesFromText(*bytes);
+  Result<Bytes> icon = actionIconFromImage(bytesFromText(*bytes), context.platform().images);
+  if (!icon.ok()) {
+    fail(*file + ": " + icon.status().message(), kExitNo);
+    return false;
+  }
+  action.icon = std::move(icon).value();
   return true;
 }
 
-int addAction(CliContext& context, const ParsedArguments& args, ActionModel action) {
-  if (!isUtf8(action.name) || !isUtf8(action.shell) || !isUtf8(action.script) ||
-      !isUtf8(action.applicationPath.value_or(""))) {
-    return fail("names, paths, shells and scripts must be valid UTF-8", kExitUsage);
+// The store's rule for `action`: kExitSuccess when it may be stored (its warnings printed),
+// else the exit code after saying why. What cannot run now is stored only with --force: the
+// command shows no list where the warning would stay in sight.
+int checkAction(const ParsedArguments& args, const ActionModel& action) {
+  if (Status refused = checkActionToStore(action); !refused.ok()) {
+    return fail(refused.message(), kExitUsage);
   }
-  if (!takeIcon(args, action)) return kExitNo;
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
+  std::vector<std::string> warnings = actionWarnings(action, *programs);
+  if (!warnings.empty() && !args.has("force")) {
+    std::string why;
+    for (const std::string& warning : warnings) why += (why.empty() ? "" : "; ") + warning;
+    return fail(why + " (--force stores it anyway)", kExitNo);
+  }
+  for (const std::string& warning : warnings) warn(warning);
+  return kExitSuccess;
+}
+
+// The script of --script TEXT or --script-file FILE, or nullopt (neither given, or the file
+// unreadable: then `outcome` is the exit code after saying why).
+std::optional<std::string> takeScript(const ParsedArguments& args, int& outcome) {
+  outcome = kExitSuccess;
+  if (std::optional<std::string> script = args.value("script")) return script;
+  std::optional<std::string> file = args.value("script-file");
+  if (!file) return std::nullopt;
+  std::string error;
+  std::optional<std::string> script = readWholeFile(*file, &error);
+  if (!script) outcome = fail(error, kExitNo);
+  return script;
+}
+
+int addAction(CliContext& context, ActionModel action) {
+  if (!takeIcon(context, action)) return kExitNo;
+  if (int checked = checkAction(context.arguments(), action); checked != kExitSuccess) {
+    return checked;
+  }
   int outcome = editActions(context, [&](std::vector<ActionModel>& actions) {
     actions.push_back(action);
     return kExitSuccess;
@@ -271,59 +309,81 @@ int addAction(CliContext& context, const ParsedArguments& args, ActionModel acti
 }
 
 int addApplicationAction(CliContext& context, const ParsedArguments& args) {
-  const std::string path = absolutePath(args.positional.at(0));
-  if (!isUtf8(path)) return fail("the path is not valid UTF-8: " + path, kExitUsage);
-  // An action that can never open anything is a mistake, unless the application comes later.
-  if (Status startable = checkApplicationCanStart(path); !startable.ok() && !args.has("force")) {
-    return fail(startable.message() + " (--force adds it anyway)", kExitNo);
-  }
-  ActionModel action(path);
+  ActionModel action(absolutePath(args.positional.at(0)));
   if (auto name = args.value("name")) {
     action.name = *name;
-  } else if (std::optional<std::string> entryName = desktopEntryName(path)) {
+  } else if (std::optional<std::string> entryName = desktopEntryName(*action.applicationPath)) {
     action.name = *entryName;
   }
   action.hidesOthers = args.has("hides-others");
-  return addAction(context, args, std::move(action));
+  return addAction(context, std::move(action));
 }
 
 int addScriptAction(CliContext& context, const ParsedArguments& args) {
   std::optional<std::string> shell = args.value("shell");
-  std::optional<std::string> script = args.value("script");
-  std::optional<std::string> scriptFile = args.value("script-file");
-  if (!shell || script.has_value() == scriptFile.has_value()) {
+  if (!shell || args.has("script") == args.has("script-file")) {
     return fail("actions add-script needs --shell and one of --script, --script-file", kExitUsage);
   }
-  if (isRelativeShellPath(*shell)) {
-    return fail("the shell must be an absolute path or a program name, not " + *shell, kExitUsage);
-  }
-  if (scriptFile) {
-    std::string error;
-    script = readWholeFile(*scriptFile, &error);
-    if (!script) return fail(error, kExitNo);
-  }
-  return addAction(context, args,
+  int outcome = kExitSuccess;
+  std::optional<std::string> script = takeScript(args, outcome);
+  if (!script) return outcome;
+  return addAction(context,
                    ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
 }
 
-int changeAction(CliContext& context, const std::string& uuid,
-                 const std::function<void(std::vector<ActionModel>&, std::size_t)>& change) {
+// `text` as a position in a list of `count` records, counting from 1; nullopt when it is no
+// such number.
+std::optional<std::size_t> listPosition(const std::string& text, std::size_t count) {
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::size_t position = std::stoul(text);
+  if (position < 1 || position > count) return std::nullopt;
+  return position;
+}
+
+// The position of the action `name` names: its UUID, a name no other action has, or its
+// position in the list counting from 1, tried in that order. nullopt after saying why not.
+std::optional<std::size_t> findAction(const std::vector<ActionModel>& actions,
+                                      const std::string& name) {
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (actions[i].uuid() == name) return i;
+  }
+  std::vector<std::size_t> named;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (actions[i].name == name) named.push_back(i);
+  }
+  if (named.size() == 1) return named.front();
+  if (named.size() > 1) {
+    fail(std::to_string(named.size()) + " actions are named " + name +
+             "; give the UUID or the position of one (quoxel actions list)",
+         kExitNo);
+    return std::nullopt;
+  }
+  if (std::optional<std::size_t> position = listPosition(name, actions.size())) {
+    return *position - 1;
+  }
+  fail("no action has the UUID, name or position " + name + " (quoxel actions list)", kExitNo);
+  return std::nullopt;
+}
+
+// Applies `change` to the action the first operand names; `change` returns an exit code, and
+// the list is stored only for kExitSuccess.
+int changeAction(CliContext& context,
+                 const std::function<int(std::vector<ActionModel>&, std::size_t)>& change) {
+  const std::string& name = context.arguments().positional.at(0);
   return editActions(context, [&](std::vector<ActionModel>& actions) {
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      if (actions[i].uuid() == uuid) {
-        change(actions, i);
-        return kExitSuccess;
-      }
-    }
-    return fail("no action has the uuid " + uuid, kExitNo);
+    std::optional<std::size_t> at = findAction(actions, name);
+    return at ? change(actions, *at) : kExitNo;
   });
 }
 
 int setActionEnabled(CliContext& context, bool isEnabled) {
-  return changeAction(context, context.arguments().positional.at(0),
-                      [isEnabled](std::vector<ActionModel>& actions, std::size_t i) {
-                        actions[i].isEnabled = isEnabled;
-                      });
+  return changeAction(context, [isEnabled](std::vector<ActionModel>& actions, std::size_t i) {
+    actions[i].isEnabled = isEnabled;
+    return kExitSuccess;
+  });
 }
 
 }  // namespace
@@ -350,10 +410,79 @@ int actionsEnableCommand(CliContext& context) { return setActionEnabled(context,
 int actionsDisableCommand(CliContext& context) { return setActionEnabled(context, false); }
 
 int actionsRemoveCommand(CliContext& context) {
-  return changeAction(context, context.arguments().positional.at(0),
-                      [](std::vector<ActionModel>& actions, std::size_t i) {
-                        actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
-                      });
+  return changeAction(context, [](std::vector<ActionModel>& actions, std::size_t i) {
+    actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+    return kExitSuccess;
+  });
+}
+
+int actionsRenameCommand(CliContext& context) {
+  const ParsedArguments& args = context.arguments();
+  return changeAction(context, [&](std::vector<ActionModel>& actions, std::size_t i) {
+    ActionModel renamed = actions[i];
+    renamed.name = args.positional.at(1);
+    if (Status refused = checkActionToStore(renamed); !refused.ok()) {
+      return fail(refused.message(), kExitUsage);
+    }
+    actions[i] = std::move(renamed);
+    return kExitSuccess;
+  });
+}
+
+int actionsMoveCommand(CliContext& context) {
+  const std::string& to = context.arguments().positional.at(1);
+  return changeAction(context, [&](std::vector<ActionModel>& actions, std::size_t i) {
+    std::optional<std::size_t> position = listPosition(to, actions.size());
+    if (!position) {
+      return fail("the position must be a number from 1 to " + std::to_string(actions.size()),
+                  kExitUsage);
+    }
+    ActionModel moved = std::move(actions[i]);
+    actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+    actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(*position - 1), std::move(moved));
+    return kExitSuccess;
+  });
+}
+
+int actionsEditCommand(CliContext& context) {
+  const ParsedArguments& args = context.arguments();
+  if (args.has("script") && args.has("script-file")) {
+    return fail("actions edit takes one of --script, --script-file", kExitUsage);
+  }
+  if (args.has("icon") && args.has("no-icon")) {
+    return fail("actions edit takes one of --icon, --no-icon", kExitUsage);
+  }
+  // The edited record is made and checked first (a check may start a process), then stored in
+  // place of the record with its uuid, as the settings window stores an edit.
+  std::vector<ActionModel> stored = SharedSettings::of(context.platform()).actions().value();
+  std::optional<std::size_t> at = findAction(stored, args.positional.at(0));
+  if (!at) return kExitNo;
+  ActionModel edited = stored[*at];
+  const bool isScript = edited.actionType() == ActionType::script;
+  if ((args.has("app") && isScript) ||
+      ((args.has("shell") || args.has("script") || args.has("script-file")) && !isScript)) {
+    return fail("--app is for application actions, --shell and --script for script actions",
+                kExitUsage);
+  }
+  int outcome = kExitSuccess;
+  if (std::optional<std::string> script = takeScript(args, outcome)) {
+    edited.script = *script;
+  } else if (outcome != kExitSuccess) {
+    return outcome;
+  }
+  if (auto name = args.value("name")) edited.name = *name;
+  if (auto shell = args.value("shell")) edited.shell = *shell;
+  if (auto app = args.value("app")) edited.applicationPath = absolutePath(*app);
+  if (!takeIcon(context, edited)) return kExitNo;
+  if (int checked = checkAction(args, edited); checked != kExitSuccess) return checked;
+  return editActions(context, [&](std::vector<ActionModel>& actions) {
+    for (ActionModel& action : actions) {
+      if (action.uuid() != edited.uuid()) continue;
+      action = edited;
+      return kExitSuccess;
+    }
+    return fail("the action is no longer in the list (changed elsewhere)", kExitNo);
+  });
 }
 
 // ---- defaults

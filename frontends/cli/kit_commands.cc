@@ -120,7 +120,14 @@ int extensionStatusCommand(CliContext& context) {
 
 int extensionPreferencesCommand(CliContext& context) {
   Status shown = QuoxelKit::showExtensionPreferences(context.platform());
-  return shown.ok() ? kExitSuccess : fail(shown.message(), kExitNo);
+  if (shown.ok()) return kExitSuccess;
+  // Where no file manager opens its extension settings from outside, telling the user where
+  // they are is the job done; it fails only when no file manager is there to tell about.
+  if (context.platform().extensionManagement.hostStatuses().empty()) {
+    return fail(shown.message(), kExitNo);
+  }
+  std::cout << shown.message() << "\n";
+  return kExitSuccess;
 }
 
 namespace {

@@ -6,6 +6,14 @@ _quoxel() {
   case ${answers[0]-} in
     @files) compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")) ;;
     @dirs) compopt -o filenames; COMPREPLY=($(compgen -d -- "$cur")) ;;
+    @commands)
+      # Programs in PATH, or paths once a slash is typed.
+      if [[ $cur == */* ]]; then
+        compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur"))
+      else
+        COMPREPLY=($(compgen -c -- "$cur"))
+      fi
+      ;;
     *)
       # Candidates come as "WORD<tab>DESCRIPTION"; bash shows words only. Paths among them are
       # quoted as file names.

@@ -7,6 +7,8 @@ function __quoxel_complete
             __fish_complete_path (commandline -ct)
         case @dirs
             __fish_complete_directories (commandline -ct)
+        case @commands
+            __fish_complete_command
         case '*'
             printf '%s\n' $answers
     end

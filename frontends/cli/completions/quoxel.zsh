@@ -5,6 +5,7 @@ answers=("${(@f)$(${words[1]} __complete "${(@)words[2,CURRENT]}" 2>/dev/null)}"
 case ${answers[1]} in
   @files) _files ;;
   @dirs) _files -/ ;;
+  @commands) _command_names -e ;;
   *)
     local answer word description
     for answer in $answers; do

@@ -134,6 +134,12 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
   std::filesystem::create_directories(folder_.path() / "Work");
   ok({"folders", "add", "Work"});
   const std::string uuid = lines(ok({"actions", "add-app", "/usr/bin/true"})).at(0);
+  // Actions are offered by name, or by UUID where the name does not tell one from another.
+  ok({"actions", "add-script", "Sizes", "--shell", "sh", "--script", "du"});
+  const std::string twin =
+      lines(ok({"actions", "add-app", "/usr/bin/true", "--name", "Twin"})).at(0);
+  const std::string other =
+      lines(ok({"actions", "add-app", "/usr/bin/true", "--name", "Twin"})).at(0);
   struct Case {
     std::vector<std::string> typed;
     std::vector<std::string> offered;
@@ -142,12 +148,14 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
       {{"fol"}, {"folders"}},
       {{"runner", ""}, {"path", "install", "check"}},
       {{"folders", "remove", ""}, {home() + "/Work"}},
-      {{"actions", "disable", ""}, {uuid}},
+      {{"actions", "disable", ""}, {uuid, "Sizes", twin, other}},
+      {{"actions", "rename", "Si"}, {"Sizes"}},
+      {{"actions", "add-script", "N", "--shell", ""}, {"@commands"}},
       {{"actions", "disable", uuid, ""}, {}},
       {{"folders", "add", ""}, {"@dirs"}},
       {{"actions", "add-app", "--ic"}, {"--icon"}},
       {{"actions", "add-app", "--icon", ""}, {"@files"}},
-      {{"menu", "--kind", ""}, {"0", "1", "2", "3"}},
+      {{"menu", "--kind", ""}, {"items", "background", "sidebar", "toolbar"}},
       {{"--bun"}, {"--bundle"}},
       {{"runner", "check", "--"}, {"--help", "--verbose", "--bundle"}},
   };

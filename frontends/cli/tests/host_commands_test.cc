@@ -18,6 +18,7 @@
 #include "frontends/cli/tests/cli_process.h"
 #include "model/json_lists.h"
 #include "model/tests/temp_folder.h"
+#include "platform/base64.h"
 #include "platform/linux/dbus_notification_center.h"
 #include "platform/tests/private_bus.h"
 
@@ -26,6 +27,11 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+
+// A 1x1 PNG image.
+constexpr std::string_view kOnePixelPng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+    "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 class HostCommandsTest : public ::testing::Test {
  protected:
@@ -161,7 +167,7 @@ TEST_F(HostCommandsTest, ADesktopEntryIsNamedAsTheDesktopShowsIt) {
 
 TEST_F(HostCommandsTest, ActionRoundTrips) {
   std::filesystem::path icon = folder_.path() / "icon.png";
-  writeFile(icon, std::string("\x89PNG\r\n\x1a\n", 8));
+  writeFile(icon, std::string(textView(*base64Decode(kOnePixelPng))));
   std::string app = ok({"actions", "add-app", "/opt/My Tool.app", "--hides-others", "--force"});
   std::string script = ok({"actions", "add-script", "Count", "--shell", "/bin/sh", "--script",
                            "wc -l \"$@\"", "--icon", icon.string()});
@@ -178,7 +184,8 @@ TEST_F(HostCommandsTest, ActionRoundTrips) {
                                     R"("shell":"","script":"","isEnabled":true,"silent":false,)"
                                     R"("hidesOthers":true})"));
   EXPECT_EQ(actions[1]["script"], "wc -l \"$@\"");
-  EXPECT_EQ(actions[1]["icon"], "iVBORw0KGgo=");
+  // Imported as the settings window imports icons: a PNG again, not the file's bytes.
+  EXPECT_TRUE(actions[1]["icon"].get<std::string>().starts_with("iVBORw0KGgo")) << actions[1];
   EXPECT_EQ(actions[1]["actionType"], 0);
   EXPECT_EQ(actions[2]["name"], "Renamed");
   EXPECT_EQ(actions[2]["applicationPath"], home() + "/tools/x.app");
@@ -195,6 +202,90 @@ TEST_F(HostCommandsTest, ActionRoundTrips) {
   std::string table = ok({"actions", "list"});
   EXPECT_EQ(table.find(app), std::string::npos);
   EXPECT_NE(table.find(script), std::string::npos);
+}
+
+// Actions are named by UUID, by a name no other has, or by position; rename, move and edit do
+// what the settings window does, under the same rule.
+TEST_F(HostCommandsTest, ActionsAreNamedAndChangedAsInTheWindow) {
+  auto uuid = [this](const std::vector<std::string>& args) {
+    std::string out = ok(args);
+    return out.empty() ? out : out.substr(0, out.size() - 1);
+  };
+  const std::string sizes =
+      uuid({"actions", "add-script", "Sizes", "--shell", "sh", "--script", "du -sh"});
+  const std::string twin = uuid({"actions", "add-app", "/bin/true", "--name", "Twin"});
+  uuid({"actions", "add-app", "/bin/true", "--name", "Twin"});
+  auto names = [this] {
+    std::vector<std::string> names;
+    const json stored = settings();
+    for (const json& action : stored["actions"]) {
+      names.push_back(action["name"].get<std::string>() + (action["isEnabled"] ? "" : " (off)"));
+    }
+    return names;
+  };
+
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;  // part of stderr, or ""
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"actions", "disable", "Sizes"}, 0, "", {"Sizes (off)", "Twin", "Twin"}},
+      {{"actions", "enable", sizes}, 0, "", {"Sizes", "Twin", "Twin"}},
+      {{"actions", "disable", "3"}, 0, "", {"Sizes", "Twin", "Twin (off)"}},
+      {{"actions", "enable", "Twin"},
+       1,
+       "2 actions are named Twin",
+       {"Sizes", "Twin", "Twin (off)"}},
+      {{"actions", "remove", "4"},
+       1,
+       "no action has the UUID, name or position 4",
+       {"Sizes", "Twin", "Twin (off)"}},
+      {{"actions", "rename", twin, "First"}, 0, "", {"Sizes", "First", "Twin (off)"}},
+      {{"actions", "rename", "First", std::string(2000, 'x')},
+       2,
+       "at most 1024",
+       {"Sizes", "First", "Twin (off)"}},
+      {{"actions", "move", "First", "1"}, 0, "", {"First", "Sizes", "Twin (off)"}},
+      {{"actions", "move", "Twin", "9"}, 2, "from 1 to 3", {"First", "Sizes", "Twin (off)"}},
+      {{"actions", "edit", "Sizes", "--name", "Du", "--script", "du -sh \"$1\""},
+       0,
+       "",
+       {"First", "Du", "Twin (off)"}},
+      {{"actions", "edit", "Du", "--shell", "bin/sh"},
+       2,
+       "absolute path or a program name",
+       {"First", "Du", "Twin (off)"}},
+      {{"actions", "edit", "Du", "--app", "/bin/true"},
+       2,
+       "--app is for application actions",
+       {"First", "Du", "Twin (off)"}},
+      {{"actions", "edit", "Du", "--script", "if then"},
+       1,
+       "syntax error",
+       {"First", "Du", "Twin (off)"}},
+      {{"actions", "remove", "Twin"}, 0, "", {"First", "Du"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ProcessResult result = quoxel(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(names(), c.after);
+  }
+  json du = settings()["actions"][1];
+  EXPECT_EQ(du["uuid"], sizes);
+  EXPECT_EQ(du["script"], "du -sh \"$1\"");
+
+  // An icon is imported on edit and taken away with --no-icon; a file that is no image is not.
+  writeFile(folder_.path() / "icon.png", std::string(textView(*base64Decode(kOnePixelPng))));
+  writeFile(folder_.path() / "notes.txt", "text");
+  EXPECT_EQ(quoxel({"actions", "edit", "Du", "--icon", "notes.txt"}).exitCode, 1);
+  ok({"actions", "edit", "Du", "--icon", "icon.png"});
+  EXPECT_TRUE(settings()["actions"][1].contains("icon"));
+  ok({"actions", "edit", "Du", "--no-icon"});
+  EXPECT_FALSE(settings()["actions"][1].contains("icon"));
 }
 
 TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the script-action examples of the README exactly as they stand (every ```sh block), then
-# chooses each action on files whose names hold spaces and checks what it wrote.
+# chooses each action on files whose names hold spaces and checks what it wrote; then the same
+# for the examples of the man page, in settings of their own.
 # Usage: readme_examples_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -67,5 +68,18 @@ choose "List Paths" "$first" "$second"
 expect "$home/paths.txt" "$(printf '%s\n%s' "$first" "$second")"
 choose "Sizes" "$first" "$second"
 expect "$home/sizes.txt" "$(printf '8 %s\n6 %s' "$first" "$second")"
-[[ $failures -eq 0 ]] && echo "the README's examples run as written"
+
+# The man page's examples (its EXAMPLES section's blocks), from empty settings.
+rm -rf "$XDG_CONFIG_HOME" "$home/line-counts.txt"
+printf 'x\n' >"$home/Projects/notes.txt"
+man_examples=$(awk '/^# / { section = $0 } section == "# EXAMPLES" && /^```$/ { inside = !inside; next }
+  section == "# EXAMPLES" && inside' "$source_dir/docs/man/quoxel.1.scd")
+[[ -n "$man_examples" ]] || { echo "the man page has no examples"; exit 1; }
+eval "$man_examples" >/dev/null 2>"$home/examples.err" || {
+  echo "an example of the man page failed:"; cat "$home/examples.err"; exit 1
+}
+expect "$home/line-counts.txt" "$(cd "$home/Projects" && wc -l "$home/Projects/notes.txt")"
+choose "Count Lines" "$first" "$second"
+expect "$home/line-counts.txt" "$(wc -l "$first" "$second")"
+[[ $failures -eq 0 ]] && echo "the README's and the man page's examples run as written"
 exit "$failures"

@@ -90,6 +90,9 @@ std::optional<ActionModel> ActionModel::fromJSON(const simdjson::dom::element& j
   record.isEnabled = *isEnabled;
   record.silent = *silent;
   record.hidesOthers = *hidesOthers;
+  record.otherMembers =
+      json::otherMembers(object, {"actionType", "uuid", "name", "icon", "applicationPath", "shell",
+                                  "script", "isEnabled", "silent", "hidesOthers"});
   return record;
 }
 
@@ -105,6 +108,9 @@ nlohmann::ordered_json ActionModel::toJSON() const {
   object["isEnabled"] = isEnabled;
   object["silent"] = silent;
   object["hidesOthers"] = hidesOthers;
+  for (const auto& [key, value] : otherMembers) {
+    object[key] = nlohmann::ordered_json::parse(value);
+  }
   return object;
 }
 

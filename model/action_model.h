@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/other_members.h"
 #include "platform/bytes.h"
 
 namespace simdjson::dom {
@@ -33,7 +34,7 @@ std::optional<ActionType> actionTypeFromInteger(std::int64_t value);
 // JSON form, one object: "actionType" (JSON integer 0 or 1), "uuid", "name", "shell", "script"
 // (strings), "isEnabled", "silent", "hidesOthers" (JSON booleans) are required; "icon" (strict
 // Base64) and "applicationPath" (string) may be missing or null for none. Keys match exactly,
-// other members are ignored, member order is free.
+// other members are kept as they are (otherMembers), member order is free.
 class ActionModel {
  public:
   // A new action with a fresh uuid; note the argument order differs from the field order.
@@ -67,6 +68,7 @@ class ActionModel {
   bool isEnabled = true;
   bool silent = false;  // stored and carried, never acted on
   bool hidesOthers = false;
+  OtherMembers otherMembers;  // written back after the known members
 
  private:
   ActionModel(ActionType actionType, std::string uuid);

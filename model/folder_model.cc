@@ -22,6 +22,7 @@ std::optional<FolderModel> FolderModel::fromJSON(const simdjson::dom::element& j
   if (!folder) return std::nullopt;
   FolderModel record(std::move(*folder), *isEnabled);
   record.bookmarkData = std::move(*bookmarkData);
+  record.otherMembers = json::otherMembers(object, {"folder", "bookmarkData", "isEnabled"});
   return record;
 }
 
@@ -30,6 +31,9 @@ nlohmann::ordered_json FolderModel::toJSON() const {
   object["folder"] = folder.absoluteString();
   if (bookmarkData) object["bookmarkData"] = base64Encode(*bookmarkData);
   object["isEnabled"] = isEnabled;
+  for (const auto& [key, value] : otherMembers) {
+    object[key] = nlohmann::ordered_json::parse(value);
+  }
   return object;
 }
 

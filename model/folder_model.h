@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/other_members.h"
 #include "platform/bytes.h"
 #include "platform/url.h"
 
@@ -21,7 +22,7 @@ class SharedSettings;
 //
 // JSON form, one object: "folder" (string, the URL text; required), "bookmarkData" (strict
 // Base64 string, or null or missing for none), "isEnabled" (JSON boolean; required). Keys match
-// exactly, other members are ignored, member order is free.
+// exactly, other members are kept as they are (otherMembers), member order is free.
 class FolderModel {
  public:
   // A record without bookmark bytes.
@@ -42,6 +43,7 @@ class FolderModel {
   // Opaque bytes the writer keeps with the folder; carried unchanged, never interpreted.
   std::optional<Bytes> bookmarkData;
   bool isEnabled;
+  OtherMembers otherMembers;  // written back after the known members
 };
 
 // The file-system paths of the enabled folders of the "folders" setting, in stored order:

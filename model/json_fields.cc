@@ -1,5 +1,7 @@
 #include "model/json_fields.h"
 
+#include <algorithm>
+
 #include "platform/base64.h"
 
 namespace quoxel::json {
@@ -46,6 +48,16 @@ std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& 
   std::optional<Bytes> bytes = base64Decode(**text);
   if (!bytes) return std::nullopt;
   return bytes;
+}
+
+OtherMembers otherMembers(const simdjson::dom::object& object,
+                          std::initializer_list<std::string_view> known) {
+  OtherMembers others;
+  for (auto [key, value] : object) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+    others.emplace_back(std::string(key), simdjson::minify(value));
+  }
+  return others;
 }
 
 simdjson::dom::parser& threadParser() {

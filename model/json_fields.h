@@ -4,9 +4,11 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
+#include "model/other_members.h"
 #include "platform/bytes.h"
 
 namespace quoxel::json {
@@ -28,6 +30,10 @@ std::optional<std::optional<std::string_view>> optionalString(const simdjson::do
 // As optionalString, and the text must be strict Base64.
 std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& object,
                                                    std::string_view key);
+
+// The members of `object` whose keys are not among `known`.
+OtherMembers otherMembers(const simdjson::dom::object& object,
+                          std::initializer_list<std::string_view> known);
 
 // The parser of the calling thread, reused between reads so that a large list does not
 // allocate its buffers anew each time.

@@ -84,5 +84,38 @@ TEST_F(JsonListStoreTest, AnEditIsStoredOnlyWhenTheListIsReadAndTheEditAsks) {
   }
 }
 
+// Members another version stored with a record, unknown here, survive a read-change-write of
+// either list, values and order as stored.
+TEST_F(JsonListStoreTest, MembersARecordDoesNotKnowSurviveAnEdit) {
+  const std::string folders =
+      R"([{"folder":"file:///srv/a/","note":"mine","isEnabled":true,"tags":[1,{"x":null}]}])";
+  const std::string actions =
+      R"([{"actionType":0,"uuid":"U","name":"A","shell":"sh","script":"true","isEnabled":true,)"
+      R"("silent":false,"hidesOthers":false,"conditions":{"types":["image/*"]},"submenu":"Tools"}])";
+  ASSERT_TRUE(suite_->setObject("folders", bytesFromText(folders)).ok());
+  ASSERT_TRUE(suite_->setObject("actions", bytesFromText(actions)).ok());
+  ASSERT_EQ(updateFolderList(*suite_,
+                             [](std::vector<FolderModel>& records) {
+                               records[0].isEnabled = false;
+                               return true;
+                             })
+                .outcome,
+            ListEditOutcome::kSaved);
+  ASSERT_EQ(updateActionList(*suite_,
+                             [](std::vector<ActionModel>& records) {
+                               records[0].name = "B";
+                               return true;
+                             })
+                .outcome,
+            ListEditOutcome::kSaved);
+  EXPECT_EQ(
+      textView(*suite_->dataForKey("folders")),
+      R"([{"folder":"file:///srv/a/","isEnabled":false,"note":"mine","tags":[1,{"x":null}]}])");
+  EXPECT_EQ(textView(*suite_->dataForKey("actions")),
+            R"([{"actionType":0,"uuid":"U","name":"B","shell":"sh","script":"true",)"
+            R"("isEnabled":true,"silent":false,"hidesOthers":false,)"
+            R"("conditions":{"types":["image/*"]},"submenu":"Tools"}])");
+}
+
 }  // namespace
 }  // namespace quoxel

@@ -1,6 +1,6 @@
 #include "model/action_checks.h"
 
-#include <simdjson.h>
+#include "model/json_fields.h"
 
 namespace quoxel {
 namespace {
@@ -12,14 +12,12 @@ std::string tooLong(std::string_view what, std::size_t size, std::size_t limit) 
 
 }  // namespace
 
-bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
-
 Status checkActionToStore(const ActionModel& action) {
   const std::string_view applicationPath =
       action.applicationPath ? std::string_view(*action.applicationPath) : std::string_view();
   for (std::string_view text : {std::string_view(action.name), std::string_view(action.shell),
                                 std::string_view(action.script), applicationPath}) {
-    if (!isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
+    if (!json::isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
   }
   if (action.name.size() > kMaxActionNameBytes) {
     return Status::Error(tooLong("the name", action.name.size(), kMaxActionNameBytes));

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/action_model.h"
@@ -21,10 +20,6 @@ namespace quoxel {
 // or hand-written script, small enough that a list of thousands stays quick to read.
 inline constexpr std::size_t kMaxActionNameBytes = 1024;
 inline constexpr std::size_t kMaxActionScriptBytes = 1024 * 1024;
-
-// Whether `text` is valid UTF-8 (JSON holds Unicode only: other bytes would be changed when the
-// list is stored).
-bool isUtf8(std::string_view text);
 
 // Ok, or why `action` is refused, for people:
 // - its name, shell, script or application path is not UTF-8;

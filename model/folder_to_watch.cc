@@ -1,6 +1,6 @@
 #include "model/folder_to_watch.h"
 
-#include <simdjson.h>
+#include "model/json_fields.h"
 
 namespace quoxel {
 
@@ -27,8 +27,7 @@ Result<std::string> folderPathToWatch(const FileManager& files, std::string_view
   if (path.empty() || path.front() != '/') {
     return Status::Error(quoted + " is not an absolute path");
   }
-  if (!simdjson::validate_utf8(path.data(), path.size()) ||
-      path.find('\0') != std::string_view::npos) {
+  if (!json::isUtf8(path) || path.find('\0') != std::string_view::npos) {
     return Status::Error(quoted + " is not valid UTF-8 text");
   }
   std::string folder = normalizedFolderPath(path);

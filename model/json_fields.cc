@@ -60,6 +60,8 @@ OtherMembers otherMembers(const simdjson::dom::object& object,
   return others;
 }
 
+bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
+
 simdjson::dom::parser& threadParser() {
   thread_local simdjson::dom::parser parser;
   return parser;

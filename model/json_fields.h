@@ -35,6 +35,10 @@ std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& 
 OtherMembers otherMembers(const simdjson::dom::object& object,
                           std::initializer_list<std::string_view> known);
 
+// Whether `text` is valid UTF-8: JSON holds Unicode only, so other bytes would be changed when a
+// record is stored.
+bool isUtf8(std::string_view text);
+
 // The parser of the calling thread, reused between reads so that a large list does not
 // allocate its buffers anew each time.
 simdjson::dom::parser& threadParser();

@@ -41,9 +41,11 @@ int defaultsReadCommand(CliContext& context);    // [KEY]
 int defaultsWriteCommand(CliContext& context);   // KEY (--bool B|--json T|--data-file F|--string S)
 int defaultsDeleteCommand(CliContext& context);  // KEY
 int notifyCommand(CliContext& context);          // NAME
-// The tables of `folders list` and `actions list` on stdout, each line after `indent`.
+// The tables of `folders list` and `actions list` on stdout, each line after `indent`; the
+// actions are the stored list, of which `enabledOnly` shows the enabled ones.
 void printFolderTable(const std::vector<FolderModel>& folders, std::string_view indent);
-void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent);
+void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent,
+                      bool enabledOnly = false);
 
 // Extension side (extension_commands.cc): the menus, toolbar button and watched folders a file
 // manager gets from the extension.

@@ -10,6 +10,7 @@
 #include "model/action_checks.h"
 #include "model/action_icon.h"
 #include "model/folder_to_watch.h"
+#include "model/json_fields.h"
 #include "model/json_list_store.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
@@ -111,12 +112,16 @@ void printFolderTable(const std::vector<FolderModel>& folders, std::string_view 
   printTable(rows, indent);
 }
 
-void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent) {
-  std::vector<std::vector<std::string>> rows = {{"ENABLED", "TYPE", "UUID", "NAME", "RUNS"}};
-  for (const ActionModel& action : actions) {
+void printActionTable(const std::vector<ActionModel>& actions, std::string_view indent,
+                      bool enabledOnly) {
+  // "#" is the position in the list, by which commands can name an action.
+  std::vector<std::vector<std::string>> rows = {{"#", "ENABLED", "TYPE", "UUID", "NAME", "RUNS"}};
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const ActionModel& action = actions[i];
+    if (enabledOnly && !action.isEnabled) continue;
     bool isApplication = action.actionType() == ActionType::application;
-    rows.push_back({action.isEnabled ? "yes" : "no", isApplication ? "application" : "script",
-                    action.uuid(), action.name,
+    rows.push_back({std::to_string(i + 1), action.isEnabled ? "yes" : "no",
+                    isApplication ? "application" : "script", action.uuid(), action.name,
                     isApplication ? action.applicationPath.value_or("") : action.shell});
   }
   printTable(rows, indent);
@@ -229,12 +234,14 @@ int foldersDisableCommand(CliContext& context) { return setFolderEnabled(context
 
 namespace {
 
-int listActions(const ParsedArguments& args, const std::vector<ActionModel>& actions) {
-  if (args.has("json")) {
-    printJSON(recordsJSON(actions));
+// The stored actions, or only the enabled ones as the menu shows them.
+int listActions(CliContext& context, bool enabledOnly) {
+  SharedSettings& settings = SharedSettings::of(context.platform());
+  if (context.arguments().has("json")) {
+    printJSON(recordsJSON(enabledOnly ? allEnabledActions(settings) : settings.actions().value()));
     return kExitSuccess;
   }
-  printActionTable(actions, "");
+  printActionTable(settings.actions().value(), "", enabledOnly);
   return kExitSuccess;
 }
 
@@ -388,14 +395,9 @@ int setActionEnabled(CliContext& context, bool isEnabled) {
 
 }  // namespace
 
-int actionsListCommand(CliContext& context) {
-  return listActions(context.arguments(), SharedSettings::of(context.platform()).actions().value());
-}
+int actionsListCommand(CliContext& context) { return listActions(context, false); }
 
-int actionsEnabledCommand(CliContext& context) {
-  return listActions(context.arguments(),
-                     allEnabledActions(SharedSettings::of(context.platform())));
-}
+int actionsEnabledCommand(CliContext& context) { return listActions(context, true); }
 
 int actionsAddAppCommand(CliContext& context) {
   return addApplicationAction(context, context.arguments());
@@ -497,7 +499,8 @@ Json describe(const PlistValue& value) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, PlistData>) {
           std::string_view text = textView(*v.bytes);
-          return isUtf8(text) ? Json{{"data", text}} : Json{{"base64", base64Encode(*v.bytes)}};
+          return json::isUtf8(text) ? Json{{"data", text}}
+                                    : Json{{"base64", base64Encode(*v.bytes)}};
         } else if constexpr (std::is_same_v<T, PlistDate>) {
           return Json{{"date", v.secondsSinceReferenceDate}};
         } else if constexpr (std::is_same_v<T, PlistArray>) {

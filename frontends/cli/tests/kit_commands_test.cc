@@ -172,6 +172,28 @@ TEST_F(KitCommandsTest, ReportsTheExtensionStatus) {
   EXPECT_EQ(run({"extension", "bogus"}).exitCode, 2);
 }
 
+// Telling where to enable the extension is the job done; only without any file manager it fails.
+TEST_F(KitCommandsTest, ExtensionPreferencesTellsWhereAndSucceeds) {
+  const fs::path programs = home() / "programs";
+  writeFile(programs / "nemo", "#!/bin/sh\n");
+  fs::permissions(programs / "nemo", fs::perms::owner_all);
+  fs::create_directories(home() / "none");
+  struct Case {
+    std::string path;
+    int exitCode;
+    const char* says;
+  };
+  for (const Case& c : {Case{programs.string(), 0, "Edit > Plugins"},
+                        Case{(home() / "none").string(), 1, "No supported file manager"}}) {
+    std::vector<std::string> environment = this->environment();
+    environment.push_back("PATH=" + c.path);
+    ProcessResult result = runQuoxel({"extension", "preferences"}, environment, home().string());
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
+        << result.out << result.err;
+  }
+}
+
 TEST_F(KitCommandsTest, AddFolderAndOpenHostReachTheirPrograms) {
   const fs::path host = makeHost(/*runnerWithProgram=*/true);
   ProcessResult added = run({"--bundle", host.string(), "add-folder", "My Work"});

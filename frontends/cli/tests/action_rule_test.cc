@@ -103,6 +103,10 @@ TEST(ActionRuleTest, TheCommandAndTheEditorGiveTheSameVerdicts) {
                              : edited.message.empty() ? Verdict::kStored
                                                       : Verdict::kWarned;
     EXPECT_EQ(nameOf(byEditor), nameOf(input.expected)) << edited.message;
+    if (byEditor == Verdict::kWarned) {
+      EXPECT_NE(edited.message.find("is saved, but cannot run now: "), std::string::npos)
+          << edited.message;
+    }
   }
 }
 

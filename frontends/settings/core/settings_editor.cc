@@ -257,10 +257,11 @@ EditResult SettingsEditor::moveFolder(const Url& folder, std::size_t index) {
 
 EditResult SettingsEditor::withWarnings(EditResult result, const ActionModel& action) {
   if (!result.saved) return result;
-  for (const std::string& warning : actionWarnings(action, programs_)) {
-    if (!result.message.empty()) result.message += "; ";
-    result.message += warning;
-  }
+  std::vector<std::string> warnings = actionWarnings(action, programs_);
+  if (warnings.empty()) return result;
+  std::string text = "“" + action.name + "” is saved, but cannot run now: ";
+  for (std::size_t i = 0; i < warnings.size(); ++i) text += (i > 0 ? "; " : "") + warnings[i];
+  result.message = result.message.empty() ? text : text + "; " + result.message;
   return result;
 }
 

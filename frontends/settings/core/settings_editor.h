@@ -68,7 +68,8 @@ class SettingsEditor {
   EditResult moveFolder(const Url& folder, std::size_t index);
 
   // Actions. An action the store refuses (checkActionToStore) is not saved, with the reason;
-  // a saved one's message names what it cannot run now (actionWarnings), "; " between them.
+  // a saved one's message says what it cannot run now ("“NAME” is saved, but cannot run now:
+  // WARNING; WARNING", from actionWarnings) before anything else it has to say.
   EditResult addAction(const ActionModel& action);
   // Stores `action` in place of the record with its uuid.
   EditResult replaceAction(const ActionModel& action);

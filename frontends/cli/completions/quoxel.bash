@@ -16,9 +16,14 @@ _quoxel() {
       ;;
     *)
       # Candidates come as "WORD<tab>DESCRIPTION"; bash shows words only. Paths among them are
-      # quoted as file names.
+      # quoted as file names, other words (an action's name with a space) as one word each.
       COMPREPLY=("${answers[@]%%$'\t'*}")
-      [[ $cur == /* ]] && compopt -o filenames
+      if [[ $cur == /* ]]; then
+        compopt -o filenames
+      elif [[ $cur != [\"\']* ]]; then
+        local i
+        for i in "${!COMPREPLY[@]}"; do printf -v 'COMPREPLY[i]' '%q' "${COMPREPLY[i]}"; done
+      fi
       ;;
   esac
 }

@@ -173,7 +173,11 @@ TEST_F(CommandLineTest, BashCompletionAsksTheProgram) {
                              "_quoxel; printf '%s\\n' \"${COMPREPLY[@]}\"\n"
                              "COMP_WORDS=('" QUOXEL_CLI_PATH
                              "' folders ''); COMP_CWORD=2\n"
+                             "_quoxel; printf '%s\\n' \"${COMPREPLY[@]}\"\n"
+                             "COMP_WORDS=('" QUOXEL_CLI_PATH
+                             "' actions disable Co); COMP_CWORD=3\n"
                              "_quoxel; printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  ok({"actions", "add-script", "Count Lines", "--shell", "sh", "--script", "true"});
   const std::string scriptPath = home() + "/complete.sh";
   std::ofstream(scriptPath) << script;
   std::ostringstream command;
@@ -186,7 +190,7 @@ TEST_F(CommandLineTest, BashCompletionAsksTheProgram) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   EXPECT_EQ(::pclose(pipe), 0);
   EXPECT_EQ(lines(out), (std::vector<std::string>{"folders", "list", "add", "remove", "enable",
-                                                  "disable", "enabled-paths"}));
+                                                  "disable", "enabled-paths", "Count\\ Lines"}));
 }
 
 }  // namespace

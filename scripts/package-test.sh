@@ -72,9 +72,12 @@ menu=$("$preview" --module-folder "$nautilus_folder" "$HOME/Work/notes.txt" 2>"$
 [[ $menu == *'Mark It"'* ]] || fail "the installed Nautilus module gave no action item: $menu"
 step "the installed Nautilus module gives the menu"
 
-# Dolphin (KIO) looks for file-item-action plugins in kf5/kfileitemaction under Qt's plugin folder
-# and loads those whose Qt plugin metadata it can read.
-dolphin_plugin=$(qmake -query QT_INSTALL_PLUGINS)/kf5/kfileitemaction/libquoxel-dolphin.so
+# Dolphin (KIO) looks for file-item-action plugins in kf<N>/kfileitemaction under Qt <N>'s plugin
+# folder, N the KDE Frameworks release Dolphin is built on, and loads those whose Qt plugin
+# metadata it can read.
+kf=5
+[[ $(ldd "$(command -v dolphin)" 2>/dev/null) == *libKF6* ]] && kf=6
+dolphin_plugin=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt$kf/plugins/kf$kf/kfileitemaction/libquoxel-dolphin.so
 [[ -L $dolphin_plugin && -f $dolphin_plugin ]] || fail "no plugin at $dolphin_plugin"
 unresolved=$(ldd "$dolphin_plugin" | grep 'not found' || true)
 [[ -z $unresolved ]] || fail "the Dolphin plugin's libraries: $unresolved"

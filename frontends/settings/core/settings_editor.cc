@@ -71,7 +71,8 @@ Record takeAt(std::vector<Record>& records, std::size_t index) {
 Status checkText(const ActionModel& action) {
   for (std::string_view text :
        {std::string_view(action.name), std::string_view(action.shell),
-        std::string_view(action.script), std::string_view(action.applicationPath.value_or(""))}) {
+        std::string_view(action.script),
+        action.applicationPath ? std::string_view(*action.applicationPath) : std::string_view()}) {
     if (!isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
   }
   return Status::Ok();

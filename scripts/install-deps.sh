@@ -36,6 +36,7 @@ test_packages=(
   dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils appstream
   xvfb xdotool  # the runner's failure dialog, on a display of the test's own
   python3       # the README's examples
+  locales-all   # the translations in a real locale (gettext ignores LANGUAGE under C.UTF-8)
   # The settings window driven through the accessibility tree on a virtual display.
   imagemagick python3-pyatspi at-spi2-core
 )

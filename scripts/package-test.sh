@@ -103,7 +103,12 @@ settings_program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$settings_entry")
 desktop-file-validate "$settings_entry" || fail "$settings_entry does not validate"
 appstreamcli validate --no-net /usr/share/metainfo/org.quoxel.Quoxel.metainfo.xml >/dev/null ||
   fail "the AppStream metadata does not validate"
-step "the settings window's desktop entry and AppStream metadata validate"
+# The metadata's newest release is the package's, with the date of its changelog entry.
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' \
+  /usr/share/metainfo/org.quoxel.Quoxel.metainfo.xml | head -1)
+changelog="$version $(date -u -d "$(dpkg-parsechangelog -S Date)" +%F)"
+[[ $release == "$changelog" ]] || fail "the AppStream release '$release' is not the changelog's '$changelog'"
+step "the settings window's desktop entry and AppStream metadata validate, its release is the changelog's"
 
 purge
 left=()

@@ -83,9 +83,12 @@ unresolved=$(ldd "$dolphin_plugin" | grep 'not found' || true)
 [[ -z $unresolved ]] || fail "the Dolphin plugin's libraries: $unresolved"
 nm -D --defined-only "$dolphin_plugin" | grep -qw qt_plugin_instance ||
   fail "the Dolphin plugin exports no qt_plugin_instance"
-# The metadata (CBOR) names KIO's plugin factory and the theme icon the package brings.
-metadata=$(objcopy -O binary --only-section=.qtmetadata "$dolphin_plugin" /dev/stdout | tr -c '[:print:]' ' ')
-[[ $metadata == QTMETADATA*org.kde.KPluginFactory* ]] || fail "the Dolphin plugin's metadata: $metadata"
+# The metadata (CBOR; Qt 5 keeps it in .qtmetadata, Qt 6 in the note .note.qt.metadata) names
+# KIO's plugin factory and the theme icon the package brings.
+metadata=$(for section in .qtmetadata .note.qt.metadata; do
+  objcopy -O binary --only-section=$section "$dolphin_plugin" /dev/stdout
+done | tr -c '[:print:]' ' ')
+[[ $metadata == *org.kde.KPluginFactory* ]] || fail "the Dolphin plugin's metadata: $metadata"
 [[ $metadata == *quoxel-dolphin* && -f /usr/share/icons/hicolor/scalable/apps/quoxel-dolphin.svg ]] ||
   fail "the Dolphin plugin's icon is not installed: $metadata"
 step "the Dolphin plugin is in Dolphin's folder, its libraries resolve, its metadata is there"

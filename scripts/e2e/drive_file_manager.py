@@ -167,10 +167,21 @@ def title(node):
     try:
         for relation in node.getRelationSet():
             if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-                return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
+                return " ".join(text_of(relation.getTarget(i))
+                                for i in range(relation.getNTargets()))
     except (GLib.Error, RuntimeError):
         pass
     return ""
+
+
+def text_of(node):
+    if node.name:
+        return node.name
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return ""
 
 
 def is_submenu(node):

@@ -28,22 +28,35 @@ foreach(host IN ITEMS NAUTILUS NEMO CAJA THUNAR)
   set(QUOXEL_${host}_SYSTEM_EXTENSION_DIR ${system_dir})
 endforeach()
 
-# Dolphin loads file-item-action plugins from Qt's plugin folder, as Qt's qmake reports it.
-find_package(Qt5Core QUIET)
-if(TARGET Qt5::qmake)
-  get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
-  execute_process(COMMAND ${qmake} -query QT_INSTALL_PLUGINS OUTPUT_VARIABLE qt_plugin_dir
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  execute_process(COMMAND ${qmake} -query QT_INSTALL_PREFIX OUTPUT_VARIABLE qt_prefix
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+# Dolphin loads file-item-action plugins from kf<N>/kfileitemaction in Qt's plugin folder: KDE
+# Frameworks 6 on Qt 6 (Plasma 6, Debian 13) where their development files are here, else KDE
+# Frameworks 5 on Qt 5 (Debian 12). QUOXEL_DOLPHIN_KF is that N.
+find_package(Qt6 QUIET COMPONENTS Core)
+find_package(KF6KIO QUIET)
+if(Qt6_FOUND AND KF6KIO_FOUND)
+  set(QUOXEL_DOLPHIN_KF 6)
+  set(qt_prefix ${QT6_INSTALL_PREFIX})
+  set(qt_plugin_dir ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+else()
+  set(QUOXEL_DOLPHIN_KF 5)
+  find_package(Qt5Core QUIET)
+  if(TARGET Qt5::qmake)
+    get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
+    execute_process(COMMAND ${qmake} -query QT_INSTALL_PLUGINS OUTPUT_VARIABLE qt_plugin_dir
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${qmake} -query QT_INSTALL_PREFIX OUTPUT_VARIABLE qt_prefix
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
 endif()
 if(NOT qt_plugin_dir)
   set(qt_prefix /usr)
-  set(qt_plugin_dir /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/qt5/plugins)
+  set(qt_plugin_dir /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/qt${QUOXEL_DOLPHIN_KF}/plugins)
 endif()
-set(QUOXEL_DOLPHIN_SYSTEM_EXTENSION_DIR ${qt_plugin_dir}/kf5/kfileitemaction)
+set(QUOXEL_DOLPHIN_PLUGIN_SUBDIR kf${QUOXEL_DOLPHIN_KF}/kfileitemaction)
+set(QUOXEL_DOLPHIN_SYSTEM_EXTENSION_DIR ${qt_plugin_dir}/${QUOXEL_DOLPHIN_PLUGIN_SUBDIR})
 if(QUOXEL_DOLPHIN_SYSTEM_EXTENSION_DIR MATCHES "^${qt_prefix}/(.+)$")
   set(QUOXEL_DOLPHIN_PREFIX_EXTENSION_DIR ${CMAKE_MATCH_1})
 else()
-  set(QUOXEL_DOLPHIN_PREFIX_EXTENSION_DIR ${CMAKE_INSTALL_LIBDIR}/qt5/plugins/kf5/kfileitemaction)
+  set(QUOXEL_DOLPHIN_PREFIX_EXTENSION_DIR
+      ${CMAKE_INSTALL_LIBDIR}/qt${QUOXEL_DOLPHIN_KF}/plugins/${QUOXEL_DOLPHIN_PLUGIN_SUBDIR})
 endif()

@@ -24,6 +24,9 @@ endfunction()
 
 quoxel_link("${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/MacOS/quoxel" "${CMAKE_INSTALL_BINDIR}"
             quoxel)
+# The settings window's translations are the extension's, shipped once.
+quoxel_link("${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Resources/locale"
+            "${QUOXEL_INSTALL_HOST_BUNDLE_DIR}/Contents/Resources" locale)
 foreach(module_link IN LISTS module_links)
   string(REGEX MATCH "^([^=]+)=(.+)$" ignored "${module_link}")
   quoxel_link("${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Linux/${CMAKE_MATCH_1}"

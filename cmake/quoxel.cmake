@@ -31,3 +31,12 @@ function(quoxel_tests name dir)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# quoxel_gtk4_api(IMPORTED_TARGET): code on GTK 4 and libadwaita keeps to the API of the oldest
+# release built for, Debian 12's GTK 4.8 and libadwaita 1.2, and newer releases' deprecations of
+# that API are no warnings (with -Werror, no errors) there. Where both releases have the successor
+# (GtkAlertDialog, GtkFileDialog, AdwBanner need GTK 4.10 and libadwaita 1.3), this changes.
+function(quoxel_gtk4_api target)
+  set_property(TARGET ${target} APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+    GDK_VERSION_MIN_REQUIRED=GDK_VERSION_4_8 ADW_VERSION_MIN_REQUIRED=ADW_VERSION_1_2)
+endfunction()

@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Quoxel needs to build, test and run, only those missing.
+# Installs the Debian packages Quoxel needs to build, test and run, only those missing (Debian 12
+# "bookworm" and Debian 13 "trixie": where the releases name a package differently, the name is
+# the one this system's archive offers).
 # Usage: scripts/install-deps.sh [build|test|demo|e2e|package]...   (default: build)
 set -euo pipefail
 
+set_up_archive() {
+  export DEBIAN_FRONTEND=noninteractive
+  if [[ -z $(find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -print -quit) ]]; then
+    apt-get update -qq
+  fi
+}
+offered() { [[ -n $(apt-cache showpkg "$1" 2>/dev/null | sed -n '/^Versions:/{n;/./p}') ]]; }
+set_up_archive
+# Clang's sanitizer runtime comes with the LLVM release that the archive's clang is.
+llvm=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1)
+# Dolphin's plugin: KDE Frameworks 6 on Qt 6 where the archive has them (Plasma 6), else 5.
+if offered libkf6kio-dev; then
+  kde_packages=(qt6-base-dev libkf6coreaddons-dev libkf6kio-dev)
+else
+  kde_packages=(qtbase5-dev libkf5coreaddons-dev libkf5kio-dev)
+fi
+
 build_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config gettext scdoc libcli11-dev
+  cmake ninja-build g++ git clang "libclang-rt-${llvm:?no clang in the archive}-dev" pkg-config gettext scdoc libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
   libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
-  libthunarx-3-dev qtbase5-dev libkf5coreaddons-dev libkf5kio-dev extra-cmake-modules
+  libthunarx-3-dev "${kde_packages[@]}" extra-cmake-modules
   libadwaita-1-dev libgtksourceview-5-dev
 )
 # Services and tools the tests start themselves.
@@ -17,6 +36,7 @@ test_packages=(
   dbus dbus-x11 shared-mime-info hicolor-icon-theme desktop-file-utils xdg-utils appstream
   xvfb xdotool  # the runner's failure dialog, on a display of the test's own
   python3       # the README's examples
+  locales-all   # the translations in a real locale (gettext ignores LANGUAGE under C.UTF-8)
   # The settings window driven through the accessibility tree on a virtual display.
   imagemagick python3-pyatspi at-spi2-core
 )
@@ -30,7 +50,7 @@ e2e_packages=(
 demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-core)
 # Building the Debian packages (scripts/build-packages.sh) and checking them
 # (scripts/package-test.sh: lintian, man, the desktop database, the AppStream validator).
-package_packages=(dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils appstream)
+package_packages=(build-essential dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils appstream)
 
 wanted=()
 for purpose in "${@:-build}"; do
@@ -52,7 +72,6 @@ for package in "${wanted[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

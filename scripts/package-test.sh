@@ -72,17 +72,23 @@ menu=$("$preview" --module-folder "$nautilus_folder" "$HOME/Work/notes.txt" 2>"$
 [[ $menu == *'Mark It"'* ]] || fail "the installed Nautilus module gave no action item: $menu"
 step "the installed Nautilus module gives the menu"
 
-# Dolphin (KIO) looks for file-item-action plugins in kf5/kfileitemaction under Qt's plugin folder
-# and loads those whose Qt plugin metadata it can read.
-dolphin_plugin=$(qmake -query QT_INSTALL_PLUGINS)/kf5/kfileitemaction/libquoxel-dolphin.so
+# Dolphin (KIO) looks for file-item-action plugins in kf<N>/kfileitemaction under Qt <N>'s plugin
+# folder, N the KDE Frameworks release Dolphin is built on, and loads those whose Qt plugin
+# metadata it can read.
+kf=5
+[[ $(ldd "$(command -v dolphin)" 2>/dev/null) == *libKF6* ]] && kf=6
+dolphin_plugin=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt$kf/plugins/kf$kf/kfileitemaction/libquoxel-dolphin.so
 [[ -L $dolphin_plugin && -f $dolphin_plugin ]] || fail "no plugin at $dolphin_plugin"
 unresolved=$(ldd "$dolphin_plugin" | grep 'not found' || true)
 [[ -z $unresolved ]] || fail "the Dolphin plugin's libraries: $unresolved"
 nm -D --defined-only "$dolphin_plugin" | grep -qw qt_plugin_instance ||
   fail "the Dolphin plugin exports no qt_plugin_instance"
-# The metadata (CBOR) names KIO's plugin factory and the theme icon the package brings.
-metadata=$(objcopy -O binary --only-section=.qtmetadata "$dolphin_plugin" /dev/stdout | tr -c '[:print:]' ' ')
-[[ $metadata == QTMETADATA*org.kde.KPluginFactory* ]] || fail "the Dolphin plugin's metadata: $metadata"
+# The metadata (CBOR; Qt 5 keeps it in .qtmetadata, Qt 6 in the note .note.qt.metadata) names
+# KIO's plugin factory and the theme icon the package brings.
+metadata=$(for section in .qtmetadata .note.qt.metadata; do
+  objcopy -O binary --only-section=$section "$dolphin_plugin" /dev/stdout
+done | tr -c '[:print:]' ' ')
+[[ $metadata == *org.kde.KPluginFactory* ]] || fail "the Dolphin plugin's metadata: $metadata"
 [[ $metadata == *quoxel-dolphin* && -f /usr/share/icons/hicolor/scalable/apps/quoxel-dolphin.svg ]] ||
   fail "the Dolphin plugin's icon is not installed: $metadata"
 step "the Dolphin plugin is in Dolphin's folder, its libraries resolve, its metadata is there"
@@ -100,7 +106,12 @@ settings_program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$settings_entry")
 desktop-file-validate "$settings_entry" || fail "$settings_entry does not validate"
 appstreamcli validate --no-net /usr/share/metainfo/org.quoxel.Quoxel.metainfo.xml >/dev/null ||
   fail "the AppStream metadata does not validate"
-step "the settings window's desktop entry and AppStream metadata validate"
+# The metadata's newest release is the package's, with the date of its changelog entry.
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' \
+  /usr/share/metainfo/org.quoxel.Quoxel.metainfo.xml | head -1)
+changelog="$version $(date -u -d "$(dpkg-parsechangelog -S Date)" +%F)"
+[[ $release == "$changelog" ]] || fail "the AppStream release '$release' is not the changelog's '$changelog'"
+step "the settings window's desktop entry and AppStream metadata validate, its release is the changelog's"
 
 purge
 left=()

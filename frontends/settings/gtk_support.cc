@@ -84,7 +84,7 @@ std::string displayPath(const std::string& path) {
   return path[home.size()] == '/' ? "~" + path.substr(home.size()) : path;
 }
 
-std::string format(const char* format, const std::string& argument) {
+std::string Format::operator()(const char* format, const std::string& argument) const {
   gchar* text = g_strdup_printf(format, argument.c_str());
   std::string result = text;
   g_free(text);

@@ -55,8 +55,12 @@ GtkWidget* imageWidget(const Image& image, int size);
 // `path` as the desktop shows it: "~/Work" for a path inside the home folder.
 std::string displayPath(const std::string& path);
 
-// printf-style formatting of a translated text: format("“%s” removed", name).
-std::string format(const char* format, const std::string& argument);
+// printf-style formatting of a translated text: format("“%s” removed", name). An object, not a
+// function, so that a call with a std::string never finds std::format by argument lookup too.
+struct Format {
+  std::string operator()(const char* format, const std::string& argument) const;
+};
+inline constexpr Format format;
 
 }  // namespace quoxel::settings
 

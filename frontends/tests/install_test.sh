@@ -31,7 +31,7 @@ for module in libnautilus-extension-4:extensiondir libnemo-extension:extensiondi
   libcaja-extension:extensiondir thunarx-3:extensionsdir; do
   folder=$(pkg-config --variable="${module#*:}" "${module%%:*}" 2>/dev/null) && system_folders+=("$folder")
 done
-folder=$(qmake -query QT_INSTALL_PLUGINS 2>/dev/null) && system_folders+=("$folder/kf5/kfileitemaction")
+for kf in 5 6; do system_folders+=("/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/kfileitemaction"); done
 snapshot() { { find "${system_folders[@]}" -printf '%p %y %s %T@ %l\n' 2>/dev/null || true; } | sort; }
 snapshot >"$root/before"
 unchanged_outside() {

@@ -13,6 +13,7 @@
 
 #include "platform/linux/bounded_read.h"
 #include "platform/linux/gettext_catalog.h"
+#include "platform/linux/plist_compat.h"
 
 namespace quoxel {
 namespace {
@@ -39,8 +40,8 @@ std::optional<std::string> readBundleIdentifier(const std::string& infoPlistPath
   const std::optional<Bytes> bytes = readWholeFile(infoPlistPath, kMaxInfoPlistBytes);
   if (!bytes || bytes->empty()) return std::nullopt;
   plist_t root = nullptr;
-  plist_from_memory(reinterpret_cast<const char*>(bytes->data()),
-                    static_cast<std::uint32_t>(bytes->size()), &root);
+  plistFromMemory(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::uint32_t>(bytes->size()), &root);
   if (root == nullptr) return std::nullopt;
   std::optional<std::string> identifier;
   if (plist_get_node_type(root) == PLIST_DICT) {

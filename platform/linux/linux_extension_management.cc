@@ -161,7 +161,7 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
   std::vector<std::string> dolphinDirs;
   if (const char* extra = std::getenv("QT_PLUGIN_PATH")) {
     for (const std::string& dir : split(extra, ':'))
-      dolphinDirs.push_back(dir + "/kf5/kfileitemaction");
+      dolphinDirs.push_back(dir + "/" QUOXEL_DOLPHIN_PLUGIN_SUBDIR);
   }
   dolphinDirs.push_back(QUOXEL_DOLPHIN_EXTENSION_DIR);
   return {
@@ -202,8 +202,11 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
        "Thunar has no extension settings: Quoxel is enabled when its module is installed "
        "(restart Thunar with thunar -q).",
        {"thunar", "-q"}},
+      // KDE Frameworks name a plugin by its file name without the extension: the id of the
+      // [Show] key Dolphin's Context Menu settings write.
       {"dolphin", "dolphin", std::move(dolphinDirs), "libquoxel-dolphin.so", "", "kservicemenurc",
-       "quoxel", "Dolphin: enable Quoxel in Settings > Configure Dolphin > Context Menu."},
+       "libquoxel-dolphin",
+       "Dolphin: enable Quoxel in Settings > Configure Dolphin > Context Menu."},
   };
 }
 

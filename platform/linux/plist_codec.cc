@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/linux/plist_compat.h"
 #include "platform/linux/plist_guard.h"
 
 namespace quoxel {
@@ -74,7 +75,8 @@ PlistDate dateOf(plist_t node) {
   std::int32_t seconds = 0;
   std::int32_t micros = 0;
   plist_get_date_val(node, &seconds, &micros);
-  const double fraction = std::abs(micros) / 1e6;
+  // A date libplist cannot express in 32-bit seconds gives INT32_MIN microseconds.
+  const double fraction = std::fabs(static_cast<double>(micros)) / 1e6;
   return PlistDate{seconds < 0 ? seconds - fraction : seconds + fraction};
 }
 
@@ -171,7 +173,7 @@ Result<Node> toDictNode(const PlistDictionary& dictionary, int depth) {
 Result<Node> toNode(const PlistValue& value, int depth) {
   if (const bool* v = value.get<bool>()) return Node(plist_new_bool(*v));
   if (const std::int64_t* v = value.get<std::int64_t>()) {
-    return Node(plist_new_uint(static_cast<std::uint64_t>(*v)));
+    return Node(plistNewInteger(*v));
   }
   if (const double* v = value.get<double>()) return Node(plist_new_real(*v));
   if (const PlistDate* v = value.get<PlistDate>()) return toDateNode(*v);
@@ -204,7 +206,7 @@ Result<PlistDictionary> decodePlistDictionary(std::string_view bytes) {
   const bool binary = plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0;
   if (Status status = checkPlistBytes(bytes, binary); !status.ok()) return status;
   plist_t root = nullptr;
-  plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+  plistFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
   if (root == nullptr) return Status::Error("not a property list");
   Node owner(root);
   if (plist_get_node_type(root) != PLIST_DICT) {
@@ -221,7 +223,7 @@ Result<std::string> encodeBinaryPlist(const PlistDictionary& dictionary) {
   plist_to_bin(root.value().get(), &out, &length);
   if (out == nullptr) return Status::Error("the property list could not be encoded");
   std::string encoded(out, length);
-  plist_to_bin_free(out);
+  plistMemFree(out);
   if (encoded.size() > kMaxPlistFileBytes) {
     return Status::Error("the settings would exceed " + std::to_string(kMaxPlistFileBytes >> 20) +
                          " MiB");

@@ -8,6 +8,7 @@
 
 #include "platform/linux/gettext_catalog.h"
 #include "platform/linux/linux_image_service.h"
+#include "platform/linux/plist_compat.h"
 #include "platform/memory/memory_image_service.h"  // solidImage
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
@@ -30,7 +31,7 @@ Bytes infoPlistBinary(const std::string& identifier) {
   uint32_t length = 0;
   plist_to_bin(root, &data, &length);
   Bytes bytes(data, data + length);
-  plist_to_bin_free(data);
+  plistMemFree(data);
   plist_free(root);
   return bytes;
 }

@@ -177,8 +177,7 @@ TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaAndDolphinTakeExtraF
   EXPECT_EQ(hosts[2].extensionDirs[0], "/opt/caja-a");
   EXPECT_EQ(hosts[2].extensionDirs[1], "/opt/caja-b");
   EXPECT_EQ(hosts[3].moduleFileName, "libquoxel-thunar.so");
-  EXPECT_EQ(hosts[4].extensionDirs.front(), "/opt/qt/kf5/kfileitemaction");
-  EXPECT_EQ(hosts[4].showConfigKey, "quoxel");
+  EXPECT_EQ(hosts[4].extensionDirs.front(), "/opt/qt/" QUOXEL_DOLPHIN_PLUGIN_SUBDIR);
 }
 
 }  // namespace

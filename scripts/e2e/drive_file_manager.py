@@ -31,6 +31,7 @@ APP_NAMES = {
     "dolphin": {"dolphin"},
 }
 LIST_VIEW_KEYS = {"nemo": "ctrl+2", "thunar": "ctrl+2", "caja": "ctrl+2", "dolphin": "ctrl+3"}
+PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "button"
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 ADD_FOLDER = "Add Current Folder"
 
@@ -154,19 +155,43 @@ class Menus:
         items = []
         for root in roots:
             items += descendants(root, lambda node: node.getRoleName() in MENU_ITEM_ROLES
-                                 and visible(node) and node.name
+                                 and visible(node) and title(node)
                                  and node.getRoleName() != "menu" or is_submenu(node))
         return items
 
 
+def title(node):
+    """The accessible's name; GTK 4.18 names menu items only through their labelled-by relation."""
+    if node.name:
+        return node.name
+    try:
+        for relation in node.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                return " ".join(text_of(relation.getTarget(i))
+                                for i in range(relation.getNTargets()))
+    except (GLib.Error, RuntimeError):
+        pass
+    return ""
+
+
+def text_of(node):
+    if node.name:
+        return node.name
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return ""
+
+
 def is_submenu(node):
     # GTK 3 gives a menu item that opens a submenu the role "menu"; the menu bar's are not ours.
-    return node.getRoleName() == "menu" and visible(node) and bool(node.name) and \
+    return node.getRoleName() == "menu" and visible(node) and bool(title(node)) and \
         node.parent is not None and node.parent.getRoleName() != "menu bar"
 
 
 def named(items, pattern):
-    return [item for item in items if re.search(pattern, item.name)]
+    return [item for item in items if re.search(pattern, title(item))]
 
 
 def file_cell(app, name):
@@ -177,8 +202,34 @@ def file_cell(app, name):
 
 def right_click(accessible):
     box = extents(accessible)
+    if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
+        keyboard_menu(accessible)
+        return
     x, y = box.x + min(box.width // 2, 40), box.y + box.height // 2
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+
+
+def keyboard_menu(accessible):
+    """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the item is selected through the
+    nearest container that offers selection, and the menu opened with the keyboard."""
+    child, node = accessible, accessible.parent
+    while node is not None:
+        try:
+            selection = node.querySelection()
+        except NotImplementedError:
+            child, node = node, node.parent
+            continue
+        selection.clearSelection()
+        selection.selectChild(child.getIndexInParent())
+        break
+    else:
+        raise Failure(f"nothing above {accessible.name!r} offers selection")
+    try:
+        accessible.queryComponent().grabFocus()
+    except (NotImplementedError, GLib.Error):
+        pass
+    pump(0.4)
+    xdotool("key", "shift+F10")
 
 
 def choose(item):
@@ -202,7 +253,7 @@ def open_menu(app, menus, file_name, expect):
             return wait(lambda: named(menus.items(app), expect) and menus.items(app),
                         f"a context menu with {expect!r}", 6)
         except Failure:
-            shown = [item.name for item in menus.items(app)]
+            shown = [title(item) for item in menus.items(app)]
             if attempt == 2:
                 raise Failure(f"no context menu with {expect!r} (menu: {shown})")
             log(f"no menu with {expect!r} yet (menu: {shown}): right-clicking again")
@@ -222,7 +273,7 @@ def list_view():
 
 def dismiss_error(app):
     """Closes the message a garbled location left ("Unable to find ..."): it holds the focus."""
-    for button in descendants(app, lambda node: node.getRoleName() == "push button"
+    for button in descendants(app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES
                               and node.name in ("OK", "_OK") and extents(node) is not None):
         choose(button)
         pump(0.5)
@@ -260,7 +311,7 @@ def quoxel(*args):
 
 def check_caja_toolbar(app, menus):
     button = wait(lambda: next(iter(descendants(
-        app, lambda node: node.getRoleName() == "push button" and node.name == "Quoxel"
+        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
         and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
     box = extents(button)
     xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
@@ -286,7 +337,7 @@ def run():
     log(f"window up in {time.monotonic() - started:.1f} s")
 
     items = open_menu(app, menus, "target.txt", r"\bMark$")
-    names = [item.name for item in items]
+    names = [title(item) for item in items]
     if not named(items, r"^Quoxel$|^\.\.\.$"):
         raise Failure(f"no configuration item in {names}")
     log(f"context menu of a watched file holds {[n for n in names if re.search('Mark|Quoxel', n)]}")
@@ -307,7 +358,7 @@ def run():
     time.sleep(1.0)  # a change must reach the menus within a second
     items = open_menu(app, menus, "target.txt", r"^Quoxel$")
     if named(items, r"\bMark$"):
-        raise Failure(f"the disabled action still shows: {[item.name for item in items]}")
+        raise Failure(f"the disabled action still shows: {[title(item) for item in items]}")
     close_menu()
     log("a disabled action is gone at the next right-click")
 

@@ -43,9 +43,10 @@ case $manager in
     start=(thunar) ;;
   dolphin)
     programs=(dolphin)
-    plugins=$(QT_SELECT=qt5 qmake -query QT_INSTALL_PLUGINS 2>/dev/null ||
-      echo "/usr/lib/$(uname -m)-linux-gnu/qt5/plugins")
-    extensions="$plugins/kf5/kfileitemaction"
+    # A plugin on KDE Frameworks 6 goes where Plasma 6's Dolphin reads, one on 5 where 5's does.
+    kf=5
+    if [[ -f $module && $(readelf -d "$module") == *libKF6* ]]; then kf=6; fi
+    extensions="/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/kfileitemaction"
     start=(dolphin --new-window) ;;
   *) fail "unknown file manager '$manager'" ;;
 esac

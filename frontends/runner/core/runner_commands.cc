@@ -15,7 +15,7 @@ void note(Platform& platform, const std::string& message) {
   platform.log.log(LogLevel::kDebug, message);
 }
 
-std::string quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
+std::string inQuotes(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
 
 std::optional<std::string> askForFolder(Platform& platform) {
   OpenPanelOptions options;
@@ -84,7 +84,7 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   const std::string application = Url::fileURLWithPath(request.applicationPath).lastPathComponent();
   if (!isConfiguredApplication(platform, request.applicationPath)) {
     return runnerFailure(platform, "Quoxel did not open the items",
-                         quoted(request.applicationPath) +
+                         inQuotes(request.applicationPath) +
                              " is not the application of an enabled action. Quoxel opens items "
                              "only with the applications of its actions.",
                          kRunnerFailure);
@@ -108,7 +108,7 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   std::optional<std::string> error = result.get();
   platform.workspace.waitForPendingCompletions();
   if (error) {
-    return runnerFailure(platform, "Quoxel could not open the items with " + quoted(application),
+    return runnerFailure(platform, "Quoxel could not open the items with " + inQuotes(application),
                          *error, kRunnerFailure);
   }
   note(platform,

@@ -31,6 +31,17 @@ COPY_PATHS = 'printf "%s\\n" "$QUOXEL_SELECTED_FILE_PATHS" | xclip -selection cl
 TAG = "QUOXEL_SETTINGS_GUI_TEST"
 
 
+def same_role(actual, wanted):
+    # AT-SPI 2.56 calls the push-button role "button".
+    return actual == wanted or {actual, wanted} == {"push button", "button"}
+
+
+def matches(actual, name, exact):
+    """`actual` is (or starts with) `name`; GTK 4.18 leaves the mnemonic's "_" out of names."""
+    return any(actual == wanted if exact else actual.startswith(wanted)
+               for wanted in {name, name.replace("_", "", 1)})
+
+
 class Failure(Exception):
     pass
 
@@ -210,6 +221,23 @@ class Window:
                 return application
         return None
 
+    def focused_text(self, root):
+        """The focused text entry under `root`, or None."""
+        if root is None:
+            return None
+        try:
+            if root.getRoleName() == "text" and \
+                    self.atspi.STATE_FOCUSED in root.getState().getStates():
+                root.queryEditableText()
+                return root
+        except Exception:
+            return None
+        for index in range(root.childCount):
+            found = self.focused_text(root.getChildAtIndex(index))
+            if found is not None:
+                return found
+        return None
+
     def toplevel(self, title):
         application = self.application()
         if application is None:
@@ -231,8 +259,7 @@ class Window:
             states = root.getState().getStates()
             if self.atspi.STATE_VISIBLE not in states:
                 return None
-            if root.getRoleName() == role and (
-                    root.name == name if exact else (root.name or "").startswith(name)):
+            if same_role(root.getRoleName(), role) and matches(root.name or "", name, exact):
                 return root
         except Exception:
             return None
@@ -325,7 +352,15 @@ def run(session, screenshots):
     # A folder through the folder chooser.
     window.open_dialog("Add Folders…", "Add Watched Folders")
     window.control("Add Watched Folders", "push button", "_Cancel")
-    session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
+    # Typed key by key, a path can meet a completion that GTK 4.18's chooser adds late: the
+    # focused location entry gets the whole path at once where it can.
+    session.press_keys("Add Watched Folders", "ctrl+l")
+    time.sleep(0.3)
+    entry = window.focused_text(window.toplevel("Add Watched Folders"))
+    if entry is not None:
+        entry.queryEditableText().setTextContents(photos + "/")
+    else:
+        session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
     window.press("Add Watched Folders", "push button", "_Add")
     wait_for(lambda: window.shows("list item", "~/Pictures/Holidays"),
              "the new folder in the window")

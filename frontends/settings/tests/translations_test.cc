@@ -20,7 +20,10 @@ TEST(TranslationsTest, TheBundlesCataloguesTranslateIntoTheUsersLanguage) {
       {"de", "Beobachtete Ordner"}, {"fr", "Dossiers surveillés"}, {"es", "Carpetas vigiladas"},
       {"en", "Watched Folders"},    {"pt", "Watched Folders"},  // no catalogue: the text as written
   };
-  ::setenv("LANG", "C.UTF-8", 1);
+  // The C locale (C.UTF-8 too, from glibc 2.41) makes gettext ignore LANGUAGE: a real locale.
+  ::setenv("LANG", "en_US.UTF-8", 1);
+  ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr)
+      << "no en_US.UTF-8: install locales-all";
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_MESSAGES");
   for (const Case& c : cases) {

@@ -56,7 +56,7 @@ root=$(realpath -m "$root")
 mirror=$(sed -n -E 's#^URIs: *(\S+/debian)/?$#\1#p; s#^deb +(\[[^]]*\] +)?(\S+/debian)/? .*#\2#p' \
   /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
   2>/dev/null | head -1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
+[[ -n $mirror ]] || { echo "debian13: no Debian mirror named in /etc/apt/sources.list*" >&2; exit 1; }
 
 if $fresh || [[ ! -x $root/usr/bin/apt-get ]]; then
   start=$SECONDS

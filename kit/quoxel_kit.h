@@ -57,9 +57,9 @@ class QuoxelKit {
   static bool installRunnerInProposedFolder(Platform& platform);
 
   // Installs runner.sh in the proposed folder when checkRunnerScriptInstalled finds none and
-  // nothing is in its place: what adding the first script action does. True when it was
-  // installed now (the caller says so to the user).
-  static bool installRunnerIfMissing(Platform& platform);
+  // nothing is in its place: what adding the first script action does. When it was installed
+  // now, the sentence that tells the user so; else nullopt.
+  static std::optional<std::string> installRunnerIfMissing(Platform& platform);
 
   // True when runner.sh exists with permission bits above 0700 taken as a number and the script
   // task would run it (see runnerScriptRefusal; such a refusal is logged, and nothing is

@@ -105,12 +105,16 @@ bool QuoxelKit::installRunnerInProposedFolder(Platform& platform) {
   return writeRunner(platform, *folder, *runner, /*withIntermediateDirectories=*/true);
 }
 
-bool QuoxelKit::installRunnerIfMissing(Platform& platform) {
+std::optional<std::string> QuoxelKit::installRunnerIfMissing(Platform& platform) {
   std::optional<Url> runner = runnerURL(platform);
-  if (!runner || checkRunnerScriptInstalled(platform)) return false;
+  if (!runner || checkRunnerScriptInstalled(platform)) return std::nullopt;
   // Something refused in its place stays the user's to sort out.
-  if (platform.files.attributesOfItemAtPath(runner->path()).ok()) return false;
-  return installRunnerInProposedFolder(platform);
+  if (platform.files.attributesOfItemAtPath(runner->path()).ok()) return std::nullopt;
+  if (!installRunnerInProposedFolder(platform)) return std::nullopt;
+  return formatLogMessage(
+      platform.mainBundle.localizedString("Installed the runner script that script actions run "
+                                          "through: %@"),
+      {runner->path()});
 }
 
 bool QuoxelKit::runnerScriptIsOutdated(Platform& platform) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/cli/commands.h"
+#include "kit/quoxel_kit.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/json_lists.h"
@@ -302,8 +303,15 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
     script = readWholeFile(*scriptFile, &error);
     if (!script) return fail(error, kExitNo);
   }
-  return addAction(context, args,
-                   ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+  const int added = addAction(
+      context, args, ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+  // The first script action brings what every script action runs through.
+  if (added == kExitSuccess) {
+    if (std::optional<std::string> installed =
+            QuoxelKit::installRunnerIfMissing(context.platform()))
+      std::cerr << "quoxel: " << *installed << std::endl;
+  }
+  return added;
 }
 
 int changeAction(CliContext& context, const std::string& uuid,

@@ -212,15 +212,16 @@ TEST_F(RunnerInstallationTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
             (std::vector<MemoryLog::Line>{
                 {LogLevel::kDebug, "runner.sh cannot run: " + reason + " (left in place)"}}));
   // Nor does adding a script action put another runner.sh there.
-  EXPECT_FALSE(QuoxelKit::installRunnerIfMissing(memory_.platform()));
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt);
 }
 
 TEST_F(RunnerInstallationTest, AddingAScriptActionInstallsAMissingRunnerOnce) {
-  EXPECT_TRUE(QuoxelKit::installRunnerIfMissing(memory_.platform()));
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()),
+            "Installed the runner script that script actions run through: " + kRunner);
   EXPECT_EQ(memory_.files().contentsAtPath(kRunner), bytesFromText(QuoxelKit::runnerScript));
   EXPECT_EQ(permissions(memory_, kRunner), 0755);
   EXPECT_EQ(permissions(memory_, kFolder), 0700);
-  EXPECT_FALSE(QuoxelKit::installRunnerIfMissing(memory_.platform())) << "already there";
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt) << "already there";
   // One the check removes (permissions too low) is replaced.
   memory_.files().addFile(kRunner, bytesFromText("#!/bin/sh\n"), 0600);
   EXPECT_TRUE(QuoxelKit::installRunnerIfMissing(memory_.platform()));

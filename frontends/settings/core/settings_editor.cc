@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "extension/action_key_equivalent.h"
+#include "kit/quoxel_kit.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
@@ -268,6 +269,11 @@ EditResult SettingsEditor::moveFolder(const Url& folder, std::size_t index) {
 EditResult SettingsEditor::addAction(const ActionModel& action) {
   if (Status text = checkText(action); !text.ok()) return {false, text.message()};
   EditResult result = insert<ActionModel>(action, snapshot_.actions.size() + 1);
+  // The first script action brings what every script action runs through.
+  if (result.saved && action.actionType() == ActionType::script) {
+    if (std::optional<std::string> installed = QuoxelKit::installRunnerIfMissing(platform_))
+      result.message += (result.message.empty() ? "" : " ") + *installed;
+  }
   return remember(result, [this, uuid = action.uuid()] {
     return edit<ActionModel>([&uuid](std::vector<ActionModel>& actions) {
       if (auto at = find(actions, uuid)) takeAt(actions, *at);

@@ -277,24 +277,6 @@ TEST_F(LinuxUserUnixTasksTest, RefusesAScriptOthersCouldSwap) {
             std::nullopt);
 }
 
-// A name swapped after the start check cannot change what runs: the checked file is started.
-TEST_F(LinuxUserUnixTasksTest, StartsTheFileThatWasChecked) {
-  const std::string out = folder_.path() + "/out";
-  const std::string script = writeScript(
-      scripts_ + "/runner.sh", "#!/bin/sh\necho checked > '" + out + "'\n", fs::perms::owner_all);
-  Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(script));
-  ASSERT_TRUE(task.ok());
-  std::optional<std::string> error = "not ended";
-  // Between the check and the exec another file takes the name: the run must not change.
-  task.value()->executeWithArguments(
-      {}, {}, [&](TaskOutcome outcome) { error = outcome.errorDescription; });
-  fs::rename(script, scripts_ + "/old.sh");
-  writeScript(script, "#!/bin/sh\necho swapped > '" + out + "'\n", fs::perms::owner_all);
-  tasks_->waitForPendingCompletions();
-  EXPECT_EQ(error, std::nullopt);
-  EXPECT_EQ(readText(out), "checked\n");
-}
-
 TEST_F(LinuxUserUnixTasksTest, KeepsTheLastOfStandardErrorForTheOutcome) {
   const struct {
     std::string name;

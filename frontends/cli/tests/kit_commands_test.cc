@@ -166,6 +166,42 @@ TEST_F(KitCommandsTest, LinksInPlaceOfTheRunnerOrItsFolderAreRefusedAndKept) {
       << install.err;
   EXPECT_FALSE(fs::exists(target / "runner.sh"));
   EXPECT_TRUE(fs::is_symlink(folder));
+
+  // A linked Application Scripts folder runs another folder's runner.sh: refused just so.
+  fs::remove(folder);
+  const fs::path others = home() / "others";
+  fs::create_directories(others / folder.filename());
+  writeFile(others / folder.filename() / "runner.sh", "#!/bin/sh\n\"$@\"\n");
+  fs::permissions(others / folder.filename() / "runner.sh", fs::perms(0755));
+  fs::rename(scriptsRoot(), home() / "scripts-real");
+  fs::create_directory_symlink(others, scriptsRoot());
+  check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.err.find("is a symbolic link"), std::string::npos) << check.err;
+}
+
+// A folder others may change lets them swap runner.sh between the check and the start.
+TEST_F(KitCommandsTest, ARunnerFolderOthersMayChangeIsRefused) {
+  ASSERT_EQ(run({"runner", "install"}).exitCode, 0);
+  ASSERT_EQ(run({"runner", "check"}).out, "true\n");
+  fs::permissions(runner().parent_path(), fs::perms(0777));
+  ProcessResult check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "false\n");
+  EXPECT_NE(check.err.find("the folder " + runner().parent_path().string() +
+                           " can be changed by other users"),
+            std::string::npos)
+      << check.err;
+  EXPECT_TRUE(fs::exists(runner()));
+  // And a script action does not run.
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  ASSERT_EQ(run({"actions", "add-script", "Mark", "--shell", "/bin/sh", "--script",
+                 "touch '" + (home() / "ran").string() + "'"})
+                .exitCode,
+            0);
+  writeFile(home() / "Work/a.txt", "");
+  EXPECT_EQ(run({"menu", "--select", "Work/a.txt", "--choose", "0"}).exitCode, 1);
+  EXPECT_FALSE(fs::exists(home() / "ran"));
 }
 
 TEST_F(KitCommandsTest, AnswersTheBlacklistLineByLine) {

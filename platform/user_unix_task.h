@@ -58,9 +58,9 @@ class UserUnixTask {
   virtual void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
                                     TaskCompletion completion, TaskProgress progress = {}) = 0;
 
-  // Ends the script's process group (SIGTERM), so the script and whatever it started stop; its
-  // completion then tells the signal. Nothing happens before the start or once it has ended.
-  // Any thread.
+  // Ends the script's process group (SIGTERM, and SIGKILL when it still runs a few seconds
+  // later), so the script and whatever it started stop; its completion then tells the signal.
+  // Nothing happens before the start or once it has ended. Any thread.
   virtual void terminate() = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -181,33 +182,37 @@ class RunningScript {
   void terminate() {
     std::lock_guard lock(mutex_);
     // Until the waiter marks the end, the unreaped process keeps its id (and its group's) ours.
-    if (!ended_) kill(-pid_, SIGTERM);
+    if (ended_) return;
+    kill(-pid_, SIGTERM);
+    if (!stopAsked_) stopAsked_ = Clock::now();
   }
 
   // Waits for the end, reading standard error from `errors` meanwhile; calls `progress` once
-  // when the script runs longer than it allows.
+  // when the script runs longer than it allows. A group that outlasts SIGTERM by kKillAfter
+  // gets SIGKILL.
   TaskOutcome wait(int errors, const TaskProgress& progress) {
     // The system call itself: glibc 2.36 declares its wrapper without C linkage.
     UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     StandardErrorTail tail;
-    const auto started = std::chrono::steady_clock::now();
+    const Clock::time_point progressAt = Clock::now() + progress.after;
     bool progressDue = static_cast<bool>(progress.stillRunning);
     bool errorsOpen = true;
     while (true) {
-      int timeout = -1;
-      if (progressDue) {
-        auto left = progress.after - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - started);
-        timeout = static_cast<int>(std::max<std::int64_t>(0, left.count()));
-      }
-      pollfd watched[2] = {{process.get(), POLLIN, 0}, {errorsOpen ? errors : -1, POLLIN, 0}};
-      int ready = poll(watched, 2, timeout);
-      if (ready < 0 && errno != EINTR) break;
-      if (ready == 0 && progressDue) {
+      if (progressDue && Clock::now() >= progressAt) {
         progressDue = false;
         progress.stillRunning();
-        continue;
       }
+      killIfStopIgnored();
+      // Woken now and then: a stop asked meanwhile is looked at without a wake-up of its own.
+      auto timeout = kLongestPoll;
+      if (progressDue) {
+        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        progressAt - Clock::now()));
+      }
+      pollfd watched[2] = {{process.get(), POLLIN, 0}, {errorsOpen ? errors : -1, POLLIN, 0}};
+      int ready = poll(watched, 2, static_cast<int>(std::max<std::int64_t>(0, timeout.count())));
+      if (ready < 0 && errno != EINTR) break;
+      if (ready <= 0) continue;
       if (errorsOpen && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         errorsOpen = tail.readAvailable(errors);
       }
@@ -227,9 +232,22 @@ class RunningScript {
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kLongestPoll{250};
+  static constexpr std::chrono::seconds kKillAfter{3};
+
+  void killIfStopIgnored() {
+    std::lock_guard lock(mutex_);
+    if (stopAsked_ && Clock::now() - *stopAsked_ >= kKillAfter) {
+      kill(-pid_, SIGKILL);
+      stopAsked_.reset();
+    }
+  }
+
   const pid_t pid_;
   std::mutex mutex_;
   bool ended_ = false;
+  std::optional<Clock::time_point> stopAsked_;
 };
 
 class LinuxUserUnixTask final : public UserUnixTask {

@@ -357,6 +357,19 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
   running->terminate();
   EXPECT_EQ(told, 0);
   EXPECT_EQ(quick.errorDescription, std::nullopt);
+
+  // A script that ignores SIGTERM is ended all the same.
+  running = std::move(tasks_
+                          ->initWithURL(Url::fileURLWithPath(writeScript(
+                              scripts_ + "/stubborn.sh", "#!/bin/sh\ntrap '' TERM\nsleep 60\n",
+                              fs::perms::owner_all)))
+                          .value());
+  TaskOutcome stubborn;
+  running->executeWithArguments(
+      {}, {}, [&](TaskOutcome outcome) { stubborn = outcome; },
+      TaskProgress{std::chrono::milliseconds(100), [&] { running->terminate(); }});
+  tasks_->waitForPendingCompletions();
+  EXPECT_EQ(stubborn.errorDescription, "the script was killed by signal 9 (Killed)");
 }
 
 TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The settings window's Setup page, driven through the accessibility tree (AT-SPI) in a fresh
-home, as a new user meets it: runner.sh is missing, one click on "Install" puts it where script
-actions run it from, a runner.sh of an older release shows as outdated and one click updates it,
+home, as a new user meets it: runner.sh is missing, the first script action added in the editor
+installs it and says so, one click on "Install" puts it where script actions run it from, a runner.sh of an older release shows as outdated and one click updates it,
 and a file manager without Quoxel's module names the package to install.
 
 Usage: setup_page_test.py BUILD_DIR
@@ -31,6 +31,23 @@ def run(session):
     session.spawn([os.path.join(session.bundle, "quoxel-settings")])
     harness.wait_for(lambda: window.toplevel("Quoxel"), "the settings window")
     window.press("Quoxel", "page tab", "Setup", exact=True)
+    window.control("Quoxel", "label", "Not installed: script actions cannot run")
+
+    # The first script action brings the runner script, and the page follows at once.
+    window.press("Quoxel", "page tab", "Actions", exact=True)
+    window.open_dialog("Add Script…", "New Script Action")
+    window.set_text("New Script Action", "Name", "Hello")
+    window.set_text("New Script Action", "Script", "echo hello")
+    window.press("New Script Action", "push button", "Add", exact=True)
+    harness.wait_for(lambda: window.shows("label", "Installed the runner script that script "
+                                                   "actions run through: " + runner),
+                     "the toast saying the runner script was installed")
+    harness.check(session.quoxel("runner", "check").stdout == "true\n", "runner check after add")
+    window.press("Quoxel", "page tab", "Setup", exact=True)
+    window.control("Quoxel", "label", "Installed: script actions can run.")
+
+    # Gone again (removed by hand): one click puts it back.
+    os.remove(runner)
     window.control("Quoxel", "label", "Not installed: script actions cannot run")
     window.control("Quoxel", "push button", "Choose Folder…", exact=True)
 

@@ -48,8 +48,8 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
                                   "by QUOXEL_SELECTION_FILE.");
   }
   FileManager& files = platform_.files;
-  runScript(platform_, *scriptFile, action.shell, selection.argumentPaths,
-            std::move(selection.environment),
+  runScript(platform_, ScriptRun{action.name, selected.size()}, *scriptFile, action.shell,
+            selection.argumentPaths, std::move(selection.environment),
             [&files, selectionFile = selection.selectionFile,
              done = std::move(done)](std::optional<std::string> failure) {
               if (selectionFile) files.removeItemAtURL(*selectionFile);

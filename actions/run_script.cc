@@ -1,9 +1,14 @@
 #include "actions/run_script.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "actions/application_scripts.h"
+#include "actions/error_alert.h"
 #include "platform/bytes.h"
 
 namespace quoxel {
@@ -46,26 +51,117 @@ std::optional<Url> writeScriptFile(Platform& platform, std::string_view name,
   return file;
 }
 
-void runScript(Platform& platform, const Url& scriptFile, const std::string& shell,
-               const std::vector<std::string>& targetPaths, TaskEnvironment environment,
-               CommandCompletion done) {
+namespace {
+
+// How long a script runs before the user is told it is running, with a way to stop it.
+constexpr std::chrono::milliseconds kStillRunningAfter{2000};
+// How many of the last lines of standard error a failure notice shows.
+constexpr std::size_t kShownErrorLines = 6;
+
+// The last `count` lines of `text`, without the final line feeds.
+std::string lastLines(std::string_view text, std::size_t count) {
+  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  std::size_t begin = text.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t newline = begin == 0 ? std::string_view::npos : text.rfind('\n', begin - 1);
+    if (newline == std::string_view::npos) return std::string(text);
+    begin = newline;
+  }
+  return std::string(text.substr(begin + 1));
+}
+
+// Tells the user how one run goes. The task's progress and completion come one after the other
+// on its waiter thread; the "Stop" button comes from the notification service's thread.
+class ScriptRunNotices {
+ public:
+  ScriptRunNotices(Platform& platform, ScriptRun run, std::shared_ptr<UserUnixTask> task)
+      : platform_(platform), run_(std::move(run)), task_(std::move(task)) {}
+
+  void stillRunning() {
+    const std::string quoted = "\u201c" + run_.actionName + "\u201d";
+    DesktopNotice notice;
+    Bundle& bundle = platform_.mainBundle;
+    if (run_.itemCount == 1) {
+      notice.summary =
+          formatLogMessage(bundle.localizedString("Running %@ on 1 item\u2026"), {quoted});
+    } else {
+      notice.summary = formatLogMessage(bundle.localizedString("Running %@ on %@ items\u2026"),
+                                        {quoted, std::to_string(run_.itemCount)});
+    }
+    notice.actions = {{"stop", bundle.localizedString("Stop")}};
+    notice.resident = true;
+    std::weak_ptr<UserUnixTask> task = task_;
+    Result<std::uint32_t> shown =
+        platform_.desktopNotifications.notify(notice, 0, [task](const std::string& key) {
+          if (std::shared_ptr<UserUnixTask> running = task.lock(); running && key == "stop") {
+            running->terminate();
+          }
+        });
+    if (shown.ok()) runningNotice_ = shown.value();
+  }
+
+  void ended(const TaskOutcome& outcome) {
+    if (!outcome.errorDescription) {
+      if (runningNotice_ != 0) platform_.desktopNotifications.withdraw(runningNotice_);
+      return;
+    }
+    DesktopNotice notice;
+    notice.summary = formatLogMessage(platform_.mainBundle.localizedString("%@ failed"),
+                                      {"\u201c" + run_.actionName + "\u201d"});
+    notice.body = capitalized(*outcome.errorDescription) + ".";
+    const std::string errors = lastLines(outcome.standardError, kShownErrorLines);
+    if (!errors.empty()) notice.body += "\n" + errors;
+    Result<std::uint32_t> shown = platform_.desktopNotifications.notify(notice, runningNotice_, {});
+    if (shown.ok()) return;
+    if (runningNotice_ != 0) platform_.desktopNotifications.withdraw(runningNotice_);
+    showErrorAlert(platform_, notice.summary + ": " + notice.body);
+  }
+
+ private:
+  static std::string capitalized(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+      text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+  }
+
+  Platform& platform_;
+  const ScriptRun run_;
+  // Kept alive by the run; the Stop button only looks at it.
+  const std::shared_ptr<UserUnixTask> task_;
+  std::uint32_t runningNotice_ = 0;
+};
+
+}  // namespace
+
+void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
+               const std::string& shell, const std::vector<std::string>& targetPaths,
+               TaskEnvironment environment, CommandCompletion done) {
   auto cannotStart = [&platform, &done](const std::string& error) {
     platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
+    // A failure the user cannot see would leave them hunting for the reason.
+    showErrorAlert(platform, kRunnerMissingMessage);
     complete(done, error);
   };
   std::optional<Url> runner = runnerScriptURL(platform);
   if (!runner) return cannotStart("the Application Scripts folder cannot be located");
-  Result<std::unique_ptr<UserUnixTask>> task = platform.userTasks.initWithURL(*runner);
-  if (!task.ok()) return cannotStart(task.status().message());
+  Result<std::unique_ptr<UserUnixTask>> created = platform.userTasks.initWithURL(*runner);
+  if (!created.ok()) return cannotStart(created.status().message());
+  std::shared_ptr<UserUnixTask> task = std::move(created).value();
+  auto notices = std::make_shared<ScriptRunNotices>(platform, run, task);
+  environment.emplace_back(
+      std::string(kRunnerLogVariable),
+      platform.files.temporaryDirectory().appendingPathComponent("runner.log").path());
   Log& log = platform.log;
-  task.value()->executeWithArguments(
+  task->executeWithArguments(
       {shell, scriptFile.path(), joinedWithSpaces(targetPaths)}, std::move(environment),
-      [&log, done](std::optional<std::string> errorDescription) {
-        if (errorDescription)
-          log.log(LogLevel::kDebug, formatLogMessage("%@", {*errorDescription}));
+      [&log, notices, done](TaskOutcome outcome) {
+        if (outcome.errorDescription)
+          log.log(LogLevel::kDebug, formatLogMessage("%@", {*outcome.errorDescription}));
         log.log(LogLevel::kDebug, "complete");
-        complete(done, std::move(errorDescription));
-      });
+        notices->ended(outcome);
+        complete(done, std::move(outcome.errorDescription));
+      },
+      TaskProgress{kStillRunningAfter, [notices] { notices->stillRunning(); }});
 }
 
 }  // namespace quoxel

@@ -1,6 +1,7 @@
 #ifndef QUOXEL_ACTIONS_RUN_SCRIPT_H_
 #define QUOXEL_ACTIONS_RUN_SCRIPT_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,32 @@ namespace quoxel {
 std::optional<Url> writeScriptFile(Platform& platform, std::string_view name,
                                    std::string_view script);
 
+// The variable naming the file runner.sh writes its log line to (in the private temporary
+// folder, mode 0600); runner.sh writes none without it.
+inline constexpr std::string_view kRunnerLogVariable = "QUOXEL_RUNNER_LOG";
+
+// The alert shown when a script action is chosen while runner.sh cannot run.
+inline constexpr std::string_view kRunnerMissingMessage =
+    "Quoxel's runner script is not installed; open Quoxel Settings \u203a Setup";
+
+// What the user learns of a script run, and what it runs on.
+struct ScriptRun {
+  std::string actionName;
+  std::size_t itemCount = 0;
+};
+
 // Starts the runner script with three arguments: `shell`, the script file's path, and
-// `targetPaths` joined by single spaces, and with `environment`. Returns at once; logs "%@" with
-// the error when the runner cannot be started or fails, and "complete" when it has ended; `done`
-// hears the same.
-void runScript(Platform& platform, const Url& scriptFile, const std::string& shell,
-               const std::vector<std::string>& targetPaths, TaskEnvironment environment,
-               CommandCompletion done = {});
+// `targetPaths` joined by single spaces, and with `environment` plus kRunnerLogVariable. Returns
+// at once; logs "%@" with the error when the runner cannot be started or fails, and "complete"
+// when it has ended; `done` hears the same.
+// The user is told: when runner.sh cannot run, by the alert kRunnerMissingMessage; while the
+// script runs longer than 2 s, by a notice "Running “NAME” on N items…" whose "Stop" ends it; when
+// it fails, by a notice (in place of that one) with the action's name, how it ended and the last
+// lines of its standard error, or by an alert where no notification service answers. A notice
+// still shown when the script succeeds is withdrawn.
+void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
+               const std::string& shell, const std::vector<std::string>& targetPaths,
+               TaskEnvironment environment, CommandCompletion done = {});
 
 }  // namespace quoxel
 

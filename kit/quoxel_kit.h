@@ -21,16 +21,21 @@ class QuoxelKit {
  public:
   QuoxelKit() = delete;
 
-  // The text installed as "runner.sh": six lines, no final line feed. Run as
-  // `runner.sh PROGRAM ARGS...` it runs PROGRAM with ARGS, then overwrites /tmp/quoxel.log with
-  // PROGRAM's path and the ARGS joined by spaces.
+  // The text installed as "runner.sh", without a final line feed. Run as
+  // `runner.sh PROGRAM ARGS...` it runs PROGRAM with ARGS; then, when QUOXEL_RUNNER_LOG names a
+  // file, overwrites it (created 0600) with PROGRAM's path and the ARGS joined by spaces; and it
+  // exits with PROGRAM's status.
   static constexpr std::string_view runnerScript =
       "#!/bin/sh\n"
       "action=\"$1\"\n"
       "shift 1\n"
       "\"$action\" \"$@\"\n"
-      "echo \"$action\n"
-      "$@\" >/tmp/quoxel.log";
+      "status=$?\n"
+      "if [ -n \"$QUOXEL_RUNNER_LOG\" ]; then\n"
+      "  (umask 077 && echo \"$action\n"
+      "$@\" >\"$QUOXEL_RUNNER_LOG\")\n"
+      "fi\n"
+      "exit $status";
 
   // The extension's Application Scripts folder and "runner.sh" in it, computed afresh from the
   // caller's own folder (located once per platform); nullopt when the platform has no
@@ -46,15 +51,29 @@ class QuoxelKit {
   // `completion` runs exactly once, on the panel's thread, with true when the file was written.
   static void installRunner(Platform& platform, std::function<void(bool)> completion);
 
+  // Writes runnerScript into scriptsDirectory() (made when missing, with its parents) without
+  // asking: where no sandbox asks the user for the folder, the proposed one is the place.
+  // Refused, as installRunner does, through a linked scripts folder. True when written.
+  static bool installRunnerInProposedFolder(Platform& platform);
+
+  // Installs runner.sh in the proposed folder when checkRunnerScriptInstalled finds none and
+  // nothing is in its place: what adding the first script action does. When it was installed
+  // now, the sentence that tells the user so; else nullopt.
+  static std::optional<std::string> installRunnerIfMissing(Platform& platform);
+
   // True when runner.sh exists with permission bits above 0700 taken as a number and the script
   // task would run it (see runnerScriptRefusal; such a refusal is logged, and nothing is
   // removed). A regular file with lower permissions is removed ("failed to remove runner: %@ %@"
   // when its attributes cannot be read or it cannot be removed). Caller's thread.
   static bool checkRunnerScriptInstalled(Platform& platform);
 
-  // Why the script task would refuse runner.sh as it stands, whatever its permission bits: the
-  // scripts folder is a symbolic link, or runner.sh is a symbolic link (even a dangling one), not
-  // a regular file, or another user's. nullopt when nothing is refused, also when runner.sh is
+  // Whether a runner.sh that is in place holds another text than runnerScript (an older one,
+  // which loses the program's exit status): it still runs; installing again updates it.
+  static bool runnerScriptIsOutdated(Platform& platform);
+
+  // Why the script task would refuse runner.sh as it stands, whatever its permission bits
+  // (UserUnixTasks::scriptRefusal: a link on its way, not a regular file, a file or folder
+  // another user owns or may change). nullopt when nothing is refused, also when runner.sh is
   // missing. Changes nothing.
   static std::optional<std::string> runnerScriptRefusal(Platform& platform);
 

@@ -9,6 +9,8 @@ namespace quoxel {
 namespace {
 
 constexpr std::uint32_t kRunnerPermissions = 0755;
+// More than any runner.sh ever written: only whether it is ours is read.
+constexpr std::size_t kLargestRunnerBytes = 64 * 1024;
 // Permission bits taken as a number must be above this (0700) for the runner to count.
 constexpr std::int64_t kLowestRejectedPermissions = 0700;
 
@@ -22,13 +24,22 @@ std::optional<std::string> scriptsFolderRefusal(Platform& platform, const std::s
   return std::nullopt;
 }
 
-// Why the script task would refuse the runner.sh described by `attributes`, permissions aside.
-std::optional<std::string> runnerFileRefusal(const std::string& path,
-                                             const FileAttributes& attributes) {
-  if (attributes.isSymbolicLink) return path + " is a symbolic link";
-  if (!attributes.isRegularFile) return path + " is not a regular file";
-  if (!attributes.isOwnedByCurrentUser) return path + " belongs to another user";
-  return std::nullopt;
+// Creates `folder` when missing and writes runner.sh at `runner` in it.
+bool writeRunner(Platform& platform, const Url& folder, const Url& runner,
+                 bool withIntermediateDirectories) {
+  if (!platform.files.fileExistsAtPath(folder.path())) {
+    // Private, as the folders the platform makes for scripts are.
+    Status created = platform.files.createDirectoryAtURL(
+        folder, withIntermediateDirectories,
+        withIntermediateDirectories ? std::optional<std::uint32_t>(0700) : std::nullopt);
+    if (!created.ok()) {
+      platform.log.log(LogLevel::kDebug,
+                       formatLogMessage("Failed to create script folder %@", {created.message()}));
+      return false;
+    }
+  }
+  return platform.files.createFileAtPath(runner.path(), bytesFromText(QuoxelKit::runnerScript),
+                                         kRunnerPermissions);
 }
 
 // Runs when the panel ends; owns what the installation needs until then.
@@ -46,17 +57,7 @@ void finishInstallation(Platform& platform, const Url& folder, long response,
     platform.log.log(LogLevel::kDebug, "runner.sh is not installed: " + *refusal);
     return done(false);
   }
-  if (!platform.files.fileExistsAtPath(folderPath)) {
-    Status created = platform.files.createDirectoryAtURL(folder, /*withIntermediateDirectories=*/
-                                                         false, std::nullopt);
-    if (!created.ok()) {
-      platform.log.log(LogLevel::kDebug,
-                       formatLogMessage("Failed to create script folder %@", {created.message()}));
-      return done(false);
-    }
-  }
-  done(platform.files.createFileAtPath(runner->path(), bytesFromText(QuoxelKit::runnerScript),
-                                       kRunnerPermissions));
+  done(writeRunner(platform, folder, *runner, /*withIntermediateDirectories=*/false));
 }
 
 }  // namespace
@@ -88,15 +89,39 @@ bool QuoxelKit::runnerPermissionsAreUsable(std::optional<std::int64_t> permissio
 }
 
 std::optional<std::string> QuoxelKit::runnerScriptRefusal(Platform& platform) {
+  std::optional<Url> runner = runnerURL(platform);
+  if (!runner) return std::nullopt;
+  return platform.userTasks.scriptRefusal(*runner);
+}
+
+bool QuoxelKit::installRunnerInProposedFolder(Platform& platform) {
   std::optional<Url> folder = scriptsDirectory(platform);
-  if (!folder) return std::nullopt;
+  std::optional<Url> runner = runnerURL(platform);
+  if (!folder || !runner) return false;
   if (std::optional<std::string> refusal = scriptsFolderRefusal(platform, folder->path())) {
-    return refusal;
+    platform.log.log(LogLevel::kDebug, "runner.sh is not installed: " + *refusal);
+    return false;
   }
-  const std::string path = folder->appendingPathComponent("runner.sh").path();
-  Result<FileAttributes> attributes = platform.files.attributesOfItemAtPath(path);
-  if (!attributes.ok()) return std::nullopt;
-  return runnerFileRefusal(path, attributes.value());
+  return writeRunner(platform, *folder, *runner, /*withIntermediateDirectories=*/true);
+}
+
+std::optional<std::string> QuoxelKit::installRunnerIfMissing(Platform& platform) {
+  std::optional<Url> runner = runnerURL(platform);
+  if (!runner || checkRunnerScriptInstalled(platform)) return std::nullopt;
+  // Something refused in its place stays the user's to sort out.
+  if (platform.files.attributesOfItemAtPath(runner->path()).ok()) return std::nullopt;
+  if (!installRunnerInProposedFolder(platform)) return std::nullopt;
+  return formatLogMessage(
+      platform.mainBundle.localizedString("Installed the runner script that script actions run "
+                                          "through: %@"),
+      {runner->path()});
+}
+
+bool QuoxelKit::runnerScriptIsOutdated(Platform& platform) {
+  std::optional<Url> runner = runnerURL(platform);
+  if (!runner) return false;
+  std::optional<Bytes> text = platform.files.contentsAtPath(runner->path(), kLargestRunnerBytes);
+  return text.has_value() && *text != bytesFromText(runnerScript);
 }
 
 bool QuoxelKit::checkRunnerScriptInstalled(Platform& platform) {

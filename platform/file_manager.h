@@ -1,6 +1,7 @@
 #ifndef QUOXEL_PLATFORM_FILE_MANAGER_H_
 #define QUOXEL_PLATFORM_FILE_MANAGER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -52,6 +53,11 @@ class FileManager {
   // flag.
   virtual Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
                                       std::optional<std::uint32_t> posixPermissions) = 0;
+
+  // The bytes of the regular file at `path`, symlinks followed; nullopt when it cannot be read
+  // or holds more than `maxBytes`.
+  virtual std::optional<Bytes> contentsAtPath(std::string_view path,
+                                              std::size_t maxBytes) const = 0;
 
   // Attributes of the item at `path`, not following a final symlink.
   virtual Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const = 0;

@@ -6,6 +6,7 @@
 #include "platform/alert.h"
 #include "platform/bundle.h"
 #include "platform/defaults.h"
+#include "platform/desktop_notifications.h"
 #include "platform/extension_management.h"
 #include "platform/file_manager.h"
 #include "platform/finder_sync_controller.h"
@@ -34,6 +35,7 @@ struct Platform {
   FileManager& files;
   AlertPresenter& alerts;
   OpenPanel& openPanel;
+  DesktopNotifications& desktopNotifications;
   // What the core computes once for these services (the Application Scripts folder...); shared
   // by copies of this struct, released with the last of them.
   std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();

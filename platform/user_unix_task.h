@@ -1,6 +1,8 @@
 #ifndef QUOXEL_PLATFORM_USER_UNIX_TASK_H_
 #define QUOXEL_PLATFORM_USER_UNIX_TASK_H_
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,9 +15,28 @@
 
 namespace quoxel {
 
-// Called exactly once when the script has ended, on a worker thread, with nullopt for a clean
-// exit or a description of what went wrong (could not start, non-zero exit, killed by a signal).
-using TaskCompletion = std::function<void(std::optional<std::string> errorDescription)>;
+// How many bytes of a script's standard error its outcome keeps: the last ones it wrote.
+inline constexpr std::size_t kStandardErrorTailBytes = 8 * 1024;
+
+// How a script ended.
+struct TaskOutcome {
+  // nullopt for a clean exit, else what went wrong: could not start, "the script exited with
+  // status 3", killed by a signal.
+  std::optional<std::string> errorDescription;
+  // The last kStandardErrorTailBytes the script (and what it started) wrote to standard error,
+  // as written.
+  std::string standardError = {};
+};
+
+// Called exactly once when the script has ended, on a worker thread.
+using TaskCompletion = std::function<void(TaskOutcome outcome)>;
+
+// Called at most once, on the same worker thread before the completion, when the script is still
+// running `after` its start.
+struct TaskProgress {
+  std::chrono::milliseconds after{0};
+  std::function<void()> stillRunning;
+};
 
 // Variables a script gets on top of the caller's environment (replacing any of the same name).
 using TaskEnvironment = std::vector<std::pair<std::string, std::string>>;
@@ -29,12 +50,18 @@ class UserUnixTask {
   virtual ~UserUnixTask() = default;
 
   // Runs the script with `arguments` (an argument vector, never a shell string) and
-  // `environment`, standard input empty, in the user's home folder, and returns at once. An
-  // argument or an entry "NAME=VALUE" that does not fit in one argument (argument_limit.h)
-  // keeps the script from starting: the completion says so. The task may be destroyed before the
-  // completion runs.
+  // `environment`, standard input empty, in the user's home folder, in a process group of its
+  // own, and returns at once. An argument or an entry "NAME=VALUE" that does not fit in one
+  // argument (argument_limit.h) keeps the script from starting: the completion says so.
+  // `progress.stillRunning` (may be empty) hears when it runs long. Call once per task. The task
+  // may be destroyed before the completion runs.
   virtual void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
-                                    TaskCompletion completion) = 0;
+                                    TaskCompletion completion, TaskProgress progress = {}) = 0;
+
+  // Ends the script's process group (SIGTERM, and SIGKILL when it still runs a few seconds
+  // later), so the script and whatever it started stop; its completion then tells the signal.
+  // Nothing happens before the start or once it has ended. Any thread.
+  virtual void terminate() = 0;
 };
 
 // Creates tasks for scripts of the caller's Application Scripts folder. Thread-safe.
@@ -46,9 +73,16 @@ class UserUnixTasks {
   virtual ~UserUnixTasks() = default;
 
   // A task for the file at `scriptURL` when it is a regular executable file owned by the user,
-  // directly inside the caller's Application Scripts folder (no symlink anywhere on the way);
-  // otherwise an error that says why.
+  // directly inside the caller's Application Scripts folder, and scriptRefusal() has nothing
+  // against it; otherwise an error that says why.
   virtual Result<std::unique_ptr<UserUnixTask>> initWithURL(const Url& scriptURL) = 0;
+
+  // Why a task would refuse to run the script at `scriptURL` as it stands, in whichever
+  // process's Application Scripts folder it lies, naming what is refused: a symbolic link on the
+  // way, a folder or file that another user owns or may change, not a regular file. Its
+  // execute bit is not looked at. nullopt when nothing is refused, also when nothing is there.
+  // Changes nothing.
+  virtual std::optional<std::string> scriptRefusal(const Url& scriptURL) const = 0;
 
   // Blocks until every completion of a task started before has returned.
   virtual void waitForPendingCompletions() = 0;

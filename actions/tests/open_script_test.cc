@@ -6,6 +6,7 @@
 
 #include "actions/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
+#include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 
@@ -127,23 +128,79 @@ TEST_F(OpenScriptTest, AShellThatIsARelativePathIsRefused) {
   }
 }
 
-TEST_F(OpenScriptTest, RunnerFailuresAreOnlyLogged) {
+TEST_F(OpenScriptTest, ARunnerThatCannotRunIsToldInAnAlert) {
   storeActions({scriptAction("Greet", "echo hi", "/bin/sh")});
-  const std::string copied = "script copied to /tmp/quoxel-test/Greet.sh";
-
   memory_.userTasks().setInitError("runner.sh is missing");
   EXPECT_TRUE(choose(0).empty());
-  EXPECT_EQ(logLines(), (std::vector<MemoryLog::Line>{{LogLevel::kDebug, copied},
-                                                      {LogLevel::kDebug, "runner.sh is missing"}}));
+  EXPECT_EQ(logLines(), (std::vector<MemoryLog::Line>{
+                            {LogLevel::kDebug, "script copied to /tmp/quoxel-test/Greet.sh"},
+                            {LogLevel::kDebug, "runner.sh is missing"}}));
+  ASSERT_EQ(memory_.alerts().alerts().size(), 1u);
+  EXPECT_EQ(memory_.alerts().alerts()[0].messageText,
+            "Quoxel's runner script is not installed; open Quoxel Settings \u203a Setup");
+  EXPECT_TRUE(memory_.desktopNotifications().shown().empty());
+}
 
-  memory_.log().clear();
-  memory_.userTasks().setInitError(std::nullopt);
-  memory_.userTasks().setCompletionError("the script exited with status 3");
+// How a run ended reaches the user: a failure in a notice (or, without a notification service,
+// an alert) with the action's name, the status and the last lines of standard error; a success
+// says nothing.
+TEST_F(OpenScriptTest, AFailedRunIsToldWithItsStatusAndLastErrors) {
+  storeActions({scriptAction("Greet", "echo hi", "/bin/sh")});
+  std::string errors;
+  for (int i = 1; i <= 9; ++i) errors += "line " + std::to_string(i) + "\n";
+  const std::string shownErrors = "line 4\nline 5\nline 6\nline 7\nline 8\nline 9";
+  memory_.userTasks().setCompletionError("the script exited with status 3", errors);
   EXPECT_EQ(choose(0).size(), 1u);
-  EXPECT_EQ(logLines(),
-            (std::vector<MemoryLog::Line>{{LogLevel::kDebug, copied},
-                                          {LogLevel::kDebug, "the script exited with status 3"},
-                                          {LogLevel::kDebug, "complete"}}));
+  std::vector<MemoryDesktopNotifications::Shown> shown = memory_.desktopNotifications().shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].notice.summary, "\u201cGreet\u201d failed");
+  EXPECT_EQ(shown[0].notice.body, "The script exited with status 3.\n" + shownErrors);
+  EXPECT_TRUE(memory_.alerts().alerts().empty());
+  EXPECT_EQ(logLines().back().message, "complete");
+
+  memory_.desktopNotifications().setAvailable(false);
+  EXPECT_EQ(choose(0).size(), 1u);
+  ASSERT_EQ(memory_.alerts().alerts().size(), 1u);
+  EXPECT_EQ(memory_.alerts().alerts()[0].messageText,
+            "\u201cGreet\u201d failed: The script exited with status 3.\n" + shownErrors);
+
+  memory_.desktopNotifications().setAvailable(true);
+  memory_.userTasks().setCompletionError(std::nullopt, "warnings only\n");
+  EXPECT_EQ(choose(0).size(), 1u);
+  EXPECT_EQ(memory_.desktopNotifications().shown().size(), 1u);
+  EXPECT_EQ(memory_.alerts().alerts().size(), 1u);
+}
+
+// A long run shows that it runs and can be stopped; its end replaces or withdraws that notice.
+TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
+  storeActions({scriptAction("Slow", "sleep 30", "/bin/sh")});
+  setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
+  MemoryDesktopNotifications& notices = memory_.desktopNotifications();
+  memory_.userTasks().holdTasks(true);
+  sync_->openScript(actionItem(0));
+  ASSERT_TRUE(notices.waitForNotices(1));
+  const MemoryDesktopNotifications::Shown running = notices.shown()[0];
+  EXPECT_EQ(running.notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
+  EXPECT_EQ(running.notice.actions,
+            (std::vector<std::pair<std::string, std::string>>{{"stop", "Stop"}}));
+  EXPECT_TRUE(running.notice.resident);
+  EXPECT_TRUE(notices.chooseAction(running.id, "stop"));
+  settle();
+  EXPECT_EQ(memory_.userTasks().terminations(), 1);
+  std::vector<MemoryDesktopNotifications::Shown> shown = notices.shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].replaced, running.id);
+  EXPECT_EQ(shown[1].notice.summary, "\u201cSlow\u201d failed");
+  EXPECT_EQ(shown[1].notice.body, "The script was killed by signal 15 (Terminated).");
+
+  // Ending well, the notice goes.
+  sync_->openScript(actionItem(0));
+  ASSERT_TRUE(notices.waitForNotices(3));
+  EXPECT_EQ(notices.shown()[2].notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
+  memory_.userTasks().holdTasks(false);
+  settle();
+  EXPECT_EQ(notices.shown().size(), 3u);
+  EXPECT_EQ(notices.withdrawn(), std::vector<std::uint32_t>{notices.shown()[2].id});
   EXPECT_TRUE(memory_.alerts().alerts().empty());
 }
 

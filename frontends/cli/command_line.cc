@@ -295,10 +295,12 @@ void CommandLine::addKitCommands() {
       command(&app_, "runner", "The runner script that script actions run through", nullptr);
   command(runner, "path", "Print where the runner script belongs", runnerPathCommand);
   CLI::App* install = command(runner, "install", "Install the runner script", runnerInstallCommand,
-                              "Exit status: 0 installed, 1 not installed, 2 bad usage.");
+                              "Without --folder and without a terminal it goes into the proposed "
+                              "folder.\nExit status: 0 installed, 1 not installed, 2 bad usage.");
   option(install, "folder", "DIR", "Answer the folder question with DIR");
   command(runner, "check", "Print whether the runner script is installed", runnerCheckCommand,
-          "Exit status: 0 installed, 1 not installed, 2 bad usage.");
+          "Prints true, false, or outdated (an older runner.sh: usable; install again to update "
+          "it).\nExit status: 0 installed, 1 not installed, 2 bad usage.");
 
   operand(command(&app_, "blacklist", "Print whether each application is one Quoxel refuses",
                   blacklistCommand),

@@ -9,6 +9,7 @@
 #include "frontends/cli/commands.h"
 #include "model/action_checks.h"
 #include "model/action_icon.h"
+#include "kit/quoxel_kit.h"
 #include "model/folder_to_watch.h"
 #include "model/json_fields.h"
 #include "model/json_list_store.h"
@@ -334,8 +335,15 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
   int outcome = kExitSuccess;
   std::optional<std::string> script = takeScript(args, outcome);
   if (!script) return outcome;
-  return addAction(context,
-                   ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+  const int added = addAction(
+      context, ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+  // The first script action brings what every script action runs through.
+  if (added == kExitSuccess) {
+    if (std::optional<std::string> installed =
+            QuoxelKit::installRunnerIfMissing(context.platform()))
+      std::cerr << "quoxel: " << *installed << std::endl;
+  }
+  return added;
 }
 
 // `text` as a position in a list of `count` records, counting from 1; nullopt when it is no

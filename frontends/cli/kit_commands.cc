@@ -1,5 +1,7 @@
 // What the host application asks of the kit: the runner script, the extension's state, the
 // blacklist, the host and runner applications; and delivering a chosen menu item.
+#include <unistd.h>
+
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -83,13 +85,19 @@ int runnerPathCommand(CliContext& context) {
 }
 
 int runnerInstallCommand(CliContext& context) {
-  if (std::optional<std::string> folder = context.arguments().value("folder")) {
-    context.platformOptions().panelFolder = absolutePath(*folder);
+  std::optional<std::string> folder = context.arguments().value("folder");
+  bool ok = false;
+  if (!folder && isatty(STDIN_FILENO) == 0) {
+    // Nobody to ask: the proposed folder is the one the script task runs it from.
+    ok = QuoxelKit::installRunnerInProposedFolder(context.platform());
+  } else {
+    if (folder) context.platformOptions().panelFolder = absolutePath(*folder);
+    // The panel may answer on another thread; the answer comes exactly once.
+    std::promise<bool> installed;
+    QuoxelKit::installRunner(context.platform(),
+                             [&installed](bool done) { installed.set_value(done); });
+    ok = installed.get_future().get();
   }
-  // The panel may answer on another thread; the answer comes exactly once.
-  std::promise<bool> installed;
-  QuoxelKit::installRunner(context.platform(), [&installed](bool ok) { installed.set_value(ok); });
-  const bool ok = installed.get_future().get();
   if (!ok) warnRunnerRefusal(context);
   return answer(ok);
 }
@@ -97,6 +105,12 @@ int runnerInstallCommand(CliContext& context) {
 int runnerCheckCommand(CliContext& context) {
   const bool ok = QuoxelKit::checkRunnerScriptInstalled(context.platform());
   if (!ok) warnRunnerRefusal(context);
+  if (ok && QuoxelKit::runnerScriptIsOutdated(context.platform())) {
+    // Usable, but it loses the exit status of the scripts it runs.
+    warn("runner.sh is an older version; `quoxel runner install` updates it");
+    std::cout << "outdated" << std::endl;
+    return kExitSuccess;
+  }
   return answer(ok);
 }
 

@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 
+#include <optional>
 #include <string>
 
 #include "frontends/settings/core/setup_status.h"
@@ -29,22 +30,41 @@ std::string runnerText(const RunnerStatus& status) {
   switch (status.state) {
     case RunnerStatus::State::kInstalled:
       return _("Installed: script actions can run.");
+    case RunnerStatus::State::kOutdated:
+      return _("Outdated: script actions run, but a failing script reads as a success. Update it.");
     case RunnerStatus::State::kMissing:
       return _("Not installed: script actions cannot run until it is.");
     case RunnerStatus::State::kNotUsable:
-      return _(
-          "Not usable: something else (such as a link) is in its place. Script actions "
-          "cannot run.");
+      return status.refusal.empty()
+                 ? _("Not usable: something else (such as a link) is in its place. Script "
+                     "actions cannot run.")
+                 : format(_("Not usable: %s. Script actions cannot run."), status.refusal);
     case RunnerStatus::State::kNoScriptsFolder:
       break;
   }
   return _("This system gives Quoxel no folder for it.");
 }
 
+// The one-click button for the state: what puts a usable, current runner.sh in place.
+const char* installLabel(RunnerStatus::State state) {
+  switch (state) {
+    case RunnerStatus::State::kOutdated:
+      return _("_Update");
+    case RunnerStatus::State::kInstalled:
+    case RunnerStatus::State::kNoScriptsFolder:
+      return nullptr;
+    case RunnerStatus::State::kMissing:
+    case RunnerStatus::State::kNotUsable:
+      break;
+  }
+  return _("_Install");
+}
+
 std::string setupText(const FileManagerSetup& setup, const std::string& name) {
   switch (setup.step) {
     case FileManagerSetup::Step::kInstallModule:
-      return format(_("Quoxel's module is not installed for %s: install Quoxel again."), name);
+      return format(_("Quoxel's module is not installed: install the package %s."),
+                    "quoxel-" + setup.host.host);
     case FileManagerSetup::Step::kEnableModule:
       return setup.host.settingsHint.empty()
                  ? format(_("Quoxel is switched off in the settings of %s."), name)
@@ -71,16 +91,20 @@ GtkWidget* group(const char* title, const char* description) {
 }  // namespace
 
 SetupPage::SetupPage(SettingsWindow& window) : window_(window), page_(adw_preferences_page_new()) {
-  GtkWidget* runner =
-      group(_("Runner Script"), _("Script actions run through runner.sh, which Quoxel installs in "
-                                  "a folder you allow."));
+  GtkWidget* runner = group(_("Runner Script"), _("Script actions run through runner.sh, which "
+                                                  "Quoxel installs in its own folder."));
   runnerRow_ = adw_action_row_new();
   adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(runnerRow_), FALSE);
   adw_preferences_row_set_title(ADW_PREFERENCES_ROW(runnerRow_), "runner.sh");
   adw_action_row_set_subtitle_lines(ADW_ACTION_ROW(runnerRow_), 0);
-  installButton_ = textButton(_("_Install…"));
+  chooseButton_ = textButton(_("_Choose Folder…"));
+  gtk_widget_set_valign(chooseButton_, GTK_ALIGN_CENTER);
+  connectSignal(chooseButton_, "clicked", [this] { chooseFolder(); });
+  adw_action_row_add_suffix(ADW_ACTION_ROW(runnerRow_), chooseButton_);
+  installButton_ = textButton(_("_Install"));
   gtk_widget_set_valign(installButton_, GTK_ALIGN_CENTER);
-  connectSignal(installButton_, "clicked", [this] { installRunner(); });
+  gtk_widget_add_css_class(installButton_, "suggested-action");
+  connectSignal(installButton_, "clicked", [this] { installInProposedFolder(); });
   adw_action_row_add_suffix(ADW_ACTION_ROW(runnerRow_), installButton_);
   adw_preferences_group_add(ADW_PREFERENCES_GROUP(runner), runnerRow_);
   adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(runner));
@@ -102,6 +126,27 @@ SetupPage::SetupPage(SettingsWindow& window) : window_(window), page_(adw_prefer
   gtk_list_box_set_placeholder(GTK_LIST_BOX(managers_), none);
   adw_preferences_group_add(ADW_PREFERENCES_GROUP(managers), managers_);
   adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(managers));
+  watchRunner();
+}
+
+SetupPage::~SetupPage() {
+  if (runnerMonitor_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(runnerMonitor_, this);
+    g_file_monitor_cancel(runnerMonitor_);
+    g_object_unref(runnerMonitor_);
+  }
+}
+
+void SetupPage::watchRunner() {
+  std::optional<Url> runner = QuoxelKit::runnerURL(window_.platform());
+  if (!runner) return;
+  GFile* file = g_file_new_for_path(runner->path().c_str());
+  // Follows runner.sh also while it or its folder is missing.
+  runnerMonitor_ = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+  g_object_unref(file);
+  if (runnerMonitor_ == nullptr) return;
+  g_signal_connect_swapped(runnerMonitor_, "changed",
+                           G_CALLBACK(+[](SetupPage* page) { page->showRunner(); }), this);
 }
 
 void SetupPage::show() {
@@ -114,11 +159,20 @@ void SetupPage::showRunner() {
   std::string subtitle = runnerText(status);
   if (!status.path.empty()) subtitle += "\n" + displayPath(status.path);
   adw_action_row_set_subtitle(ADW_ACTION_ROW(runnerRow_), subtitle.c_str());
-  setTextButtonLabel(installButton_, status.state == RunnerStatus::State::kInstalled
-                                         ? _("_Install Again…")
-                                         : _("_Install…"));
-  gtk_widget_set_sensitive(installButton_,
-                           !installing_ && status.state != RunnerStatus::State::kNoScriptsFolder);
+  const char* install = installLabel(status.state);
+  gtk_widget_set_visible(installButton_, install != nullptr);
+  if (install != nullptr) setTextButtonLabel(installButton_, install);
+  const bool folder = status.state != RunnerStatus::State::kNoScriptsFolder;
+  gtk_widget_set_sensitive(installButton_, !installing_ && folder);
+  gtk_widget_set_sensitive(chooseButton_, !installing_ && folder);
+  // The badge on the page's tab: script actions cannot run until this page is seen to.
+  GtkWidget* stack = gtk_widget_get_parent(page_);
+  if (stack != nullptr && ADW_IS_VIEW_STACK(stack)) {
+    const bool missing = status.state == RunnerStatus::State::kMissing ||
+                         status.state == RunnerStatus::State::kNotUsable;
+    adw_view_stack_page_set_needs_attention(adw_view_stack_get_page(ADW_VIEW_STACK(stack), page_),
+                                            missing);
+  }
 }
 
 void SetupPage::showFileManagers() {
@@ -150,9 +204,17 @@ void SetupPage::showFileManagers() {
   }
 }
 
-void SetupPage::installRunner() {
+void SetupPage::installInProposedFolder() {
+  const bool installed = QuoxelKit::installRunnerInProposedFolder(window_.platform());
+  window_.toast(installed ? _("The runner script is installed.")
+                          : _("The runner script was not installed: its folder cannot be "
+                              "written. Try Choose Folder…"));
+  showRunner();
+}
+
+void SetupPage::chooseFolder() {
   installing_ = true;
-  gtk_widget_set_sensitive(installButton_, FALSE);
+  showRunner();
   window_.toast(_("Choose the folder Quoxel proposes, or a folder above it."));
   // The open panel is the window's folder chooser: the answer comes on the main thread.
   QuoxelKit::installRunner(window_.platform(), [this](bool installed) {

@@ -10,12 +10,17 @@ namespace quoxel::settings {
 
 class SettingsWindow;
 
-// What Quoxel needs from the system: the runner script for script actions (installed through the
-// kit, with a folder chooser as its open panel), and per file manager whether it can show
-// Quoxel's items and what to do when it cannot.
+// What Quoxel needs from the system: the runner script for script actions (installed with one
+// click into the folder the script task runs it from, or through the kit's folder chooser), and
+// per file manager whether it can show Quoxel's items and what to do when it cannot. While
+// runner.sh cannot run, the page's tab carries a badge; a change of runner.sh made elsewhere
+// (the first script action, the command) shows at once.
 class SetupPage {
  public:
   explicit SetupPage(SettingsWindow& window);
+  ~SetupPage();
+  SetupPage(const SetupPage&) = delete;
+  SetupPage& operator=(const SetupPage&) = delete;
   GtkWidget* widget() const { return page_; }
   // Checks the system again and shows what it found.
   void show();
@@ -23,14 +28,18 @@ class SetupPage {
  private:
   void showRunner();
   void showFileManagers();
-  void installRunner();
+  void installInProposedFolder();
+  void chooseFolder();
+  void watchRunner();
   void runQuitCommand(const std::string& name, const std::vector<std::string>& command);
 
   SettingsWindow& window_;
   GtkWidget* page_;
   GtkWidget* runnerRow_ = nullptr;
   GtkWidget* installButton_ = nullptr;
+  GtkWidget* chooseButton_ = nullptr;
   GtkWidget* managers_ = nullptr;
+  GFileMonitor* runnerMonitor_ = nullptr;
   bool installing_ = false;
 };
 

@@ -140,9 +140,9 @@ class LinuxEndToEndTest : public ::testing::Test {
     options.panelFolder = panelFolder;
     linux_ = LinuxPlatform::create(options);
     Platform& p = linux_->platform();
-    platform_ = std::make_unique<Platform>(
-        Platform{p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images,
-                 p.notifications, log_, p.workspace, p.userTasks, p.files, p.alerts, p.openPanel});
+    platform_ = std::make_unique<Platform>(Platform{
+        p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images, p.notifications, log_,
+        p.workspace, p.userTasks, p.files, p.alerts, p.openPanel, p.desktopNotifications});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
     // The launch finds no session bus, and says so once, from the subscription's thread.
     for (int wait = 0; wait < 1000 && log_.lines().empty(); ++wait) {
@@ -260,32 +260,7 @@ TEST_F(LinuxEndToEndTest, ARunnerThatCannotStartShowsTheAlertThenLogsTheError) {
       (std::vector<MemoryLog::Line>{{LogLevel::kError, "Failed to open runner: " + description}}));
 }
 
-// Serialises the tests that let runner.sh overwrite /tmp/quoxel.log, and puts back what was
-// there before.
-class QuoxelLogGuard {
- public:
-  QuoxelLogGuard() : lock_(::open("/tmp/quoxel-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
-    saved_ = readText(kPath);
-  }
-  ~QuoxelLogGuard() {
-    if (saved_) {
-      std::ofstream(kPath, std::ios::binary | std::ios::trunc) << *saved_;
-    } else {
-      std::error_code ignored;
-      fs::remove(kPath, ignored);
-    }
-    if (lock_ >= 0) ::close(lock_);
-  }
-  static constexpr const char* kPath = "/tmp/quoxel.log";
-
- private:
-  int lock_;
-  std::optional<std::string> saved_;
-};
-
 TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
-  QuoxelLogGuard guard;
   const fs::path scripts = processHome() / "data/quoxel/Application Scripts";
   startExtension(scripts.string());
   std::promise<bool> installed;
@@ -305,10 +280,45 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   const std::string joined = items[0].string() + " " + items[1].string();
   EXPECT_EQ(readText(marker), joined);
   const std::string scriptFile = (processHome() / "run/quoxel/Mark.sh").string();
-  EXPECT_EQ(readText(QuoxelLogGuard::kPath), "/bin/sh\n" + scriptFile + " " + joined + "\n");
+  // runner.sh's line goes to the private folder, for the user alone.
+  const fs::path runnerLog = processHome() / "run/quoxel/runner.log";
+  EXPECT_EQ(readText(runnerLog.string()), "/bin/sh\n" + scriptFile + " " + joined + "\n");
+  EXPECT_EQ(fs::status(runnerLog).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(log_.lines(),
             (std::vector<MemoryLog::Line>{{LogLevel::kDebug, "script copied to " + scriptFile},
                                           {LogLevel::kDebug, "complete"}}));
+}
+
+// Through the real runner.sh a failure reaches the user: without a notification service, in the
+// alert, with the status and the last of what the script wrote to standard error.
+TEST_F(LinuxEndToEndTest, AFailingScriptsStatusAndErrorsReachTheUser) {
+  startExtension((processHome() / "data/quoxel/Application Scripts").string());
+  std::promise<bool> installed;
+  QuoxelKit::installRunner(*platform_, [&installed](bool ok) { installed.set_value(ok); });
+  ASSERT_TRUE(installed.get_future().get());
+  const struct {
+    std::string script;
+    std::string alert;
+  } cases[] = {
+      {"echo 'cannot go on' >&2; exit 3",
+       "\u201cFail\u201d failed: The script exited with status 3.\ncannot go on"},
+      {"if then", "\u201cFail\u201d failed: The script exited with status 2.\n"},
+      {"exit 0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ActionModel fail(ActionType::script, "Fail", c.script, "/bin/sh");
+    storeActions({fail});
+    select({});
+    const std::size_t before = alerts_.alerts().size();
+    sync_->openScript(sync_->actionMenuItem(0, fail));
+    settle();
+    std::vector<Alert> shown = alerts_.alerts();
+    ASSERT_EQ(shown.size(), before + (c.alert.empty() ? 0 : 1));
+    if (!c.alert.empty()) {
+      EXPECT_TRUE(shown.back().messageText.starts_with(c.alert)) << shown.back().messageText;
+    }
+  }
 }
 
 TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
@@ -326,7 +336,10 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   EXPECT_EQ(lines[0].message,
             "script copied to " + (processHome() / "run/quoxel/Quiet.sh").string());
   EXPECT_NE(lines[1].message.find("runner.sh"), std::string::npos) << lines[1].message;
-  EXPECT_TRUE(alerts_.alerts().empty());
+  // Not only logged: the user learns where to install it.
+  ASSERT_EQ(alerts_.alerts().size(), 1u);
+  EXPECT_EQ(alerts_.alerts()[0].messageText,
+            "Quoxel's runner script is not installed; open Quoxel Settings \u203a Setup");
 }
 
 TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) {
@@ -347,7 +360,6 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
 }
 
 TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
-  QuoxelLogGuard guard;
   startExtension((processHome() / "data/quoxel/Application Scripts").string());
   std::promise<bool> installed;
   QuoxelKit::installRunner(*platform_, [&installed](bool ok) { installed.set_value(ok); });

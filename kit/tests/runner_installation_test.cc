@@ -10,6 +10,7 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/memory/memory_user_unix_tasks.h"
 
 namespace quoxel {
 namespace {
@@ -198,51 +199,46 @@ TEST_F(RunnerInstallationTest, CheckLogsWhatCouldNotBeReadOrRemoved) {
   }
 }
 
-// The script task runs only a regular file of the user's in a real folder: the check answers
-// false for anything else, says why, and removes nothing.
-TEST(RunnerCheckTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
-  const Bytes script = bytesFromText(QuoxelKit::runnerScript);
-  struct Case {
-    const char* title;
-    std::function<void(MemoryFileManager&)> arrange;
-    std::string kept;  // the path that must still be there
-    std::string reason;
-  };
-  const Case cases[] = {
-      {"a symlink to a good runner",
-       [&](MemoryFileManager& files) {
-         files.addFile("/dotfiles/runner.sh", script, 0755);
-         files.addSymlink(kRunner, "/dotfiles/runner.sh");
-       },
-       kRunner, kRunner + " is a symbolic link"},
-      {"a dangling symlink", [](MemoryFileManager& files) { files.addSymlink(kRunner, "gone"); },
-       kRunner, kRunner + " is a symbolic link"},
-      {"a folder", [](MemoryFileManager& files) { files.addDirectory(kRunner + "/inner"); },
-       kRunner + "/inner", kRunner + " is not a regular file"},
-      {"another user's file",
-       [&](MemoryFileManager& files) {
-         files.addFile(kRunner, script, 0755);
-         files.giveToAnotherUser(kRunner);
-       },
-       kRunner, kRunner + " belongs to another user"},
-      {"a linked scripts folder",
-       [&](MemoryFileManager& files) {
-         files.addFile("/elsewhere/runner.sh", script, 0755);
-         files.addSymlink(kFolder, "/elsewhere");
-       },
-       kFolder, "the scripts folder " + kFolder + " is a symbolic link"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    MemoryPlatform memory;
-    c.arrange(memory.files());
-    EXPECT_EQ(QuoxelKit::runnerScriptRefusal(memory.platform()), c.reason);
-    EXPECT_FALSE(QuoxelKit::checkRunnerScriptInstalled(memory.platform()));
-    EXPECT_TRUE(memory.files().attributesOfItemAtPath(c.kept).ok());
-    std::vector<MemoryLog::Line> lines = memory.log().lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].message, "runner.sh cannot run: " + c.reason + " (left in place)");
-  }
+// What the script task would refuse (links, another user's files, folders others may change;
+// tested with the Linux task) the check refuses too, says why and keeps.
+TEST_F(RunnerInstallationTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
+  memory_.files().addFile(kRunner, bytesFromText(QuoxelKit::runnerScript), 0755);
+  const std::string reason = "the folder " + kFolder + " can be changed by other users";
+  memory_.userTasks().setScriptRefusal(reason);
+  EXPECT_EQ(QuoxelKit::runnerScriptRefusal(memory_.platform()), reason);
+  EXPECT_FALSE(QuoxelKit::checkRunnerScriptInstalled(memory_.platform()));
+  EXPECT_TRUE(memory_.files().fileExistsAtPath(kRunner));
+  EXPECT_EQ(memory_.log().lines(),
+            (std::vector<MemoryLog::Line>{
+                {LogLevel::kDebug, "runner.sh cannot run: " + reason + " (left in place)"}}));
+  // Nor does adding a script action put another runner.sh there.
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt);
+}
+
+TEST_F(RunnerInstallationTest, AddingAScriptActionInstallsAMissingRunnerOnce) {
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()),
+            "Installed the runner script that script actions run through: " + kRunner);
+  EXPECT_EQ(memory_.files().contentsAtPath(kRunner), bytesFromText(QuoxelKit::runnerScript));
+  EXPECT_EQ(permissions(memory_, kRunner), 0755);
+  EXPECT_EQ(permissions(memory_, kFolder), 0700);
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt) << "already there";
+  // One the check removes (permissions too low) is replaced.
+  memory_.files().addFile(kRunner, bytesFromText("#!/bin/sh\n"), 0600);
+  EXPECT_TRUE(QuoxelKit::installRunnerIfMissing(memory_.platform()));
+  EXPECT_EQ(memory_.files().contentsAtPath(kRunner), bytesFromText(QuoxelKit::runnerScript));
+}
+
+TEST_F(RunnerInstallationTest, AnOlderRunnerIsOutdatedButUsableUntilInstalledAgain) {
+  const std::string older =
+      "#!/bin/sh\naction=\"$1\"\nshift 1\n\"$action\" \"$@\"\necho \"$action\n$@\" "
+      ">/tmp/quoxel.log";
+  memory_.files().addFile(kRunner, bytesFromText(older), 0755);
+  EXPECT_TRUE(QuoxelKit::checkRunnerScriptInstalled(memory_.platform()));
+  EXPECT_TRUE(QuoxelKit::runnerScriptIsOutdated(memory_.platform()));
+  EXPECT_TRUE(QuoxelKit::installRunnerInProposedFolder(memory_.platform()));
+  EXPECT_FALSE(QuoxelKit::runnerScriptIsOutdated(memory_.platform()));
+  memory_.files().addFile(kRunner, bytesFromText(QuoxelKit::runnerScript), 0755);
+  EXPECT_FALSE(QuoxelKit::runnerScriptIsOutdated(memory_.platform()));
 }
 
 TEST_F(RunnerInstallationTest, RefusesToInstallThroughALinkedScriptsFolder) {
@@ -254,12 +250,6 @@ TEST_F(RunnerInstallationTest, RefusesToInstallThroughALinkedScriptsFolder) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].message,
             "runner.sh is not installed: the scripts folder " + kFolder + " is a symbolic link");
-}
-
-TEST(RunnerScriptTest, IsSixLinesWithoutAFinalLineFeed) {
-  EXPECT_EQ(QuoxelKit::runnerScript,
-            "#!/bin/sh\naction=\"$1\"\nshift 1\n\"$action\" \"$@\"\necho \"$action\n$@\" "
-            ">/tmp/quoxel.log");
 }
 
 }  // namespace

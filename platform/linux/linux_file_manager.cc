@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/linux/bounded_read.h"
 #include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 
@@ -164,6 +165,10 @@ class LinuxFileManager final : public FileManager {
     }
     unlinkat(folder.get(), temporaryName.c_str(), 0);
     return false;
+  }
+
+  std::optional<Bytes> contentsAtPath(std::string_view path, std::size_t maxBytes) const override {
+    return readWholeFile(std::string(path), maxBytes);
   }
 
   Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,

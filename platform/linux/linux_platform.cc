@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/linux/dbus_desktop_notifications.h"
 #include "platform/linux/dbus_notification_center.h"
 #include "platform/linux/journal_log.h"
 #include "platform/linux/linux_bundle.h"
@@ -31,6 +32,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
         mainBundle_(makeLinuxBundle(
             options.bundlePath.empty() ? locateMainBundlePath() : options.bundlePath, *images_)),
         notifications_(makeDbusNotificationCenter()),
+        desktopNotifications_(makeDbusDesktopNotifications()),
         log_(makeJournalLog(options.verbose)),
         workspace_(makeLinuxWorkspace()),
         files_(makeLinuxFileManager(
@@ -50,7 +52,8 @@ class LinuxPlatformServices final : public LinuxPlatform {
                   *userTasks_,
                   *files_,
                   options.alerts != nullptr ? *options.alerts : *ownAlerts_,
-                  options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_} {}
+                  options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_,
+                  *desktopNotifications_} {}
 
   ~LinuxPlatformServices() override {
     // Completions may still be on their way to services that are about to go.
@@ -67,6 +70,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
   std::unique_ptr<ImageService> images_;
   std::unique_ptr<Bundle> mainBundle_;
   std::unique_ptr<DistributedNotificationCenter> notifications_;
+  std::unique_ptr<DesktopNotifications> desktopNotifications_;
   std::unique_ptr<Log> log_;
   std::unique_ptr<Workspace> workspace_;
   std::unique_ptr<FileManager> files_;

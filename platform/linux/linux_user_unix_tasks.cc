@@ -2,19 +2,32 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <utility>
+#include <variant>
 
 #include "platform/linux/linux_file_manager.h"
 #include "platform/linux/process_environment.h"
+#include "platform/linux/process_io.h"
 #include "platform/linux/process_spawn.h"
 #include "platform/worker_threads.h"
 
 namespace quoxel {
 
 namespace {
+
+// The checked script reaches the program as descriptor 3 and runs from there, so what starts is
+// the file that was checked, whatever happens to its name meanwhile.
+constexpr char kCheckedScriptPath[] = "/proc/self/fd/3";
 
 // A script file: its folder and its name in that folder.
 struct ScriptLocation {
@@ -29,34 +42,213 @@ Status cannotOpen(const std::string& name, const std::string& reason) {
                        reason + ".");
 }
 
-// Whether `script` may run: see makeLinuxUserUnixTasks.
-Status checkScript(const ScriptLocation& script) {
-  int folder = open(script.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) {
-    if (errno == ENOENT) return cannotOpen(script.name, "there is no such file");
-    if (errno == ELOOP || errno == ENOTDIR) {
-      return cannotOpen(script.name,
-                        "the Application Scripts folder " + script.folder + " is not a folder");
-    }
-    return cannotOpen(script.name, "its folder cannot be read");
+// Whether the folder open at `fd` may hold a script's way. A strict folder must be the user's
+// and writable by the user alone; another may also be root's, and writable by others when
+// sticky (they cannot rename or remove what is ours in it).
+std::optional<std::string> folderRefusal(int fd, const std::string& path, bool strict) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return "the folder " + path + " cannot be read";
+  const bool ours = info.st_uid == getuid() || (!strict && info.st_uid == 0);
+  if (!ours) return "the folder " + path + " belongs to another user";
+  const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (othersWrite && (strict || (info.st_mode & S_ISVTX) == 0)) {
+    return "the folder " + path + " can be changed by other users";
   }
-  int file = openat(folder, script.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  int openError = errno;
-  close(folder);
-  if (file < 0) {
-    return cannotOpen(script.name,
-                      openError == ENOENT ? "there is no such file" : "it cannot be read");
+  return std::nullopt;
+}
+
+// Opens the folder at `path` (absolute, without "." or ".."), checking every folder on the way
+// with folderRefusal: from the home folder down when `path` lies inside it, else from "/". Below
+// that start nothing may be a symbolic link. The scripts folder and the one holding it are
+// checked strictly, as is everything inside the home folder. nullopt (with `why` set) when
+// refused or missing (`missing` set).
+std::unique_ptr<UniqueFd> openCheckedFolder(const std::string& path, std::string& why,
+                                            bool& missing) {
+  const std::string home = homeFolder();
+  const bool inHome = !home.empty() && home != "/" && path.starts_with(home + "/");
+  const std::string start = inHome ? home : "/";
+  auto folder = std::make_unique<UniqueFd>(open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder->valid()) {
+    missing = errno == ENOENT;
+    why = "its folder cannot be read";
+    return nullptr;
+  }
+  std::vector<std::string> names;
+  for (std::size_t begin = start.size(); begin < path.size();) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) names.push_back(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  std::string walked = inHome ? home : "";
+  if (std::optional<std::string> refusal = folderRefusal(folder->get(), start, inHome)) {
+    why = *refusal;
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    walked += "/" + names[i];
+    if (names[i] == "." || names[i] == "..") {
+      why = "the folder " + walked + " is not a plain folder name";
+      return nullptr;
+    }
+    auto next = std::make_unique<UniqueFd>(
+        openat(folder->get(), names[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next->valid()) {
+      missing = errno == ENOENT;
+      why = errno == ENOENT ? "there is no such file"
+            : (errno == ELOOP || errno == ENOTDIR)
+                ? "the folder " + walked + " is a symbolic link or not a folder"
+                : "the folder " + walked + " cannot be read";
+      return nullptr;
+    }
+    const bool strict = inHome || i + 2 >= names.size();
+    if (std::optional<std::string> refusal = folderRefusal(next->get(), walked, strict)) {
+      why = *refusal;
+      return nullptr;
+    }
+    folder = std::move(next);
+  }
+  return folder;
+}
+
+// Why a script may not run: about the file itself ("is a symbolic link") or about its way ("the
+// folder F can be changed by other users", "there is no such file").
+struct Refusal {
+  bool aboutFile;
+  std::string text;
+  bool missing = false;
+
+  // In the words of a task that cannot open `name`.
+  Status asOpenError(const std::string& name) const {
+    return cannotOpen(name, aboutFile ? "it " + text : text);
+  }
+  // Naming the script at `path`.
+  std::string naming(const std::string& path) const { return aboutFile ? path + " " + text : text; }
+};
+
+// Opens the script without following a link anywhere on its way and checks what was opened; the
+// descriptor (O_PATH) of exactly that file, or why it may not run. `executable` also asks for the
+// owner's execute bit.
+std::variant<std::shared_ptr<UniqueFd>, Refusal> openCheckedScript(const ScriptLocation& script,
+                                                                   bool executable = true) {
+  std::string why;
+  bool missing = false;
+  std::unique_ptr<UniqueFd> folder = openCheckedFolder(script.folder, why, missing);
+  if (!folder) return Refusal{false, why, missing};
+  auto file = std::make_shared<UniqueFd>(
+      openat(folder->get(), script.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!file->valid()) {
+    if (errno == ENOENT) return Refusal{false, "there is no such file", true};
+    return Refusal{true, "cannot be read"};
   }
   struct stat info;
-  int statResult = fstat(file, &info);
-  close(file);
-  if (statResult != 0) return cannotOpen(script.name, "it cannot be read");
-  if (S_ISLNK(info.st_mode)) return cannotOpen(script.name, "it is a symbolic link");
-  if (!S_ISREG(info.st_mode)) return cannotOpen(script.name, "it is not a regular file");
-  if (info.st_uid != getuid()) return cannotOpen(script.name, "it belongs to another user");
-  if ((info.st_mode & S_IXUSR) == 0) return cannotOpen(script.name, "it is not executable");
-  return Status::Ok();
+  if (fstat(file->get(), &info) != 0) return Refusal{true, "cannot be read"};
+  if (S_ISLNK(info.st_mode)) return Refusal{true, "is a symbolic link"};
+  if (!S_ISREG(info.st_mode)) return Refusal{true, "is not a regular file"};
+  if (info.st_uid != getuid()) return Refusal{true, "belongs to another user"};
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return Refusal{true, "can be changed by other users"};
+  if (executable && (info.st_mode & S_IXUSR) == 0) return Refusal{true, "is not executable"};
+  return file;
 }
+
+// Keeps the last kStandardErrorTailBytes of what `fd` delivers, passing it on to our own
+// standard error, so a command-line user still sees it.
+class StandardErrorTail {
+ public:
+  // Reads what is there now; false at the end of input or on an error.
+  bool readAvailable(int fd) {
+    char buffer[4096];
+    ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) return true;
+    if (count <= 0) return false;
+    writeAll(STDERR_FILENO, std::string_view(buffer, static_cast<std::size_t>(count)));
+    tail_.append(buffer, static_cast<std::size_t>(count));
+    if (tail_.size() > kStandardErrorTailBytes)
+      tail_.erase(0, tail_.size() - kStandardErrorTailBytes);
+    return true;
+  }
+  std::string take() { return std::move(tail_); }
+
+ private:
+  std::string tail_;
+};
+
+// A started script's process, shared by its task (to end it) and its waiter.
+class RunningScript {
+ public:
+  explicit RunningScript(pid_t pid) : pid_(pid) {}
+
+  void terminate() {
+    std::lock_guard lock(mutex_);
+    // Until the waiter marks the end, the unreaped process keeps its id (and its group's) ours.
+    if (ended_) return;
+    kill(-pid_, SIGTERM);
+    if (!stopAsked_) stopAsked_ = Clock::now();
+  }
+
+  // Waits for the end, reading standard error from `errors` meanwhile; calls `progress` once
+  // when the script runs longer than it allows. A group that outlasts SIGTERM by kKillAfter
+  // gets SIGKILL.
+  TaskOutcome wait(int errors, const TaskProgress& progress) {
+    // The system call itself: glibc 2.36 declares its wrapper without C linkage.
+    UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    StandardErrorTail tail;
+    const Clock::time_point progressAt = Clock::now() + progress.after;
+    bool progressDue = static_cast<bool>(progress.stillRunning);
+    bool errorsOpen = true;
+    while (true) {
+      if (progressDue && Clock::now() >= progressAt) {
+        progressDue = false;
+        progress.stillRunning();
+      }
+      killIfStopIgnored();
+      // Woken now and then: a stop asked meanwhile is looked at without a wake-up of its own.
+      auto timeout = kLongestPoll;
+      if (progressDue) {
+        timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        progressAt - Clock::now()));
+      }
+      pollfd watched[2] = {{process.get(), POLLIN, 0}, {errorsOpen ? errors : -1, POLLIN, 0}};
+      int ready = poll(watched, 2, static_cast<int>(std::max<std::int64_t>(0, timeout.count())));
+      if (ready < 0 && errno != EINTR) break;
+      if (ready <= 0) continue;
+      if (errorsOpen && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        errorsOpen = tail.readAvailable(errors);
+      }
+      // Without a process descriptor the end of standard error stands for the end.
+      if ((watched[0].revents & POLLIN) != 0 || (!process.valid() && !errorsOpen)) break;
+    }
+    // What is still in the pipe belongs to the outcome; what comes later (a child left running)
+    // does not hold it up.
+    fcntl(errors, F_SETFL, fcntl(errors, F_GETFL) | O_NONBLOCK);
+    while (errorsOpen && tail.readAvailable(errors)) {
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    return TaskOutcome{waitForExit(pid_, "the script"), tail.take()};
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kLongestPoll{250};
+  static constexpr std::chrono::seconds kKillAfter{3};
+
+  void killIfStopIgnored() {
+    std::lock_guard lock(mutex_);
+    if (stopAsked_ && Clock::now() - *stopAsked_ >= kKillAfter) {
+      kill(-pid_, SIGKILL);
+      stopAsked_.reset();
+    }
+  }
+
+  const pid_t pid_;
+  std::mutex mutex_;
+  bool ended_ = false;
+  std::optional<Clock::time_point> stopAsked_;
+};
 
 class LinuxUserUnixTask final : public UserUnixTask {
  public:
@@ -64,34 +256,67 @@ class LinuxUserUnixTask final : public UserUnixTask {
       : script_(std::move(script)), workers_(workers) {}
 
   void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
-                            TaskCompletion completion) override {
-    auto finish = [completion = std::move(completion)](std::optional<std::string> error) {
-      if (completion) completion(std::move(error));
+                            TaskCompletion completion, TaskProgress progress) override {
+    auto finish = [completion = std::move(completion)](TaskOutcome outcome) {
+      if (completion) completion(std::move(outcome));
+    };
+    auto failed = [&](std::string error) {
+      workers_.start([finish, error = std::move(error)] { finish(TaskOutcome{error}); });
     };
     // The file may have changed since the task was made.
-    Status allowed = checkScript(script_);
-    if (!allowed.ok()) {
-      workers_.start([finish, error = allowed.message()] { finish(error); });
-      return;
+    auto checked = openCheckedScript(script_);
+    if (const Refusal* refusal = std::get_if<Refusal>(&checked)) {
+      return failed(refusal->asOpenError(script_.name).message());
     }
-    std::string path = script_.path();
-    arguments.insert(arguments.begin(), path);
+    const std::shared_ptr<UniqueFd>& file = std::get<std::shared_ptr<UniqueFd>>(checked);
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+      return failed("cannot run " + script_.path() + ": " + errorText(errno));
+    auto errors = std::make_shared<UniqueFd>(pipeEnds[0]);
+    UniqueFd errorsWriter(pipeEnds[1]);
+    arguments.insert(arguments.begin(), script_.path());
     SpawnOptions options;
     // Not wherever the host happens to stand: a relative name in the script means the same
     // thing from every file manager.
     options.workingDirectory = homeFolder();
+    options.newProcessGroup = true;
+    options.standardError = errorsWriter.get();
+    options.inheritedAs3 = file->get();
     for (auto& [name, value] : environment) options.environment.push_back(name + "=" + value);
-    Result<pid_t> started = spawnProcess(path, arguments, options);
+    Result<pid_t> started = spawnProcess(kCheckedScriptPath, arguments, options);
+    errorsWriter.closeNow();
     if (!started.ok()) {
-      workers_.start([finish, error = started.status().message()] { finish(error); });
-      return;
+      std::string error = started.status().message();
+      // Name the script, not the descriptor it ran from.
+      const std::string prefix = std::string("cannot run ") + kCheckedScriptPath;
+      if (error.starts_with(prefix))
+        error.replace(0, prefix.size(), "cannot run " + script_.path());
+      return failed(std::move(error));
     }
-    workers_.start([finish, pid = started.value()] { finish(waitForExit(pid, "the script")); });
+    auto running = std::make_shared<RunningScript>(started.value());
+    {
+      std::lock_guard lock(mutex_);
+      running_ = running;
+    }
+    workers_.start([finish, running, errors, progress = std::move(progress)] {
+      finish(running->wait(errors->get(), progress));
+    });
+  }
+
+  void terminate() override {
+    std::shared_ptr<RunningScript> running;
+    {
+      std::lock_guard lock(mutex_);
+      running = running_;
+    }
+    if (running) running->terminate();
   }
 
  private:
   const ScriptLocation script_;
   WorkerThreads& workers_;
+  std::mutex mutex_;
+  std::shared_ptr<RunningScript> running_;
 };
 
 class LinuxUserUnixTasks final : public UserUnixTasks {
@@ -108,10 +333,24 @@ class LinuxUserUnixTasks final : public UserUnixTasks {
     if (name.empty() || name == "." || name == ".." || scriptURL.path() != script.path()) {
       return cannotOpen(name, "it is not in the Application Scripts folder " + script.folder);
     }
-    Status allowed = checkScript(script);
-    if (!allowed.ok()) return allowed;
+    auto checked = openCheckedScript(script);
+    if (const Refusal* refusal = std::get_if<Refusal>(&checked)) {
+      return refusal->asOpenError(name);
+    }
     return std::unique_ptr<UserUnixTask>(
         std::make_unique<LinuxUserUnixTask>(std::move(script), workers_));
+  }
+
+  std::optional<std::string> scriptRefusal(const Url& scriptURL) const override {
+    if (!scriptURL.isFileURL()) return "it is not a local file";
+    ScriptLocation script{scriptURL.deletingLastPathComponent().path(),
+                          scriptURL.lastPathComponent()};
+    while (script.folder.size() > 1 && script.folder.ends_with('/')) script.folder.pop_back();
+    // Permission bits that only keep it from running are the installation's affair.
+    auto checked = openCheckedScript(script, /*executable=*/false);
+    const Refusal* refusal = std::get_if<Refusal>(&checked);
+    if (refusal == nullptr || refusal->missing) return std::nullopt;
+    return refusal->naming(script.path());
   }
 
   void waitForPendingCompletions() override { workers_.joinAll(); }

@@ -83,11 +83,21 @@ Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::st
   if (!options.workingDirectory.empty()) {
     posix_spawn_file_actions_addchdir_np(setup.actions(), options.workingDirectory.c_str());
   }
+  int firstClosed = STDERR_FILENO + 1;
+  if (options.inheritedAs3 >= 0) {
+    // dup2 onto itself clears close-on-exec, so the descriptor survives either way.
+    posix_spawn_file_actions_adddup2(setup.actions(), options.inheritedAs3, 3);
+    firstClosed = 4;
+  }
   // Hosts such as file managers hold many descriptors; none of them is the program's business.
-  posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1);
+  posix_spawn_file_actions_addclosefrom_np(setup.actions(), firstClosed);
   // The child starts with default signal handling and an empty mask, whatever the host set.
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
   if (options.newSession) flags |= POSIX_SPAWN_SETSID;
+  if (options.newProcessGroup) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(setup.attributes(), 0);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigset_t all;
@@ -118,6 +128,10 @@ std::optional<std::string> waitForExit(pid_t pid, const std::string& what) {
     // ECHILD: SIGCHLD is ignored and the kernel reaped the child once it ended.
     return std::nullopt;
   }
+  return describeExit(status, what);
+}
+
+std::optional<std::string> describeExit(int status, const std::string& what) {
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return std::nullopt;
     return what + " exited with status " + std::to_string(WEXITSTATUS(status));

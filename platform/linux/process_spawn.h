@@ -14,12 +14,15 @@ namespace quoxel {
 struct SpawnOptions {
   // Starts the program in a session of its own, so it outlives us and our terminal.
   bool newSession = false;
+  // Starts the program as the leader of a process group of its own, so the group can be ended.
+  bool newProcessGroup = false;
   // Descriptor that becomes the program's standard input; -1 gives it /dev/null.
   int standardInput = -1;
-  // Descriptor that becomes the program's standard output; -1 keeps ours.
+  // Descriptors that become the program's standard output and error; -1 keeps ours.
   int standardOutput = -1;
-  // Descriptor that becomes the program's standard error; -1 keeps ours.
   int standardError = -1;
+  // A descriptor the program gets as descriptor 3 (the one other descriptor it gets); -1: none.
+  int inheritedAs3 = -1;
   // The folder the program starts in; "" keeps ours.
   std::string workingDirectory{};
   // "NAME=VALUE" entries set on top of our environment, replacing ours of the same name.
@@ -39,6 +42,9 @@ Result<pid_t> spawnProcess(const std::string& program, const std::vector<std::st
 // `what` names the process in the description ("the script"). When the host ignores SIGCHLD the
 // kernel reaps children itself and the status is lost: the end is then reported as a success.
 std::optional<std::string> waitForExit(pid_t pid, const std::string& what);
+
+// The description waitForExit gives for a wait status.
+std::optional<std::string> describeExit(int status, const std::string& what);
 
 // Reaps `pid` on a detached thread so a program that ends while we run leaves no zombie.
 void reapInBackground(pid_t pid);

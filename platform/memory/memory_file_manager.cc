@@ -60,6 +60,13 @@ std::optional<Bytes> MemoryFileManager::contentsAtPath(std::string_view path) co
   return item->second.contents;
 }
 
+std::optional<Bytes> MemoryFileManager::contentsAtPath(std::string_view path,
+                                                       std::size_t maxBytes) const {
+  std::optional<Bytes> contents = contentsAtPath(path);
+  if (!contents || contents->size() > maxBytes) return std::nullopt;
+  return contents;
+}
+
 std::optional<std::string> MemoryFileManager::symlinkTargetAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto item = items_.find(path);

@@ -37,6 +37,7 @@ class MemoryFileManager final : public FileManager {
   void addSymlink(std::string_view path, std::string_view target);
   // The bytes of the file at `path`; nullopt when no file is there.
   std::optional<Bytes> contentsAtPath(std::string_view path) const;
+  std::optional<Bytes> contentsAtPath(std::string_view path, std::size_t maxBytes) const override;
   // The target of the symlink at `path`; nullopt when no symlink is there.
   std::optional<std::string> symlinkTargetAtPath(std::string_view path) const;
   // Makes the item at `path` belong to another user (items are the caller's when added).

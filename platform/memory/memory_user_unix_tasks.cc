@@ -6,19 +6,34 @@
 
 namespace quoxel {
 
+// What a started task and its worker share: whether it was terminated.
+struct MemoryUserUnixTasks::Held {
+  bool terminated = false;
+};
+
 class MemoryUserUnixTasks::Task final : public UserUnixTask {
  public:
   Task(MemoryUserUnixTasks& owner, Url scriptURL)
-      : owner_(owner), scriptURL_(std::move(scriptURL)) {}
+      : owner_(owner), scriptURL_(std::move(scriptURL)), held_(std::make_shared<Held>()) {}
 
   void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
-                            TaskCompletion completion) override {
-    owner_.execute(scriptURL_, std::move(arguments), std::move(environment), std::move(completion));
+                            TaskCompletion completion, TaskProgress progress) override {
+    owner_.execute(scriptURL_, std::move(arguments), std::move(environment), std::move(completion),
+                   std::move(progress), held_);
+  }
+
+  void terminate() override {
+    std::lock_guard<std::mutex> lock(owner_.mutex_);
+    if (held_->terminated) return;
+    held_->terminated = true;
+    ++owner_.terminations_;
+    owner_.released_.notify_all();
   }
 
  private:
   MemoryUserUnixTasks& owner_;
   const Url scriptURL_;
+  const std::shared_ptr<Held> held_;
 };
 
 void MemoryUserUnixTasks::setScriptsFolder(std::optional<Url> folder) {
@@ -31,9 +46,32 @@ void MemoryUserUnixTasks::setInitError(std::optional<std::string> errorDescripti
   initError_ = std::move(errorDescription);
 }
 
-void MemoryUserUnixTasks::setCompletionError(std::optional<std::string> errorDescription) {
+void MemoryUserUnixTasks::setCompletionError(std::optional<std::string> errorDescription,
+                                             std::string standardError) {
   std::lock_guard<std::mutex> lock(mutex_);
   completionError_ = std::move(errorDescription);
+  completionStandardError_ = std::move(standardError);
+}
+
+void MemoryUserUnixTasks::holdTasks(bool held) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  holding_ = held;
+  released_.notify_all();
+}
+
+void MemoryUserUnixTasks::setScriptRefusal(std::optional<std::string> refusal) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scriptRefusal_ = std::move(refusal);
+}
+
+int MemoryUserUnixTasks::terminations() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return terminations_;
+}
+
+std::optional<std::string> MemoryUserUnixTasks::scriptRefusal(const Url&) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return scriptRefusal_;
 }
 
 void MemoryUserUnixTasks::setRunObserver(std::function<void(const Run&)> observer) {
@@ -81,18 +119,33 @@ bool fitsTheSystem(const std::vector<std::string>& arguments, const TaskEnvironm
 }  // namespace
 
 void MemoryUserUnixTasks::execute(const Url& scriptURL, std::vector<std::string> arguments,
-                                  TaskEnvironment environment, TaskCompletion completion) {
-  std::optional<std::string> error;
+                                  TaskEnvironment environment, TaskCompletion completion,
+                                  TaskProgress progress, const std::shared_ptr<Held>& held) {
+  TaskOutcome outcome;
+  bool started = false;
   if (!fitsTheSystem(arguments, environment)) {
-    error = "cannot run " + scriptURL.path() + ": Argument list too long";
+    outcome.errorDescription = "cannot run " + scriptURL.path() + ": Argument list too long";
   } else {
     std::lock_guard<std::mutex> lock(mutex_);
     runs_.push_back(Run{scriptURL, std::move(arguments), std::move(environment)});
     if (runObserver_) runObserver_(runs_.back());
-    error = completionError_;
+    outcome = TaskOutcome{completionError_, completionStandardError_};
+    started = true;
   }
-  workers_.start([completion = std::move(completion), error = std::move(error)] {
-    if (completion) completion(error);
+  workers_.start([this, started, held, completion = std::move(completion),
+                  progress = std::move(progress), outcome = std::move(outcome)]() mutable {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (started && holding_) {
+      lock.unlock();
+      if (progress.stillRunning) progress.stillRunning();
+      lock.lock();
+      released_.wait(lock, [&] { return !holding_ || held->terminated; });
+    }
+    if (held->terminated) {
+      outcome.errorDescription = "the script was killed by signal 15 (Terminated)";
+    }
+    lock.unlock();
+    if (completion) completion(std::move(outcome));
   });
 }
 

@@ -1,7 +1,9 @@
 #ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
 #define QUOXEL_PLATFORM_MEMORY_MEMORY_USER_UNIX_TASKS_H_
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,8 +30,14 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   void setScriptsFolder(std::optional<Url> folder);
   // initWithURL fails with this description while it is set.
   void setInitError(std::optional<std::string> errorDescription);
-  // Tasks started while this is set end with this description.
-  void setCompletionError(std::optional<std::string> errorDescription);
+  // Tasks started while this is set end with this description and standard error.
+  void setCompletionError(std::optional<std::string> errorDescription,
+                          std::string standardError = {});
+  // While held, started tasks do not end until terminated (ending "the script was killed by
+  // signal 15 (Terminated)") or released; a task's progress callback runs as soon as it is held.
+  void holdTasks(bool held);
+  // scriptRefusal answers this for every URL while it is set.
+  void setScriptRefusal(std::optional<std::string> refusal);
   // Called with each run as it starts, before its completion: where a test looks at what the
   // script would find then.
   void setRunObserver(std::function<void(const Run&)> observer);
@@ -38,19 +46,29 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   std::vector<Url> initURLs() const;
   // Every task started, in order.
   std::vector<Run> runs() const;
+  // How many started tasks have been terminated.
+  int terminations() const;
 
   Result<std::unique_ptr<UserUnixTask>> initWithURL(const Url& scriptURL) override;
+  std::optional<std::string> scriptRefusal(const Url& scriptURL) const override;
   void waitForPendingCompletions() override;
 
  private:
   class Task;
+  struct Held;
   void execute(const Url& scriptURL, std::vector<std::string> arguments,
-               TaskEnvironment environment, TaskCompletion completion);
+               TaskEnvironment environment, TaskCompletion completion, TaskProgress progress,
+               const std::shared_ptr<Held>& held);
 
   mutable std::mutex mutex_;
+  std::condition_variable released_;
   std::optional<Url> scriptsFolder_;
   std::optional<std::string> initError_;
   std::optional<std::string> completionError_;
+  std::string completionStandardError_;
+  std::optional<std::string> scriptRefusal_;
+  bool holding_ = false;
+  int terminations_ = 0;
   std::function<void(const Run&)> runObserver_;
   std::vector<Url> initURLs_;
   std::vector<Run> runs_;

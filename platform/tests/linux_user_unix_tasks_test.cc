@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/argument_limit.h"
 #include "platform/linux/linux_file_manager.h"
@@ -46,23 +50,28 @@ class LinuxUserUnixTasksTest : public testing::Test {
     return path;
   }
 
-  // Runs the script at `path` to its end; the completion's error.
-  std::optional<std::string> run(const std::string& path, std::vector<std::string> arguments,
-                                 TaskEnvironment environment = {}) {
+  // Runs the script at `path` to its end; the completion's outcome.
+  TaskOutcome runToEnd(const std::string& path, std::vector<std::string> arguments,
+                       TaskEnvironment environment = {}) {
     Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(path));
     EXPECT_TRUE(task.ok()) << task.status().message();
-    if (!task.ok()) return "no task";
+    if (!task.ok()) return TaskOutcome{"no task"};
     int calls = 0;
-    std::optional<std::string> error;
+    TaskOutcome outcome;
     task.value()->executeWithArguments(std::move(arguments), std::move(environment),
-                                       [&](std::optional<std::string> result) {
+                                       [&](TaskOutcome result) {
                                          ++calls;
-                                         error = std::move(result);
+                                         outcome = std::move(result);
                                        });
     task.value().reset();  // the task may go before the script ends
     tasks_->waitForPendingCompletions();
     EXPECT_EQ(calls, 1);
-    return error;
+    return outcome;
+  }
+  // The completion's error.
+  std::optional<std::string> run(const std::string& path, std::vector<std::string> arguments,
+                                 TaskEnvironment environment = {}) {
+    return runToEnd(path, std::move(arguments), std::move(environment)).errorDescription;
   }
 
   DefaultsTestFolder folder_;
@@ -86,8 +95,11 @@ TEST_F(LinuxUserUnixTasksTest, RunsTheScriptWithItsArgumentsExactly) {
                                              "cat >> '" +
                                              out + "'\n",
                                          fs::perms::owner_all);
-  const int ours = open("/dev/null", O_RDONLY);  // inheritable on purpose
-  ASSERT_GE(ours, 3);
+  // Inheritable on purpose, and above 3, which the script holds itself.
+  const int opened = open("/dev/null", O_RDONLY);
+  const int ours = fcntl(opened, F_DUPFD, 10);
+  close(opened);
+  ASSERT_GE(ours, 10);
   const std::vector<std::string> arguments = {"/bin/sh", "/tmp/a b/Greet.sh",
                                               "/x/it's \"quoted\" $HOME * \\ end", ""};
   std::vector<std::string> withLeakProbe = arguments;
@@ -95,7 +107,8 @@ TEST_F(LinuxUserUnixTasksTest, RunsTheScriptWithItsArgumentsExactly) {
   EXPECT_EQ(run(script, withLeakProbe), std::nullopt);
   close(ours);
 
-  std::string expected = "[" + script + "]\n";
+  // What runs is the descriptor that was checked, not whatever the name leads to by then.
+  std::string expected = "[/proc/self/fd/3]\n";
   for (const std::string& argument : arguments) expected += "[" + argument + "]\n";
   EXPECT_EQ(readText(out), expected);
 }
@@ -201,8 +214,162 @@ TEST_F(LinuxUserUnixTasksTest, RefusesAScriptsFolderThatIsASymlink) {
   Result<std::unique_ptr<UserUnixTask>> task =
       tasks_->initWithURL(Url::fileURLWithPath(scripts_ + "/runner.sh"));
   ASSERT_FALSE(task.ok());
-  EXPECT_NE(task.status().message().find("is not a folder"), std::string::npos)
+  EXPECT_NE(task.status().message().find("is a symbolic link or not a folder"), std::string::npos)
       << task.status().message();
+}
+
+// Another user who may change a folder on the way could swap runner.sh between the check and
+// the start; a linked Application Scripts folder runs another folder's runner.sh.
+TEST_F(LinuxUserUnixTasksTest, RefusesAScriptOthersCouldSwap) {
+  const std::string script =
+      writeScript(scripts_ + "/runner.sh", "#!/bin/sh\n", fs::perms::owner_all);
+  const std::string applicationScripts = fs::path(scripts_).parent_path().string();
+  const std::string data = folder_.path() + "/data";
+  const struct {
+    std::string name;
+    std::string folder;
+    fs::perms mode;
+    std::string reason;
+  } cases[] = {
+      {"scripts folder writable by others", scripts_, fs::perms::all,
+       "the folder " + scripts_ + " can be changed by other users"},
+      {"scripts folder writable by the group", scripts_,
+       fs::perms::owner_all | fs::perms::group_all, "can be changed by other users"},
+      {"sticky does not help the scripts folder", scripts_, fs::perms::all | fs::perms::sticky_bit,
+       "can be changed by other users"},
+      {"Application Scripts folder writable by others", applicationScripts, fs::perms::all,
+       "the folder " + applicationScripts + " can be changed by other users"},
+      {"a folder further up, not sticky", data, fs::perms::all,
+       "the folder " + data + " can be changed by other users"},
+      {"runner.sh writable by others", script, fs::perms::all, "can be changed by other users"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::perms before = fs::status(c.folder).permissions();
+    fs::permissions(c.folder, c.mode, fs::perm_options::replace);
+    Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(script));
+    std::optional<std::string> refusal = tasks_->scriptRefusal(Url::fileURLWithPath(script));
+    fs::permissions(c.folder, before, fs::perm_options::replace);
+    ASSERT_FALSE(task.ok());
+    EXPECT_NE(task.status().message().find(c.reason), std::string::npos) << task.status().message();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find(c.reason), std::string::npos) << *refusal;
+  }
+  // A sticky folder above the scripts (as /tmp) keeps what is ours in it ours.
+  const fs::perms before = fs::status(data).permissions();
+  fs::permissions(data, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+  EXPECT_EQ(tasks_->scriptRefusal(Url::fileURLWithPath(script)), std::nullopt);
+  fs::permissions(data, before, fs::perm_options::replace);
+
+  // The Application Scripts folder a link to another: refused by the check as by the task.
+  const std::string other = folder_.path() + "/other";
+  fs::create_directories(other + "/" + fs::path(scripts_).filename().string());
+  writeScript(other + "/" + fs::path(scripts_).filename().string() + "/runner.sh", "#!/bin/sh\n",
+              fs::perms::owner_all);
+  fs::rename(applicationScripts, applicationScripts + ".real");
+  fs::create_directory_symlink(other, applicationScripts);
+  EXPECT_FALSE(tasks_->initWithURL(Url::fileURLWithPath(script)).ok());
+  std::optional<std::string> linked = tasks_->scriptRefusal(Url::fileURLWithPath(script));
+  ASSERT_TRUE(linked.has_value());
+  EXPECT_NE(linked->find("symbolic link"), std::string::npos) << *linked;
+  // Nothing there is no refusal: it is simply missing.
+  EXPECT_EQ(tasks_->scriptRefusal(Url::fileURLWithPath(folder_.path() + "/none/runner.sh")),
+            std::nullopt);
+}
+
+TEST_F(LinuxUserUnixTasksTest, KeepsTheLastOfStandardErrorForTheOutcome) {
+  const struct {
+    std::string name;
+    std::string body;
+    std::optional<std::string> error;
+    std::string standardError;
+  } cases[] = {
+      {"a syntax error", "#!/bin/sh\nif then\n", "the script exited with status 2", "Syntax error"},
+      {"exit 1 after a message", "#!/bin/sh\necho 'no luck' >&2\nexit 1\n",
+       "the script exited with status 1", "no luck\n"},
+      {"a missing program", "#!/bin/sh\n/nonexistent/tool\n", "the script exited with status 127",
+       "/nonexistent/tool: not found"},
+      // A child left running with standard error open does not hold the outcome up.
+      {"a background child",
+       "#!/bin/sh\necho bye >&2\nsleep 60 &\necho $! > '" + folder_.path() + "/child'\n",
+       std::nullopt, "bye\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskOutcome outcome =
+        runToEnd(writeScript(scripts_ + "/case.sh", c.body, fs::perms::owner_all), {});
+    EXPECT_EQ(outcome.errorDescription, c.error);
+    EXPECT_NE(outcome.standardError.find(c.standardError), std::string::npos)
+        << outcome.standardError;
+  }
+  // A flood keeps only its last 8 KiB.
+  TaskOutcome flood = runToEnd(
+      writeScript(scripts_ + "/flood.sh",
+                  "#!/bin/sh\ni=0\nwhile [ $i -lt 3000 ]; do echo \"line $i\" >&2; i=$((i+1)); "
+                  "done\necho last >&2\n",
+                  fs::perms::owner_all),
+      {});
+  EXPECT_EQ(flood.standardError.size(), kStandardErrorTailBytes);
+  EXPECT_TRUE(flood.standardError.ends_with("line 2999\nlast\n"));
+  kill(std::stoi(readText(folder_.path() + "/child")), SIGTERM);
+}
+
+// A long script is said to be running, and terminating it ends its whole process group.
+TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
+  const std::string pids = folder_.path() + "/pids";
+  const std::string script =
+      writeScript(scripts_ + "/long.sh", "#!/bin/sh\nsleep 60 &\necho $! > '" + pids + "'\nwait\n",
+                  fs::perms::owner_all);
+  Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(script));
+  ASSERT_TRUE(task.ok());
+  std::shared_ptr<UserUnixTask> running = std::move(task).value();
+  std::atomic<int> stillRunning = 0;
+  std::optional<std::string> error;
+  running->executeWithArguments(
+      {}, {}, [&](TaskOutcome outcome) { error = outcome.errorDescription; },
+      TaskProgress{std::chrono::milliseconds(200), [&] {
+                     ++stillRunning;
+                     running->terminate();
+                   }});
+  tasks_->waitForPendingCompletions();
+  EXPECT_EQ(stillRunning, 1);
+  EXPECT_EQ(error, "the script was killed by signal 15 (Terminated)");
+  const pid_t child = std::stoi(readText(pids));
+  // The sleep was in the group: it is gone (or a zombie of init's) soon after.
+  bool gone = false;
+  for (int wait = 0; wait < 200 && !gone; ++wait) {
+    std::string state = readText("/proc/" + std::to_string(child) + "/stat");
+    gone = state.empty() || state.find(") Z") != std::string::npos;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
+  // A quick script is never said to be running; ending it after its end does nothing.
+  TaskOutcome quick;
+  int told = 0;
+  running = std::move(tasks_
+                          ->initWithURL(Url::fileURLWithPath(writeScript(
+                              scripts_ + "/quick.sh", "#!/bin/sh\n", fs::perms::owner_all)))
+                          .value());
+  running->executeWithArguments(
+      {}, {}, [&](TaskOutcome outcome) { quick = outcome; },
+      TaskProgress{std::chrono::seconds(5), [&] { ++told; }});
+  tasks_->waitForPendingCompletions();
+  running->terminate();
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(quick.errorDescription, std::nullopt);
+
+  // A script that ignores SIGTERM is ended all the same.
+  running = std::move(tasks_
+                          ->initWithURL(Url::fileURLWithPath(writeScript(
+                              scripts_ + "/stubborn.sh", "#!/bin/sh\ntrap '' TERM\nsleep 60\n",
+                              fs::perms::owner_all)))
+                          .value());
+  TaskOutcome stubborn;
+  running->executeWithArguments(
+      {}, {}, [&](TaskOutcome outcome) { stubborn = outcome; },
+      TaskProgress{std::chrono::milliseconds(100), [&] { running->terminate(); }});
+  tasks_->waitForPendingCompletions();
+  EXPECT_EQ(stubborn.errorDescription, "the script was killed by signal 9 (Killed)");
 }
 
 TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {
@@ -214,7 +381,8 @@ TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {
   fs::remove(script);
   fs::create_symlink("/bin/true", script);
   std::optional<std::string> error;
-  task.value()->executeWithArguments({}, {}, [&](std::optional<std::string> e) { error = e; });
+  task.value()->executeWithArguments(
+      {}, {}, [&](TaskOutcome outcome) { error = outcome.errorDescription; });
   tasks_->waitForPendingCompletions();
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("symbolic link"), std::string::npos) << *error;

@@ -75,8 +75,9 @@ TEST(MemoryUserUnixTasksTest, RecordsRunsAndEndsAsScripted) {
   ASSERT_TRUE(task.ok());
   tasks.setCompletionError("the script exited with status 3");
   std::optional<std::string> error;
-  task.value()->executeWithArguments({"/bin/sh", "/tmp/Greet.sh", ""}, {{"NAME", "value"}},
-                                     [&](std::optional<std::string> e) { error = e; });
+  task.value()->executeWithArguments(
+      {"/bin/sh", "/tmp/Greet.sh", ""}, {{"NAME", "value"}},
+      [&](TaskOutcome outcome) { error = outcome.errorDescription; });
   task.value().reset();
   tasks.waitForPendingCompletions();
   EXPECT_EQ(error, "the script exited with status 3");

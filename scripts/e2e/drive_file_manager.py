@@ -5,6 +5,9 @@ Usage: drive_file_manager.py MANAGER WATCHED OUTSIDE QUOXEL FAILURE_SHOT
 The file manager shows WATCHED (a watched folder holding target.txt; OUTSIDE holds other.txt and
 is not watched); the settings hold one enabled script action "Mark" that writes "<target>.ran".
 Exits 0 when every check passed, 1 with the reason and a screenshot otherwise.
+QUOXEL_E2E_CASE=script-outcomes checks instead, with the actions "Fail" and "Slow", that a failing
+script's standard error reaches the notices QUOXEL_E2E_NOTICES records and that a long script is
+shown running and ends when its notice's "Stop" is chosen.
 QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items;
 QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
 """
@@ -322,7 +325,8 @@ def check_caja_toolbar(app, menus):
     log("toolbar button: its menu ran the action on the folder")
 
 
-def run():
+def open_window():
+    """The file manager on the accessibility bus, its window sized and in the list view."""
     started = time.monotonic()
     Atspi.set_timeout(3000, 15000)
     menus = Menus()
@@ -335,6 +339,12 @@ def run():
     pump(1.0)
     list_view()
     log(f"window up in {time.monotonic() - started:.1f} s")
+    return app, menus
+
+
+def run():
+    started = time.monotonic()
+    app, menus = open_window()
 
     items = open_menu(app, menus, "target.txt", r"\bMark$")
     names = [title(item) for item in items]
@@ -373,6 +383,43 @@ def run():
     log(f"all checks passed in {time.monotonic() - started:.1f} s")
 
 
+def notices():
+    with open(os.environ["QUOXEL_E2E_NOTICES"]) as record:
+        return record.read().splitlines()
+
+
+def notice(pattern, what):
+    return wait(lambda: next((line for line in notices() if re.search(pattern, line)), None),
+                what, 15)
+
+
+def run_script_outcomes():
+    app, menus = open_window()
+    target = os.path.join(WATCHED, "target.txt")
+
+    items = open_menu(app, menus, "target.txt", r"\bFail$")
+    choose(named(items, r"\bFail$")[0])
+    failed = notice(r"^notify \d+ 0 0 \u201cFail\u201d failed\|", "the failure notice")
+    expected = f"The script exited with status 3.\\ncannot go on with {target}"
+    if expected not in failed:
+        raise Failure(f"the failure notice says {failed!r}")
+    log("a failing script's status and standard error reached the notification server")
+
+    items = open_menu(app, menus, "target.txt", r"\bSlow$")
+    choose(named(items, r"\bSlow$")[0])
+    running = notice(r"^notify \d+ 0 1 Running \u201cSlow\u201d on 1 item\u2026\|\|stop,Stop$",
+                     "the running notice with Stop")
+    number = running.split()[1]
+    # The recorder chooses Stop; the outcome takes the running notice's place.
+    notice(rf"^notify {number} {number} 0 \u201cSlow\u201d failed\|The script was killed by "
+           r"signal 15", "the stopped script's notice in place of the running one")
+    pid = open(os.path.join(os.environ["HOME"], "slow.pid")).read().strip()
+    wait(lambda: not os.path.exists(f"/proc/{pid}") or
+         open(f"/proc/{pid}/stat").read().split(") ")[1].startswith("Z"),
+         "the stopped script's shell to end", 10)
+    log("a long script was shown running and ended by its notice's Stop")
+
+
 def write_tree(path):
     """The accessible tree of every application, to see why a check failed."""
     def describe(node, depth, out):
@@ -393,7 +440,10 @@ def write_tree(path):
 
 def main():
     try:
-        run()
+        if os.environ.get("QUOXEL_E2E_CASE") == "script-outcomes":
+            run_script_outcomes()
+        else:
+            run()
     except (Failure, subprocess.CalledProcessError, GLib.Error) as error:
         print(f"e2e-{MANAGER}: FAILED: {error}", file=sys.stderr, flush=True)
         subprocess.run(["import", "-window", "root", FAILURE_SHOT], check=False)

@@ -10,6 +10,9 @@
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
 # Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
+#   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
+#   script's standard error reaches the session's notification server (the tests' recorder), and
+#   a long one shows a notice whose "Stop" ends it.
 set -euo pipefail
 manager=${1:?usage: file-manager.sh MANAGER BUILD_DIR}
 build=$(cd "${2:?usage: file-manager.sh MANAGER BUILD_DIR}" && pwd)
@@ -156,6 +159,12 @@ echo content >"$outside/other.txt"
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
 "$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
   >/dev/null
+if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
+  "$quoxel" actions add-script Fail --shell /bin/sh \
+    --script 'echo "cannot go on with $1" >&2; exit 3' >/dev/null 2>&1
+  "$quoxel" actions add-script Slow --shell /bin/sh \
+    --script 'echo $$ > "$HOME/slow.pid"; sleep 60' >/dev/null 2>&1
+fi
 
 # The module where the file manager looks, seen only here: an overlay over the nearest folder
 # that exists (Debian does not create some extension folders).
@@ -190,6 +199,14 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress | tr -d ' ')
 xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y_bus"
+
+if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
+  # The session's notification server: it records each notice and chooses "Stop" as a user would.
+  export QUOXEL_E2E_NOTICES="$root/notices"
+  "$build/platform/notification_recorder" "$QUOXEL_E2E_NOTICES" --invoke stop --after-ms 500 &
+  for _ in $(seq 100); do grep -q '^ready' "$QUOXEL_E2E_NOTICES" 2>/dev/null && break; sleep 0.05; done
+  grep -q '^ready' "$QUOXEL_E2E_NOTICES" || fail "the notification recorder did not start"
+fi
 
 "${start[@]}" "$watched" >"$root/$manager.log" 2>&1 &
 status=0

@@ -450,7 +450,12 @@ TEST_F(HostCommandsTest, EveryChangeOfASettingIsAnnounced) {
     SCOPED_TRACE(::testing::PrintToString(step.args));
     ProcessResult result = runQuoxel(step.args, onTheBus, home());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    if (step.args[1] == "add-script") {
+      // The first script action installs the runner script, and says so.
+      EXPECT_TRUE(result.err.starts_with("quoxel: Installed the runner script")) << result.err;
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
     std::unique_lock lock(mutex);
     EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
                                  [&] {

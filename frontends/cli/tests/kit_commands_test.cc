@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kRunnerScript =
+// The runner.sh of earlier releases: its exit status was its echo's.
+constexpr std::string_view kOlderRunnerScript =
     "#!/bin/sh\naction=\"$1\"\nshift 1\n\"$action\" \"$@\"\necho \"$action\n$@\" >/tmp/quoxel.log";
 
 std::string plist(const std::string& identifier, const std::string& executable) {
@@ -116,7 +117,19 @@ TEST_F(KitCommandsTest, InstallsAndChecksTheRunnerScript) {
   ProcessResult install = run({"runner", "install", "--folder", scriptsRoot().string()});
   EXPECT_EQ(install.exitCode, 0) << install.err;
   EXPECT_EQ(install.out, "true\n");
-  EXPECT_EQ(readFile(runner()), kRunnerScript);
+  EXPECT_EQ(fs::status(runner()).permissions(), fs::perms(0755));
+  EXPECT_EQ(run({"runner", "check"}).out, "true\n");
+
+  // An older runner still runs, and says it is outdated until installed again; without a
+  // terminal and without --folder, the install goes into the proposed folder.
+  writeFile(runner(), std::string(kOlderRunnerScript));
+  ProcessResult outdated = run({"runner", "check"});
+  EXPECT_EQ(outdated.exitCode, 0);
+  EXPECT_EQ(outdated.out, "outdated\n");
+  EXPECT_NE(outdated.err.find("older version"), std::string::npos) << outdated.err;
+  fs::remove_all(runner().parent_path());
+  ProcessResult proposed = run({"runner", "install"});
+  EXPECT_EQ(proposed.exitCode, 0) << proposed.err;
   EXPECT_EQ(fs::status(runner()).permissions(), fs::perms(0755));
   EXPECT_EQ(run({"runner", "check"}).out, "true\n");
 
@@ -153,6 +166,42 @@ TEST_F(KitCommandsTest, LinksInPlaceOfTheRunnerOrItsFolderAreRefusedAndKept) {
       << install.err;
   EXPECT_FALSE(fs::exists(target / "runner.sh"));
   EXPECT_TRUE(fs::is_symlink(folder));
+
+  // A linked Application Scripts folder runs another folder's runner.sh: refused just so.
+  fs::remove(folder);
+  const fs::path others = home() / "others";
+  fs::create_directories(others / folder.filename());
+  writeFile(others / folder.filename() / "runner.sh", "#!/bin/sh\n\"$@\"\n");
+  fs::permissions(others / folder.filename() / "runner.sh", fs::perms(0755));
+  fs::rename(scriptsRoot(), home() / "scripts-real");
+  fs::create_directory_symlink(others, scriptsRoot());
+  check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.err.find("is a symbolic link"), std::string::npos) << check.err;
+}
+
+// A folder others may change lets them swap runner.sh between the check and the start.
+TEST_F(KitCommandsTest, ARunnerFolderOthersMayChangeIsRefused) {
+  ASSERT_EQ(run({"runner", "install"}).exitCode, 0);
+  ASSERT_EQ(run({"runner", "check"}).out, "true\n");
+  fs::permissions(runner().parent_path(), fs::perms(0777));
+  ProcessResult check = run({"runner", "check"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "false\n");
+  EXPECT_NE(check.err.find("the folder " + runner().parent_path().string() +
+                           " can be changed by other users"),
+            std::string::npos)
+      << check.err;
+  EXPECT_TRUE(fs::exists(runner()));
+  // And a script action does not run.
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  ASSERT_EQ(run({"actions", "add-script", "Mark", "--shell", "/bin/sh", "--script",
+                 "touch '" + (home() / "ran").string() + "'"})
+                .exitCode,
+            0);
+  writeFile(home() / "Work/a.txt", "");
+  EXPECT_EQ(run({"menu", "--select", "Work/a.txt", "--choose", "0"}).exitCode, 1);
+  EXPECT_FALSE(fs::exists(home() / "ran"));
 }
 
 TEST_F(KitCommandsTest, AnswersTheBlacklistLineByLine) {
@@ -212,13 +261,6 @@ TEST_F(KitCommandsTest, AddFolderAndOpenHostReachTheirPrograms) {
 }
 
 TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
-  // runner.sh overwrites /tmp/quoxel.log: one test process at a time, and put it back after.
-  const int lock = ::open("/tmp/quoxel-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-  ASSERT_GE(lock, 0);
-  ::flock(lock, LOCK_EX);
-  const bool hadLog = fs::exists("/tmp/quoxel.log");
-  const std::string savedLog = hadLog ? readFile("/tmp/quoxel.log") : "";
-
   ASSERT_EQ(run({"runner", "install", "--folder", scriptsRoot().string()}).exitCode, 0);
   ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
   const fs::path marker = home() / "marker.txt";
@@ -246,13 +288,6 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.err.find("quoxel: the chosen command failed: "), std::string::npos)
       << failed.err;
-
-  if (hadLog) {
-    writeFile("/tmp/quoxel.log", savedLog);
-  } else {
-    fs::remove("/tmp/quoxel.log");
-  }
-  ::close(lock);
 }
 
 TEST_F(KitCommandsTest, TenThousandSelectedItemsOpenWithTheApplication) {

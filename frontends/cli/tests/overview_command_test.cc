@@ -113,7 +113,8 @@ TEST_F(OverviewTest, ShowsFoldersActionsAndOptions) {
   // The options as the extension reads them: one stored, one at its default.
   EXPECT_TRUE(hasLine({"showQuoxel: true"})) << result.out;
   EXPECT_TRUE(hasLine({"collapseContextMenu: true"})) << result.out;
-  EXPECT_TRUE(hasLine({"not installed", lines(ok({"runner", "path"})).at(0)})) << result.out;
+  // Adding the script action installed it.
+  EXPECT_TRUE(hasLine({"  installed", lines(ok({"runner", "path"})).at(0)})) << result.out;
   EXPECT_TRUE(hasLine({"How to change it"})) << result.out;
   EXPECT_TRUE(hasLine({"quoxel folders add PATH"})) << result.out;
 

@@ -5,6 +5,7 @@
 
 #include "extension/action_key_equivalent.h"
 #include "model/action_checks.h"
+#include "kit/quoxel_kit.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
@@ -269,6 +270,11 @@ EditResult SettingsEditor::addAction(const ActionModel& action) {
   if (Status refused = checkActionToStore(action); !refused.ok()) return {false, refused.message()};
   EditResult result = insert<ActionModel>(action, snapshot_.actions.size() + 1);
   result = withWarnings(std::move(result), action);
+  // The first script action brings what every script action runs through.
+  if (result.saved && action.actionType() == ActionType::script) {
+    if (std::optional<std::string> installed = QuoxelKit::installRunnerIfMissing(platform_))
+      result.message += (result.message.empty() ? "" : " ") + *installed;
+  }
   return remember(result, [this, uuid = action.uuid()] {
     return edit<ActionModel>([&uuid](std::vector<ActionModel>& actions) {
       if (auto at = find(actions, uuid)) takeAt(actions, *at);

@@ -11,8 +11,12 @@ RunnerStatus runnerStatus(Platform& platform) {
   if (!runner) return {RunnerStatus::State::kNoScriptsFolder, ""};
   RunnerStatus status{RunnerStatus::State::kInstalled, runner->path()};
   if (!QuoxelKit::checkRunnerScriptInstalled(platform)) {
-    status.state = platform.files.fileExistsAtPath(status.path) ? RunnerStatus::State::kNotUsable
-                                                                : RunnerStatus::State::kMissing;
+    status.state = platform.files.attributesOfItemAtPath(status.path).ok()
+                       ? RunnerStatus::State::kNotUsable
+                       : RunnerStatus::State::kMissing;
+    status.refusal = QuoxelKit::runnerScriptRefusal(platform).value_or("");
+  } else if (QuoxelKit::runnerScriptIsOutdated(platform)) {
+    status.state = RunnerStatus::State::kOutdated;
   }
   return status;
 }

@@ -13,12 +13,14 @@ namespace quoxel::settings {
 struct RunnerStatus {
   enum class State {
     kInstalled,        // in place and usable
+    kOutdated,         // in place and usable, but an older text: installing again updates it
     kMissing,          // not there (a file with permissions too low is removed by the check)
     kNotUsable,        // something is there that the check refuses and keeps (a symbolic link)
     kNoScriptsFolder,  // the system gives no Application Scripts folder at all
   };
   State state = State::kMissing;
-  std::string path;  // where runner.sh belongs; "" for kNoScriptsFolder
+  std::string path;          // where runner.sh belongs; "" for kNoScriptsFolder
+  std::string refusal = {};  // kNotUsable: why the script task refuses it, when it says
 };
 
 // Runs the kit's check (QuoxelKit::checkRunnerScriptInstalled), as the host application does.

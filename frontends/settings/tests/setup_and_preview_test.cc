@@ -72,6 +72,11 @@ TEST(SetupStatusTest, TheRunnerStateFollowsTheKitsCheck) {
          files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0755);
        },
        RunnerStatus::State::kInstalled},
+      {"an older text: still runs, to be updated",
+       [](MemoryFileManager& files, const std::string& path) {
+         files.addFile(path, bytesFromText("#!/bin/sh\n\"$@\"\necho done >/tmp/quoxel.log"), 0755);
+       },
+       RunnerStatus::State::kOutdated},
       {"permissions too low: removed by the check",
        [](MemoryFileManager& files, const std::string& path) {
          files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0644);

@@ -99,14 +99,12 @@ TEST(ActionRuleTest, TheCommandAndTheEditorGiveTheSameVerdicts) {
             : ActionModel(input.shellOrApplication);
     action.name = input.name;
     const settings::EditResult edited = editor.addAction(action);
-    const Verdict byEditor = !edited.saved            ? Verdict::kRefused
-                             : edited.message.empty() ? Verdict::kStored
-                                                      : Verdict::kWarned;
+    // The message may also tell of other work (the first script action installs the runner).
+    const bool warned = edited.message.find("is saved, but cannot run now: ") != std::string::npos;
+    const Verdict byEditor = !edited.saved ? Verdict::kRefused
+                             : warned      ? Verdict::kWarned
+                                           : Verdict::kStored;
     EXPECT_EQ(nameOf(byEditor), nameOf(input.expected)) << edited.message;
-    if (byEditor == Verdict::kWarned) {
-      EXPECT_NE(edited.message.find("is saved, but cannot run now: "), std::string::npos)
-          << edited.message;
-    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "frontends/settings/core/settings_editor.h"
 #include "kit/quoxel_kit.h"
+#include "platform/linux/linux_program_checks.h"
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_platform.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 TEST(FirstScriptActionTest, InstallsAMissingRunnerAndSaysSo) {
   MemoryPlatform memory;
-  SettingsEditor editor(memory.platform());
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
+  SettingsEditor editor(memory.platform(), *programs);
   const std::string runner = QuoxelKit::runnerURL(memory.platform())->path();
 
   // An application action needs no runner.

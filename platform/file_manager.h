@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,11 @@ class FileManager {
   // flag.
   virtual Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
                                       std::optional<std::uint32_t> posixPermissions) = 0;
+
+  // `path` as the kernel reaches it (realpath): absolute, with ".", ".." and every symlink on
+  // the way resolved. nullopt when some part of it is missing, not a folder where one is needed,
+  // or a symlink loop.
+  virtual std::optional<std::string> resolvingSymlinksInPath(std::string_view path) const = 0;
 
   // Attributes of the item at `path`, not following a final symlink.
   virtual Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const = 0;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -195,6 +196,15 @@ class LinuxFileManager final : public FileManager {
       }
     }
     return Status::Ok();
+  }
+
+  std::optional<std::string> resolvingSymlinksInPath(std::string_view path) const override {
+    if (!path.starts_with('/')) return std::nullopt;
+    char* resolved = realpath(std::string(path).c_str(), nullptr);
+    if (resolved == nullptr) return std::nullopt;
+    std::string text(resolved);
+    free(resolved);
+    return text;
   }
 
   Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const override {

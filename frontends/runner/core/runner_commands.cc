@@ -4,9 +4,11 @@
 #include <iostream>
 
 #include "frontends/runner/core/request_file.h"
+#include "model/folder_model.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
+#include "platform/text.h"
 
 namespace quoxel {
 namespace {
@@ -43,6 +45,29 @@ bool isConfiguredApplication(Platform& platform, const std::string& applicationP
     }
   }
   return false;
+}
+
+// Why `items` may not be opened, or nullopt when each lies in an enabled watched folder, as
+// stored now. Links and dots are resolved on both sides first, so a path that only looks as if
+// it were inside (".." or a link leading out) is refused.
+std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std::string>& items) {
+  std::vector<std::string> folders;
+  for (const std::string& path : enabledPaths(SharedSettings::of(platform))) {
+    if (std::optional<std::string> folder = platform.files.resolvingSymlinksInPath(path)) {
+      folders.push_back(*folder);
+    }
+  }
+  const text::PrefixSet watched(folders);
+  for (const std::string& item : items) {
+    std::optional<std::string> resolved = platform.files.resolvingSymlinksInPath(item);
+    if (!resolved) return quoted(item) + " cannot be found.";
+    if (!watched.containsPrefixOf(*resolved)) {
+      return quoted(item) +
+             " is not in a folder Quoxel watches. Quoxel opens only items in its watched "
+             "folders.";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,6 +113,9 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
                              " is not the application of an enabled action. Quoxel opens items "
                              "only with the applications of its actions.",
                          kRunnerFailure);
+  }
+  if (std::optional<std::string> refusal = itemRefusal(platform, request.items)) {
+    return runnerFailure(platform, "Quoxel did not open the items", *refusal, kRunnerFailure);
   }
   std::vector<Url> items;
   for (const std::string& item : request.items) items.push_back(Url::fileURLWithPath(item));

@@ -26,7 +26,8 @@ int serveRequest(Platform& platform, std::string_view argument);
 
 // Opens the request's items with its application through the workspace and waits for the
 // outcome, when the application is the applicationPath of an enabled application action of the
-// stored settings, read now; any other application is refused and nothing starts. Exit code
+// stored settings, read now, and every item lies in an enabled watched folder, read now too
+// (links and ".." resolved first); anything else is refused and nothing starts. Exit code
 // kRunnerSuccess, or kRunnerFailure with the failure reported.
 int performRunApp(Platform& platform, const RunAppRequest& request);
 

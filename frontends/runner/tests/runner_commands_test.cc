@@ -24,6 +24,14 @@ class RunnerCommandsTest : public ::testing::Test {
     off.isEnabled = false;
     store("actions", encodeActionList({ActionModel("/opt/Viewer.app"), off,
                                        ActionModel(ActionType::script, "S", "true", "/bin/sh")}));
+    store("folders", encodeFolderList({FolderModel(Url::fileURLWithPath("/w/"), true),
+                                       FolderModel(Url::fileURLWithPath("/off/"), false),
+                                       FolderModel(Url::fileURLWithPath("/linked/"), true)}));
+    memory_.files().addFile("/w/a", {});
+    memory_.files().addFile("/off/a", {});
+    memory_.files().addFile("/etc/shadow", {});
+    memory_.files().addFile("/real/a", {});
+    memory_.files().addSymlink("/linked", "/real");
   }
 
   void store(const std::string& key, const std::string& json) {
@@ -94,6 +102,51 @@ TEST_F(RunnerCommandsTest, OpensItemsOnlyWithTheApplicationOfAnEnabledAction) {
   }
 }
 
+TEST_F(RunnerCommandsTest, OpensOnlyItemsInAnEnabledWatchedFolderOnceLinksAreResolved) {
+  memory_.files().addSymlink("/w/shadow", "/etc/shadow");
+  memory_.files().addSymlink("/w/up", "..");
+  memory_.files().addSymlink("/elsewhere/to-a", "/w/a");
+  const struct {
+    const char* item;
+    const char* says;  // nullptr: opened
+  } cases[] = {
+      {"/w/a", nullptr},
+      {"/w/./a", nullptr},
+      {"/elsewhere/to-a", nullptr},  // a link from outside to an item inside
+      {"/linked/a", nullptr},        // a watched folder that is itself a link
+      {"/etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/../etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/up/etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/shadow", "is not in a folder Quoxel watches"},
+      {"/off/a", "is not in a folder Quoxel watches"},
+      {"/w/missing", "cannot be found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::size_t opensBefore = memory_.workspace().opens().size();
+    const int exitCode = serveRequest(
+        memory_.platform(),
+        std::string("quoxelrunner://runApp?path=/opt/Viewer.app&item=/w/a&item=") + c.item);
+    if (c.says == nullptr) {
+      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(memory_.workspace().opens().size(), opensBefore + 1);
+      continue;
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(memory_.workspace().opens().size(), opensBefore) << "not even the item inside";
+    ASSERT_FALSE(memory_.alerts().alerts().empty());
+    const Alert alert = memory_.alerts().alerts().back();
+    EXPECT_EQ(alert.messageText, "Quoxel did not open the items");
+    EXPECT_NE(alert.informativeText.find(std::string("\u201c") + c.item), std::string::npos)
+        << alert.informativeText;
+    EXPECT_NE(alert.informativeText.find(c.says), std::string::npos) << alert.informativeText;
+  }
+  // The folders are read at the time of the request.
+  store("folders", encodeFolderList({}));
+  EXPECT_EQ(
+      serveRequest(memory_.platform(), "quoxelrunner://runApp?path=/opt/Viewer.app&item=/w/a"), 1);
+}
+
 TEST_F(RunnerCommandsTest, AFailedOpenSaysWhatFailedInPlainWords) {
   memory_.workspace().scriptFailure("cannot start /opt/Viewer.app: Permission denied");
   EXPECT_EQ(serveRequest(memory_.platform(), "quoxelrunner://runApp?path=/opt/Viewer.app"), 1);
@@ -104,6 +157,7 @@ TEST_F(RunnerCommandsTest, AFailedOpenSaysWhatFailedInPlainWords) {
 }
 
 TEST_F(RunnerCommandsTest, AddsAnExistingFolderOnceByTheFolderRule) {
+  store("folders", encodeFolderList({}));
   memory_.files().addDirectory("/w");
   memory_.files().addFile("/file", {});
   struct Case {

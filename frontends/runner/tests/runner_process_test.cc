@@ -172,6 +172,15 @@ TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithAConfiguredProgram) {
       << refused.err;
   ASSERT_TRUE(
       suite()->setObject("actions", bytesFromText(encodeActionList({ActionModel(app)}))).ok());
+  // Nor are the items in a watched folder yet.
+  std::ofstream(first) << "a";
+  std::ofstream(second) << "c";
+  Outcome outside = run(request);
+  EXPECT_EQ(outside.exitCode, 1);
+  EXPECT_NE(outside.err.find("is not in a folder Quoxel watches"), std::string::npos)
+      << outside.err;
+  const FolderModel work(Url::fileURLWithPath(root_ + "/work/"), true);
+  ASSERT_TRUE(suite()->setObject("folders", bytesFromText(encodeFolderList({work}))).ok());
 
   Outcome opened = run(request);
   EXPECT_EQ(opened.exitCode, 0) << opened.err;

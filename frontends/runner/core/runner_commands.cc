@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "frontends/runner/core/request_file.h"
+#include "frontends/runner/core/request_proof.h"
 #include "model/folder_model.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
@@ -70,6 +71,21 @@ std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std
   return std::nullopt;
 }
 
+// Whether the user agrees to watch `folder`, asked for by a request that does not prove it came
+// from Quoxel. "Cancel" is the first button: the default, and the answer where nobody can be
+// asked.
+bool userAgreesToWatch(Platform& platform, const std::string& folder) {
+  Alert alert;
+  alert.style = AlertStyle::kWarning;
+  alert.messageText = "Add " + quoted(folder) + " to the watched folders?";
+  alert.informativeText =
+      "A link asked Quoxel to watch this folder. Quoxel's actions then show in the menus of "
+      "every item in it.";
+  alert.buttons = {platform.mainBundle.localizedString("Cancel"),
+                   platform.mainBundle.localizedString("Add Folder")};
+  return platform.alerts.runModal(alert) == 1;
+}
+
 }  // namespace
 
 int runnerFailure(Platform& platform, std::string_view headline, std::string_view detail,
@@ -85,24 +101,29 @@ int runnerFailure(Platform& platform, std::string_view headline, std::string_vie
 }
 
 int serveRequest(Platform& platform, std::string_view argument) {
+  constexpr std::string_view kCannotRead = "Quoxel could not read its request";
+  const std::string privateFolder = platform.files.temporaryDirectory().path();
   std::string text(argument);
   if (argument.starts_with('/')) {
-    Result<std::string> taken = takeRequestFile(text, platform.files.temporaryDirectory().path());
+    Result<std::string> taken = takeRequestFile(text, privateFolder);
     if (!taken.ok()) {
-      return runnerFailure(platform, "Quoxel could not read its request", taken.status().message(),
-                           kRunnerBadRequest);
+      return runnerFailure(platform, kCannotRead, taken.status().message(), kRunnerBadRequest);
     }
     text = taken.value();
   }
-  Result<RunnerRequest> parsed = parseRunnerRequest(text);
+  Result<CheckedRequest> checked = takeProof(text, privateFolder);
+  if (!checked.ok()) {
+    return runnerFailure(platform, kCannotRead, checked.status().message(), kRunnerBadRequest);
+  }
+  Result<RunnerRequest> parsed = parseRunnerRequest(checked.value().text);
   if (!parsed.ok()) {
-    return runnerFailure(platform, "Quoxel could not read its request", parsed.status().message(),
-                         kRunnerBadRequest);
+    return runnerFailure(platform, kCannotRead, parsed.status().message(), kRunnerBadRequest);
   }
   if (auto* runApp = std::get_if<RunAppRequest>(&parsed.value())) {
     return performRunApp(platform, *runApp);
   }
-  return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()));
+  return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()),
+                          checked.value().proven);
 }
 
 int performRunApp(Platform& platform, const RunAppRequest& request) {
@@ -144,7 +165,7 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   return kRunnerSuccess;
 }
 
-int performAddFolder(Platform& platform, const AddFolderRequest& request) {
+int performAddFolder(Platform& platform, const AddFolderRequest& request, bool proven) {
   constexpr std::string_view kCannotAdd = "Quoxel could not add the folder";
   std::optional<std::string> chosen = request.folder;
   if (!chosen) chosen = askForFolder(platform);
@@ -152,6 +173,13 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request) {
   Result<std::string> folder = folderPathToWatch(platform.files, *chosen);
   if (!folder.ok()) {
     return runnerFailure(platform, kCannotAdd, folder.status().message(), kRunnerFailure);
+  }
+  // A folder the user chose in the panel needs no second question.
+  if (request.folder && !proven && !userAgreesToWatch(platform, folder.value())) {
+    platform.log.log(LogLevel::kError, "not added " + folder.value() +
+                                           ": the request did not come from Quoxel's menu, and "
+                                           "nobody agreed to it");
+    return kRunnerFailure;
   }
 
   std::unique_ptr<DefaultsSuite> suite = platform.defaults.initWithSuiteName(kSharedSuiteName);

@@ -10,6 +10,7 @@
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_defaults.h"
 #include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
 #include "platform/url_components.h"
@@ -158,6 +159,7 @@ TEST_F(RunnerCommandsTest, AFailedOpenSaysWhatFailedInPlainWords) {
 
 TEST_F(RunnerCommandsTest, AddsAnExistingFolderOnceByTheFolderRule) {
   store("folders", encodeFolderList({}));
+  memory_.alerts().setResponse(1);  // the user agrees to each
   memory_.files().addDirectory("/w");
   memory_.files().addFile("/file", {});
   struct Case {
@@ -174,7 +176,57 @@ TEST_F(RunnerCommandsTest, AddsAnExistingFolderOnceByTheFolderRule) {
               c.exitCode);
   }
   EXPECT_EQ(storedFolders(), std::vector<std::string>{"file:///w/"});
-  EXPECT_EQ(memory_.alerts().alerts().size(), 3u);
+  int failures = 0;
+  for (const Alert& alert : memory_.alerts().alerts()) {
+    failures += alert.messageText == "Quoxel could not add the folder";
+  }
+  EXPECT_EQ(failures, 3);
+}
+
+TEST_F(RunnerCommandsTest, AFolderFromALinkWithoutProofIsAddedOnlyWhenTheUserAgrees) {
+  store("folders", encodeFolderList({}));
+  memory_.files().addDirectory("/x");
+  const std::string request = "quoxelrunner://addFolder?folder=/x/";
+  const std::string proofFolder = std::string(MemoryFileManager::kTemporaryDirectory);
+  memory_.files().addFile(proofFolder + "/runner-proof-BEEF",
+                          bytesFromText("quoxelrunner://addFolder?folder=/w"), 0600);
+  memory_.files().addFile("/tmp/runner-proof-CAFE", bytesFromText(request), 0600);
+  memory_.files().addSymlink(proofFolder + "/runner-proof-F00D", "/tmp/runner-proof-CAFE");
+  const struct {
+    const char* what;
+    std::string request;
+  } unproven[] = {
+      {"no proof", request},
+      {"a proof nobody wrote", request + "&proof=1234"},
+      {"the proof of another request", request + "&proof=BEEF"},
+      {"a proof outside the private folder", request + "&proof=../../runner-proof-CAFE"},
+      {"a proof behind a link", request + "&proof=F00D"},
+  };
+  for (int answer : {0, 1}) {
+    memory_.alerts().setResponse(answer);
+    for (const auto& c : unproven) {
+      SCOPED_TRACE(std::string(c.what) + (answer == 1 ? ", agreed" : ", cancelled"));
+      store("folders", encodeFolderList({}));
+      const std::size_t alertsBefore = memory_.alerts().alerts().size();
+      EXPECT_EQ(serveRequest(memory_.platform(), c.request), answer == 1 ? 0 : 1);
+      EXPECT_EQ(storedFolders(),
+                answer == 1 ? std::vector<std::string>{"file:///x/"} : std::vector<std::string>{});
+      ASSERT_EQ(memory_.alerts().alerts().size(), alertsBefore + 1) << "asked once, and only that";
+      const Alert asked = memory_.alerts().alerts().back();
+      EXPECT_EQ(asked.messageText, "Add \u201c/x\u201d to the watched folders?");
+      EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Cancel", "Add Folder"}));
+    }
+  }
+  EXPECT_TRUE(memory_.files().fileExistsAtPath("/tmp/runner-proof-CAFE"));
+  EXPECT_EQ(serveRequest(memory_.platform(), request + "&proof=1&proof=2"), 2);
+  // A folder chosen in the panel is not asked about again.
+  memory_.alerts().setResponse(0);
+  memory_.openPanel().setAnswer(kModalResponseOK, Url::fileURLWithPath("/x/"));
+  store("folders", encodeFolderList({}));
+  const std::size_t alertsBefore = memory_.alerts().alerts().size();
+  EXPECT_EQ(serveRequest(memory_.platform(), "quoxelrunner://addFolder"), 0);
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{"file:///x/"});
+  EXPECT_EQ(memory_.alerts().alerts().size(), alertsBefore);
 }
 
 }  // namespace

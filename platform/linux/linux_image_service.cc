@@ -274,8 +274,9 @@ std::string desktopEntryIcon(const std::string& path) {
 }
 
 // The icon GIO gives the file, or its content type guessed from the name when it is missing.
+// Asked of GIO's local file system: the default one may first wait for GVfs on the session bus.
 GIcon* gioIconFor(const std::string& path) {
-  GFile* file = g_file_new_for_path(path.c_str());
+  GFile* file = g_vfs_get_file_for_path(g_vfs_get_local(), path.c_str());
   GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE,
                                       nullptr, nullptr);
   g_object_unref(file);

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 #include "platform/linux/process_environment.h"
@@ -115,21 +114,24 @@ class LinuxFileManager final : public FileManager {
         scriptsFolder_(locations_.dataHome + "/quoxel/Application Scripts/" + bundleIdentifier) {}
 
   Url temporaryDirectory() override {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (!locations_.runtimeDirectory.empty() && isPrivateFolder(locations_.runtimeDirectory)) {
       std::string path = locations_.runtimeDirectory + "/quoxel";
       if (makePrivateFolder(path)) return folderURL(path);
     }
     std::string shared = locations_.temporaryBase + "/quoxel-" + std::to_string(getuid());
     if (makePrivateFolder(shared)) return folderURL(shared);
-    if (fallback_.empty() || !isPrivateFolder(fallback_)) {
-      std::string pattern = shared + "-XXXXXX";
-      fallback_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    // Someone else has the shared name. Every process of the user falls back to the same
+    // folder, one nobody else can take, so what one leaves there for another is found.
+    if (!locations_.cacheHome.empty()) {
+      const std::string parent = locations_.cacheHome + "/quoxel";
+      const std::string fallback = parent + "/tmp";
+      if (makeFolders(parent, kPrivateFolderPermissions).ok() && makePrivateFolder(fallback)) {
+        return folderURL(fallback);
+      }
     }
     // Writes into a folder that does not exist fail, which is what the callers expect when no
     // private folder can be had.
-    return folderURL(fallback_.empty() ? "/nonexistent/quoxel-" + std::to_string(getuid())
-                                       : fallback_);
+    return folderURL("/nonexistent/quoxel-" + std::to_string(getuid()));
   }
 
   bool fileExistsAtPath(std::string_view path) const override {
@@ -250,8 +252,6 @@ class LinuxFileManager final : public FileManager {
  private:
   const FileManagerLocations locations_;
   const std::string scriptsFolder_;
-  std::mutex mutex_;
-  std::string fallback_;  // guarded by mutex_
 };
 
 }  // namespace
@@ -262,6 +262,7 @@ FileManagerLocations fileManagerLocationsFromEnvironment() {
   locations.temporaryBase = absoluteEnvironment("TMPDIR");
   if (locations.temporaryBase.empty()) locations.temporaryBase = "/tmp";
   locations.dataHome = userDataFolder();
+  locations.cacheHome = userCacheFolder();
   return locations;
 }
 

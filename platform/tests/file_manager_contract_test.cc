@@ -56,8 +56,8 @@ class MemoryWorld final : public FileManagerWorld {
 class LinuxWorld final : public FileManagerWorld {
  public:
   LinuxWorld()
-      : files_(makeLinuxFileManager(
-            "test", FileManagerLocations{"", folder_.path() + "/tmp", folder_.path() + "/data"})) {
+      : files_(makeLinuxFileManager("test", FileManagerLocations{"", folder_.path() + "/tmp",
+                                                                 folder_.path() + "/data", ""})) {
     std::filesystem::create_directory(folder_.path() + "/root");
     std::filesystem::create_directory(folder_.path() + "/tmp");
   }

@@ -48,6 +48,22 @@ bool isConfiguredApplication(Platform& platform, const std::string& applicationP
   return false;
 }
 
+// `item` as the kernel reaches it; for an item that does not exist (yet), the resolved path of
+// its folder with its name. nullopt when neither can be had, or for a dangling link.
+std::optional<std::string> resolvedItem(const FileManager& files, const std::string& item) {
+  if (std::optional<std::string> resolved = files.resolvingSymlinksInPath(item)) return resolved;
+  const std::size_t slash = item.rfind('/');
+  const std::string name = item.substr(slash + 1);
+  if (slash == std::string::npos || name.empty() || name == "." || name == "..")
+    return std::nullopt;
+  // Something is there that cannot be reached: a link leading nowhere, or round.
+  if (files.attributesOfItemAtPath(item).ok()) return std::nullopt;
+  std::optional<std::string> folder =
+      files.resolvingSymlinksInPath(slash == 0 ? "/" : item.substr(0, slash));
+  if (!folder) return std::nullopt;
+  return (*folder == "/" ? "" : *folder) + "/" + name;
+}
+
 // Why `items` may not be opened, or nullopt when each lies in an enabled watched folder, as
 // stored now. Links and dots are resolved on both sides first, so a path that only looks as if
 // it were inside (".." or a link leading out) is refused.
@@ -60,7 +76,7 @@ std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std
   }
   const text::PrefixSet watched(folders);
   for (const std::string& item : items) {
-    std::optional<std::string> resolved = platform.files.resolvingSymlinksInPath(item);
+    std::optional<std::string> resolved = resolvedItem(platform.files, item);
     if (!resolved) return quoted(item) + " cannot be found.";
     if (!watched.containsPrefixOf(*resolved)) {
       return quoted(item) +

@@ -107,6 +107,7 @@ TEST_F(RunnerCommandsTest, OpensOnlyItemsInAnEnabledWatchedFolderOnceLinksAreRes
   memory_.files().addSymlink("/w/shadow", "/etc/shadow");
   memory_.files().addSymlink("/w/up", "..");
   memory_.files().addSymlink("/elsewhere/to-a", "/w/a");
+  memory_.files().addSymlink("/w/dangling", "/etc/new");
   const struct {
     const char* item;
     const char* says;  // nullptr: opened
@@ -120,7 +121,10 @@ TEST_F(RunnerCommandsTest, OpensOnlyItemsInAnEnabledWatchedFolderOnceLinksAreRes
       {"/w/up/etc/shadow", "is not in a folder Quoxel watches"},
       {"/w/shadow", "is not in a folder Quoxel watches"},
       {"/off/a", "is not in a folder Quoxel watches"},
-      {"/w/missing", "cannot be found"},
+      {"/w/new", nullptr},  // an item the application may make
+      {"/w/up/etc/new", "is not in a folder Quoxel watches"},
+      {"/w/gone/new", "cannot be found"},
+      {"/w/dangling", "cannot be found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

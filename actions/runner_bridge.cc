@@ -53,13 +53,12 @@ struct SentRequest {
 // `request` with its proof (see kRunnerProofItem), the proof written to the private folder; an
 // error for people when the folder cannot hold it.
 Result<SentRequest> prepareRequest(FileManager& files, const Url& request) {
-  const std::string folder = files.temporaryDirectory().path();
+  const Url folder = files.temporaryDirectory();
   const std::string token = makeUuidString();
   const std::string text = request.absoluteString();
-  Url proofFile = files.temporaryDirectory().appendingPathComponent(
-      std::string(kRunnerProofFilePrefix) + token);
+  Url proofFile = folder.appendingPathComponent(std::string(kRunnerProofFilePrefix) + token);
   if (!files.createFileAtPath(proofFile.path(), bytesFromText(text), 0600)) {
-    return Status::Error("Quoxel's private folder " + folder + " cannot hold the request");
+    return Status::Error("Quoxel's private folder " + folder.path() + " cannot hold the request");
   }
   SentRequest sent{request, {proofFile}};
   std::optional<Url> proven = Url::parse(text + (request.query() ? "&" : "?") +

@@ -39,6 +39,38 @@ std::optional<Url> writeRequestFile(FileManager& files, const Url& request) {
   return file;
 }
 
+// A request and the files of the private folder that go with it: its proof and, for a request
+// too long for one argument, the file that holds it.
+struct SentRequest {
+  Url handed;  // what the runner gets: the request with its proof, or the request file
+  std::vector<Url> files;
+
+  void removeFiles(FileManager& fileManager) const {
+    for (const Url& file : files) fileManager.removeItemAtURL(file);
+  }
+};
+
+// `request` with its proof (see kRunnerProofItem), the proof written to the private folder; an
+// error for people when the folder cannot hold it.
+Result<SentRequest> prepareRequest(FileManager& files, const Url& request) {
+  const Url folder = files.temporaryDirectory();
+  const std::string token = makeUuidString();
+  const std::string text = request.absoluteString();
+  Url proofFile = folder.appendingPathComponent(std::string(kRunnerProofFilePrefix) + token);
+  if (!files.createFileAtPath(proofFile.path(), bytesFromText(text), 0600)) {
+    return Status::Error("Quoxel's private folder " + folder.path() + " cannot hold the request");
+  }
+  SentRequest sent{request, {proofFile}};
+  std::optional<Url> proven = Url::parse(text + (request.query() ? "&" : "?") +
+                                         std::string(kRunnerProofItem) + "=" + token);
+  if (!proven) {
+    sent.removeFiles(files);
+    return Status::Error("no request URL can be formed");
+  }
+  sent.handed = *proven;
+  return sent;
+}
+
 }  // namespace
 
 Url appRootURL(const Bundle& mainBundle) {
@@ -65,44 +97,50 @@ Url runnerAppURL(const Bundle& mainBundle) {
 
 void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep,
                   CommandCompletion done) {
-  Url runner = runnerAppURL(platform.mainBundle);
-  if (!platform.files.fileExistsAtPath(runner.path())) {
-    // Whoever handles the scheme gets the request; no answer comes back from that route.
-    if (platform.workspace.openURL(request)) return complete(done, std::nullopt);
-    return complete(done, "no application handles quoxelrunner links");
-  }
   Log& log = platform.log;
   auto fail = [&log, failureStep, done](const std::string& errorDescription) {
     if (failureStep) failureStep(errorDescription);
     log.log(LogLevel::kError, formatLogMessage("Failed to open runner: %@", {errorDescription}));
     complete(done, errorDescription);
   };
-  std::optional<Url> requestFile;
-  if (!fitsInOneArgument(request.absoluteString().size())) {
-    requestFile = writeRequestFile(platform.files, request);
+  FileManager& files = platform.files;
+  Result<SentRequest> sent = prepareRequest(files, request);
+  if (!sent.ok()) return fail(sent.status().message());
+  Url runner = runnerAppURL(platform.mainBundle);
+  if (!files.fileExistsAtPath(runner.path())) {
+    // Whoever handles the scheme gets the request; no answer comes back from that route.
+    if (platform.workspace.openURL(sent.value().handed)) return complete(done, std::nullopt);
+    sent.value().removeFiles(files);
+    return complete(done, "no application handles quoxelrunner links");
+  }
+  if (!fitsInOneArgument(sent.value().handed.absoluteString().size())) {
+    std::optional<Url> requestFile = writeRequestFile(files, sent.value().handed);
     if (!requestFile) {
-      const std::string folder = platform.files.temporaryDirectory().path();
-      return fail("the request is too long for one argument, and " + folder + " cannot hold it");
+      sent.value().removeFiles(files);
+      return fail("the request is too long for one argument, and " +
+                  files.temporaryDirectory().path() + " cannot hold it");
     }
+    sent.value().handed = *requestFile;
+    sent.value().files.push_back(*requestFile);
   }
   OpenConfiguration configuration;
   configuration.activates = true;
   configuration.createsNewApplicationInstance = true;
-  FileManager& files = platform.files;
-  platform.workspace.openURLs(
-      {requestFile.value_or(request)}, runner, configuration,
-      [&log, &files, fail, requestFile, done](std::shared_ptr<RunningApplication> application,
-                                              std::optional<std::string> errorDescription) {
-        if (!errorDescription) {
-          if (application) application->activateWithOptions(kActivateIgnoringOtherApps);
-          log.log(LogLevel::kDebug, "Open runner succeed.");
-          complete(done, std::nullopt);
-          return;
-        }
-        // Nobody will read it.
-        if (requestFile) files.removeItemAtURL(*requestFile);
-        fail(*errorDescription);
-      });
+  platform.workspace.openURLs({sent.value().handed}, runner, configuration,
+                              [&log, &files, fail, sent = sent.value(), done](
+                                  std::shared_ptr<RunningApplication> application,
+                                  std::optional<std::string> errorDescription) {
+                                if (!errorDescription) {
+                                  if (application)
+                                    application->activateWithOptions(kActivateIgnoringOtherApps);
+                                  log.log(LogLevel::kDebug, "Open runner succeed.");
+                                  complete(done, std::nullopt);
+                                  return;
+                                }
+                                // Nobody will read them.
+                                sent.removeFiles(files);
+                                fail(*errorDescription);
+                              });
 }
 
 void requestAddFolder(Platform& platform, const std::optional<Url>& folder,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,11 @@ class FileManager {
   // or holds more than `maxBytes`.
   virtual std::optional<Bytes> contentsAtPath(std::string_view path,
                                               std::size_t maxBytes) const = 0;
+
+  // `path` as the kernel reaches it (realpath): absolute, with ".", ".." and every symlink on
+  // the way resolved. nullopt when some part of it is missing, not a folder where one is needed,
+  // or a symlink loop.
+  virtual std::optional<std::string> resolvingSymlinksInPath(std::string_view path) const = 0;
 
   // Attributes of the item at `path`, not following a final symlink.
   virtual Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const = 0;

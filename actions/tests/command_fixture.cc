@@ -1,5 +1,6 @@
 #include "actions/tests/command_fixture.h"
 
+#include "actions/runner_bridge.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/memory/memory_defaults.h"
@@ -46,6 +47,25 @@ void CommandTest::settle() {
 }
 
 std::vector<MemoryLog::Line> CommandTest::logLines() { return memory_.log().lines(); }
+
+Url CommandTest::withoutProof(const Url& sent) {
+  const std::string text = sent.absoluteString();
+  const std::size_t proof = text.rfind(std::string(kRunnerProofItem) + "=");
+  EXPECT_NE(proof, std::string::npos) << text;
+  if (proof == std::string::npos) return sent;
+  EXPECT_TRUE(text[proof - 1] == '&' || text[proof - 1] == '?') << text;
+  const std::string token = text.substr(proof + kRunnerProofItem.size() + 1);
+  const std::string rest = text.substr(0, proof - 1);
+  const std::string file = std::string(MemoryFileManager::kTemporaryDirectory) + "/" +
+                           std::string(kRunnerProofFilePrefix) + token;
+  std::optional<Bytes> held = memory_.files().contentsAtPath(file);
+  EXPECT_TRUE(held) << "no proof file " << file;
+  if (held) {
+    EXPECT_EQ(textView(*held), rest);
+  }
+  EXPECT_EQ(memory_.files().attributesOfItemAtPath(file).value().posixPermissions, 0600);
+  return Url::parse(rest).value_or(sent);
+}
 
 ActionModel CommandTest::appAction(std::string path, bool hidesOthers, bool enabled) {
   ActionModel action(std::move(path));

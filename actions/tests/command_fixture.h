@@ -40,6 +40,9 @@ class CommandTest : public ::testing::Test {
   // Waits for every workspace and task completion.
   void settle();
   std::vector<MemoryLog::Line> logLines();
+  // A request as sent, without the proof it carries last; the proof's file must hold exactly
+  // that (a failure of the test otherwise).
+  Url withoutProof(const Url& sent);
 
   static ActionModel appAction(std::string path, bool hidesOthers = false, bool enabled = true);
   static ActionModel scriptAction(std::string name, std::string script, std::string shell,

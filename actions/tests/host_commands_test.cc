@@ -24,7 +24,7 @@ TEST_F(HostCommandsTest, AddFolderSendsTheTargetedFolderToTheRunner) {
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenURLs);
-  const Url& request = opens[0].urls.at(0);
+  const Url request = withoutProof(opens[0].urls.at(0));
   EXPECT_EQ(request.host(), "addFolder");
   EXPECT_EQ(decodeQuery(request.query().value_or("")),
             (std::vector<QueryItem>{{"folder", "/Users/me/My Work & 100%"}}));

@@ -80,7 +80,7 @@ TEST_F(OpenApplicationTest, SendsTheApplicationTheFlagAndTheTargetsInOrder) {
     EXPECT_TRUE(opens[0].configuration.activates);
     EXPECT_TRUE(opens[0].configuration.createsNewApplicationInstance);
     ASSERT_EQ(opens[0].urls.size(), 1u);
-    const Url& request = opens[0].urls[0];
+    const Url request = withoutProof(opens[0].urls[0]);
     EXPECT_EQ(request.scheme(), "quoxelrunner");
     EXPECT_EQ(request.host(), "runApp");
     EXPECT_EQ(decodeQuery(request.query().value_or("")), c.expected);
@@ -93,7 +93,7 @@ TEST_F(OpenApplicationTest, ReadsTheRequestAsDocumented) {
   setHost({"/Users/me"}, std::vector<std::string>{"/Users/me/a.txt"});
   std::vector<MemoryWorkspace::Open> opens = choose(0);
   ASSERT_EQ(opens.size(), 1u);
-  EXPECT_EQ(opens[0].urls.at(0).absoluteString(),
+  EXPECT_EQ(withoutProof(opens[0].urls.at(0)).absoluteString(),
             "quoxelrunner://runApp?path=/Applications/Viewer.app&hidesOthers=false&item=/Users/me/"
             "a.txt");
 }
@@ -189,8 +189,9 @@ TEST_F(OpenApplicationTest, ARequestTooLongForOneArgumentGoesThroughAPrivateFile
   std::optional<Bytes> text = memory_.files().contentsAtPath(handed.path());
   ASSERT_TRUE(text);
   // The same request as a short one, item for item.
-  std::optional<Url> request = Url::parse(textView(*text));
-  ASSERT_TRUE(request);
+  std::optional<Url> sent = Url::parse(textView(*text));
+  ASSERT_TRUE(sent);
+  std::optional<Url> request = withoutProof(*sent);
   EXPECT_EQ(request->host(), "runApp");
   Items items = decodeQuery(request->query().value_or(""));
   ASSERT_EQ(items.size(), 10002u);
@@ -213,10 +214,16 @@ TEST_F(OpenApplicationTest, WithoutTheRunnerBundleTheSchemeHandlerGetsTheRequest
   std::vector<MemoryWorkspace::Open> opens = choose(0);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenURL);
-  EXPECT_EQ(opens[0].urls.at(0).absoluteString(),
+  const std::string sent = opens[0].urls.at(0).absoluteString();
+  const std::size_t proof = sent.rfind("&proof=");
+  EXPECT_EQ(sent.substr(0, proof),
             "quoxelrunner://runApp?path=/Applications/Viewer.app&hidesOthers=false&item=/w/a");
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(memory_.alerts().alerts().empty());
+  // Nobody takes the proof of a request that went nowhere.
+  EXPECT_FALSE(
+      memory_.files().fileExistsAtPath(std::string(MemoryFileManager::kTemporaryDirectory) +
+                                       "/runner-proof-" + sent.substr(proof + 7)));
 }
 
 }  // namespace

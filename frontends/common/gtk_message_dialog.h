@@ -53,6 +53,8 @@ bool show(const Alert& alert, AlertDismissed dismissed) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), escapeMnemonics(alert.buttons[index]).c_str(),
                           static_cast<int>(index));
   }
+  // The first button answers Return, as closing the window does.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
   auto onResponse = +[](GtkDialog* shown, int response, gpointer data) {
     // Closing the window (a negative response) counts as the first button.
     (*static_cast<AlertDismissed*>(data))(response >= 0 ? response : 0);

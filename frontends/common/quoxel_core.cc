@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "actions/perform_menu_command.h"
+#include "frontends/common/coalescing_notification_center.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
 #include "platform/linux/process_environment.h"
@@ -42,6 +43,8 @@ QuoxelCore* QuoxelCore::shared(AlertPresenter& alerts, bool showsIcons) {
   try {
     LinuxPlatformOptions options;
     options.alerts = &alerts;
+    // Anyone on the session bus can post: a flood must not queue up work in the file manager.
+    options.wrapNotifications = makeCoalescingNotificationCenter;
     std::unique_ptr<LinuxPlatform> platform = LinuxPlatform::create(options);
     if (!platform) {
       std::fprintf(stderr, "quoxel: cannot start the extension: the platform is unavailable\n");

@@ -10,6 +10,7 @@
 #include "frontends/runner/core/runner_commands.h"
 #include "frontends/runner/runner_alert_dialog.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/local_vfs.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int serve(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The runner reaches local files only; a silent session bus must not hold it.
+  quoxel::useLocalFileSystemOnly();
   try {
     return serve(argc, argv);
   } catch (const std::exception& error) {

@@ -22,8 +22,10 @@ TEST(HostRequestsTest, OpenFolderPanelAsksTheRunnerWithOrWithoutAFolder) {
   memory.workspace().waitForPendingCompletions();
   std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
   ASSERT_EQ(opens.size(), 2u);
-  EXPECT_EQ(opens[0].urls.at(0).absoluteString(), "quoxelrunner://addFolder");
-  EXPECT_EQ(opens[1].urls.at(0).absoluteString(), "quoxelrunner://addFolder?folder=/Users/me/Work");
+  // Each with the extension's proof last.
+  EXPECT_TRUE(opens[0].urls.at(0).absoluteString().starts_with("quoxelrunner://addFolder?proof="));
+  EXPECT_TRUE(opens[1].urls.at(0).absoluteString().starts_with(
+      "quoxelrunner://addFolder?folder=/Users/me/Work&proof="));
 }
 
 TEST(HostRequestsTest, ARunnerBundlePlaceHoldingOnlyADanglingLinkGoesToTheSchemeHandler) {

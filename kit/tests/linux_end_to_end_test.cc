@@ -191,11 +191,17 @@ class LinuxEndToEndTest : public ::testing::Test {
     return {root_ / "w/a b.txt", root_ / "w/\u00dcber caf\u00e9", root_ / "w/100% & more=x+y",
             root_ / "w/#hash?query"};
   }
+  // The request's items, the extension's proof last.
   std::vector<QueryItem> expectedItems(const std::vector<fs::path>& items) const {
     std::vector<QueryItem> expected = {{"path", "/Applications/My Viewer.app"},
                                        {"hidesOthers", "false"}};
     for (const fs::path& item : items) expected.push_back({"item", item.string()});
+    expected.push_back({"proof", ""});
     return expected;
+  }
+  static std::vector<QueryItem> withProofBlanked(std::vector<QueryItem> items) {
+    if (!items.empty() && items.back().name == "proof") items.back().value.clear();
+    return items;
   }
 
   fs::path root_, host_, extension_;
@@ -218,7 +224,8 @@ TEST_F(LinuxEndToEndTest, TheRunnerBundleGetsTheRequestIntact) {
   std::optional<Url> request = Url::parse(*received);
   ASSERT_TRUE(request) << *received;
   EXPECT_EQ(request->host(), "runApp");
-  EXPECT_EQ(decodeQuery(request->query().value_or("")), expectedItems(awkwardItems()));
+  EXPECT_EQ(withProofBlanked(decodeQuery(request->query().value_or(""))),
+            expectedItems(awkwardItems()));
   EXPECT_EQ(log_.lines(),
             (std::vector<MemoryLog::Line>{{LogLevel::kDebug, "Open runner succeed."}}));
 }
@@ -235,7 +242,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerBundleTheSchemeHandlerGetsTheRequest) 
   std::optional<Url> request = Url::parse(*received);
   ASSERT_TRUE(request) << *received;
   EXPECT_EQ(request->scheme(), "quoxelrunner");
-  EXPECT_EQ(decodeQuery(request->query().value_or("")), expectedItems(items));
+  EXPECT_EQ(withProofBlanked(decodeQuery(request->query().value_or(""))), expectedItems(items));
   EXPECT_TRUE(log_.lines().empty());
 }
 

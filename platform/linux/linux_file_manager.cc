@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/linux/bounded_read.h"
@@ -115,21 +115,24 @@ class LinuxFileManager final : public FileManager {
         scriptsFolder_(locations_.dataHome + "/quoxel/Application Scripts/" + bundleIdentifier) {}
 
   Url temporaryDirectory() override {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (!locations_.runtimeDirectory.empty() && isPrivateFolder(locations_.runtimeDirectory)) {
       std::string path = locations_.runtimeDirectory + "/quoxel";
       if (makePrivateFolder(path)) return folderURL(path);
     }
     std::string shared = locations_.temporaryBase + "/quoxel-" + std::to_string(getuid());
     if (makePrivateFolder(shared)) return folderURL(shared);
-    if (fallback_.empty() || !isPrivateFolder(fallback_)) {
-      std::string pattern = shared + "-XXXXXX";
-      fallback_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    // Someone else has the shared name. Every process of the user falls back to the same
+    // folder, one nobody else can take, so what one leaves there for another is found.
+    if (!locations_.cacheHome.empty()) {
+      const std::string parent = locations_.cacheHome + "/quoxel";
+      const std::string fallback = parent + "/tmp";
+      if (makeFolders(parent, kPrivateFolderPermissions).ok() && makePrivateFolder(fallback)) {
+        return folderURL(fallback);
+      }
     }
     // Writes into a folder that does not exist fail, which is what the callers expect when no
     // private folder can be had.
-    return folderURL(fallback_.empty() ? "/nonexistent/quoxel-" + std::to_string(getuid())
-                                       : fallback_);
+    return folderURL("/nonexistent/quoxel-" + std::to_string(getuid()));
   }
 
   bool fileExistsAtPath(std::string_view path) const override {
@@ -202,6 +205,15 @@ class LinuxFileManager final : public FileManager {
     return Status::Ok();
   }
 
+  std::optional<std::string> resolvingSymlinksInPath(std::string_view path) const override {
+    if (!path.starts_with('/')) return std::nullopt;
+    char* resolved = realpath(std::string(path).c_str(), nullptr);
+    if (resolved == nullptr) return std::nullopt;
+    std::string text(resolved);
+    free(resolved);
+    return text;
+  }
+
   Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const override {
     std::string text(path);
     struct stat info;
@@ -245,8 +257,6 @@ class LinuxFileManager final : public FileManager {
  private:
   const FileManagerLocations locations_;
   const std::string scriptsFolder_;
-  std::mutex mutex_;
-  std::string fallback_;  // guarded by mutex_
 };
 
 }  // namespace
@@ -257,6 +267,7 @@ FileManagerLocations fileManagerLocationsFromEnvironment() {
   locations.temporaryBase = absoluteEnvironment("TMPDIR");
   if (locations.temporaryBase.empty()) locations.temporaryBase = "/tmp";
   locations.dataHome = userDataFolder();
+  locations.cacheHome = userCacheFolder();
   return locations;
 }
 

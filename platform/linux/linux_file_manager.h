@@ -17,15 +17,17 @@ struct FileManagerLocations {
   // $XDG_DATA_HOME when set to an absolute path, else $HOME/.local/share (HOME from the password
   // database when unset).
   std::string dataHome;
+  // $XDG_CACHE_HOME when set to an absolute path, else $HOME/.cache; "" for none.
+  std::string cacheHome;
 };
 
 FileManagerLocations fileManagerLocationsFromEnvironment();
 
 // The file manager of a program whose bundle identifier is `bundleIdentifier`:
-// - temporaryDirectory: $XDG_RUNTIME_DIR/quoxel, else $TMPDIR/quoxel-<uid>, each used only when it
-//   is a real folder (not a symlink) owned by the user and closed to group and others; when both
-//   are refused (another user may have made /tmp/quoxel-<uid> first), a fresh folder
-//   $TMPDIR/quoxel-<uid>-XXXXXX made for this process. When even that cannot be made the URL
+// - temporaryDirectory: $XDG_RUNTIME_DIR/quoxel, else $TMPDIR/quoxel-<uid>, else (another user
+//   may have made /tmp/quoxel-<uid> first) CACHE_HOME/quoxel/tmp, each used only when it is a
+//   real folder (not a symlink) owned by the user and closed to group and others. Every process
+//   of the user with the same environment reaches the same folder. When none can be had the URL
 //   names a folder that does not exist, so that writes into it fail.
 // - the Application Scripts folder: DATA_HOME/quoxel/Application Scripts/<bundleIdentifier>/.
 // - createFileAtPath writes a temporary file beside the target and renames it into place, so a

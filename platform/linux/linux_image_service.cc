@@ -118,6 +118,50 @@ bool declaresTooLargePng(const Bytes& bytes) {
   return bigEndian32(bytes, 16) > limit || bigEndian32(bytes, 20) > limit;
 }
 
+bool isGif(const Bytes& bytes) {
+  return bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 ||
+                               std::memcmp(bytes.data(), "GIF89a", 6) == 0);
+}
+
+// Whether a GIF describes a screen or a frame without width or height. gdk-pixbuf's GIF loader
+// makes a bitmap for each frame it meets, and one of no width or height fails with critical
+// warnings. Walks the blocks up to the first such frame; what cannot be walked is left to the
+// loader.
+bool declaresEmptyGifArea(const Bytes& bytes) {
+  if (!isGif(bytes) || bytes.size() < 13) return false;
+  auto little16 = [&bytes](std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
+  if (little16(6) == 0 || little16(8) == 0) return true;
+  // A colour table of 2^(n+1) entries follows where the flags' high bit says so.
+  auto colourTableBytes = [](std::uint8_t flags) {
+    return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  std::size_t at = 13 + colourTableBytes(bytes[10]);
+  // Moves `at` past a run of data sub-blocks; false when they run past the end.
+  auto skipSubBlocks = [&bytes, &at] {
+    while (at < bytes.size()) {
+      const std::size_t length = bytes[at++];
+      if (length == 0) return true;
+      at += length;
+    }
+    return false;
+  };
+  constexpr std::uint8_t kExtension = 0x21, kImage = 0x2c;
+  while (at < bytes.size()) {
+    const std::uint8_t block = bytes[at++];
+    if (block == kExtension) {
+      if (++at > bytes.size() || !skipSubBlocks()) return false;
+    } else if (block == kImage) {
+      if (at + 9 > bytes.size()) return false;
+      if (little16(at + 4) == 0 || little16(at + 6) == 0) return true;
+      at += 9 + colourTableBytes(bytes[at + 8]) + 1;  // and the LZW code size
+      if (!skipSubBlocks()) return false;
+    } else {
+      return false;  // the trailer, or bytes the loader will judge
+    }
+  }
+  return false;
+}
+
 bool reachesItsEnd(const Bytes& bytes) {
   if (isPng(bytes)) {
     // Walk the chunks up to IEND.
@@ -274,8 +318,9 @@ std::string desktopEntryIcon(const std::string& path) {
 }
 
 // The icon GIO gives the file, or its content type guessed from the name when it is missing.
+// Asked of GIO's local file system: the default one may first wait for GVfs on the session bus.
 GIcon* gioIconFor(const std::string& path) {
-  GFile* file = g_file_new_for_path(path.c_str());
+  GFile* file = g_vfs_get_file_for_path(g_vfs_get_local(), path.c_str());
   GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_ICON, G_FILE_QUERY_INFO_NONE,
                                       nullptr, nullptr);
   g_object_unref(file);
@@ -299,7 +344,10 @@ class LinuxImageService final : public ImageService {
       : theme_(IconTheme::defaultBaseDirs(), {"/usr/share/pixmaps"}, std::move(themeName)) {}
 
   std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override {
-    if (bytes.empty() || !reachesItsEnd(bytes) || declaresTooLargePng(bytes)) return std::nullopt;
+    if (bytes.empty() || !reachesItsEnd(bytes) || declaresTooLargePng(bytes) ||
+        declaresEmptyGifArea(bytes)) {
+      return std::nullopt;
+    }
     GdkPixbufLoader* loader = newLoaderFor(bytes);
     LoadProgress progress;
     progress.maxSide = maxSide;

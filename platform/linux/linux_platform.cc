@@ -31,7 +31,9 @@ class LinuxPlatformServices final : public LinuxPlatform {
         images_(makeLinuxImageService()),
         mainBundle_(makeLinuxBundle(
             options.bundlePath.empty() ? locateMainBundlePath() : options.bundlePath, *images_)),
-        notifications_(makeDbusNotificationCenter()),
+        notifications_(options.wrapNotifications
+                           ? options.wrapNotifications(makeDbusNotificationCenter())
+                           : makeDbusNotificationCenter()),
         desktopNotifications_(makeDbusDesktopNotifications()),
         log_(makeJournalLog(options.verbose)),
         workspace_(makeLinuxWorkspace()),

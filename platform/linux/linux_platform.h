@@ -1,6 +1,7 @@
 #ifndef QUOXEL_PLATFORM_LINUX_LINUX_PLATFORM_H_
 #define QUOXEL_PLATFORM_LINUX_LINUX_PLATFORM_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,12 @@ struct LinuxPlatformOptions {
   // Set by hosts that ask for files with a toolkit of their own; not owned, must outlive the
   // platform. Null: the terminal panel above (panelFolder).
   OpenPanel* openPanel = nullptr;
+  // Set by hosts that hand postings on in a way of their own (a file manager's module coalesces
+  // them): takes the session-bus notification center and returns the one the platform uses.
+  // Empty: the session-bus center as it is.
+  std::function<std::unique_ptr<DistributedNotificationCenter>(
+      std::unique_ptr<DistributedNotificationCenter>)>
+      wrapNotifications;
 };
 
 // Owns the Linux implementation of every platform service.

@@ -54,6 +54,11 @@ std::string userDataFolder() {
   return folder.empty() ? inHome("/.local/share") : folder;
 }
 
+std::string userCacheFolder() {
+  std::string folder = absoluteEnvironment("XDG_CACHE_HOME");
+  return folder.empty() ? inHome("/.cache") : folder;
+}
+
 std::string findProgram(const std::string& name) {
   if (name.empty()) return "";
   gchar* found = g_find_program_in_path(name.c_str());

@@ -15,10 +15,12 @@ std::string absoluteEnvironment(const char* name);
 // The user's home folder: $HOME when absolute, else the password database's entry, else "/".
 std::string homeFolder();
 
-// The user's XDG base folders: $XDG_CONFIG_HOME and $XDG_DATA_HOME when absolute (the XDG rules
-// say to ignore relative values), else ~/.config and ~/.local/share; "" without a home folder.
+// The user's XDG base folders: $XDG_CONFIG_HOME, $XDG_DATA_HOME and $XDG_CACHE_HOME when
+// absolute (the XDG rules say to ignore relative values), else ~/.config, ~/.local/share and
+// ~/.cache; "" without a home folder.
 std::string userConfigFolder();
 std::string userDataFolder();
+std::string userCacheFolder();
 
 // The program `name` found as the shell finds it on $PATH (g_find_program_in_path): its absolute
 // path, or "" when there is none. A name with a slash is checked as it is.

@@ -1,5 +1,8 @@
 #include "platform/memory/memory_file_manager.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quoxel {
 
 namespace {
@@ -149,6 +152,47 @@ Status MemoryFileManager::createDirectoryAtURL(const Url& url, bool withIntermed
   items_[path] =
       Item{Kind::kFolder, posixPermissions.value_or(kDefaultFolderPermissions) & 07777, {}, ""};
   return Status::Ok();
+}
+
+std::optional<std::string> MemoryFileManager::resolvingSymlinksInPath(std::string_view path) const {
+  if (!path.starts_with('/')) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The pieces still to walk, the next one last.
+  std::vector<std::string> pending;
+  auto push = [&pending](std::string_view text) {
+    std::vector<std::string> pieces;
+    for (std::size_t begin = 0; begin <= text.size();) {
+      std::size_t end = std::min(text.find('/', begin), text.size());
+      if (end > begin) pieces.emplace_back(text.substr(begin, end - begin));
+      begin = end + 1;
+    }
+    pending.insert(pending.end(), pieces.rbegin(), pieces.rend());
+  };
+  push(path);
+  std::string resolved;  // "" for the root
+  int links = 0;
+  while (!pending.empty()) {
+    std::string piece = std::move(pending.back());
+    pending.pop_back();
+    if (piece == ".") continue;
+    if (piece == "..") {
+      resolved = resolved.empty() ? "" : parentOf(resolved);
+      if (resolved == "/") resolved.clear();
+      continue;
+    }
+    std::string next = resolved + "/" + piece;
+    auto item = items_.find(next);
+    if (item == items_.end()) return std::nullopt;
+    if (item->second.kind == Kind::kSymlink) {
+      if (++links > kMaxSymlinksFollowed) return std::nullopt;
+      if (item->second.target.starts_with('/')) resolved.clear();
+      push(item->second.target);
+      continue;
+    }
+    if (item->second.kind == Kind::kFile && !pending.empty()) return std::nullopt;
+    resolved = std::move(next);
+  }
+  return resolved.empty() ? "/" : resolved;
 }
 
 Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_view path) const {

@@ -13,8 +13,9 @@
 namespace quoxel {
 
 // A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, and
-// followed only by fileExistsAtPath and isDirectoryAtPath, as a final symlink). Behaves as the
-// Linux file manager does, except that a symlink is never followed on the way to an item. Starts
+// followed only by fileExistsAtPath and isDirectoryAtPath, as a final symlink, and by
+// resolvingSymlinksInPath). Behaves as the Linux file manager does, except that a symlink is
+// never followed on the way to an item. Starts
 // with the folder kTemporaryDirectory (the temporary folder) and its parents. Tests can make
 // operations on given paths fail. Thread-safe.
 class MemoryFileManager final : public FileManager {
@@ -56,6 +57,7 @@ class MemoryFileManager final : public FileManager {
                         std::optional<std::uint32_t> posixPermissions) override;
   Status createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
                               std::optional<std::uint32_t> posixPermissions) override;
+  std::optional<std::string> resolvingSymlinksInPath(std::string_view path) const override;
   Result<FileAttributes> attributesOfItemAtPath(std::string_view path) const override;
   Status removeItemAtURL(const Url& url) override;
   Result<Url> URLForDirectory(SearchPathDirectory directory, SearchPathDomain domain,

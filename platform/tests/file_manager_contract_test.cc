@@ -56,8 +56,8 @@ class MemoryWorld final : public FileManagerWorld {
 class LinuxWorld final : public FileManagerWorld {
  public:
   LinuxWorld()
-      : files_(makeLinuxFileManager(
-            "test", FileManagerLocations{"", folder_.path() + "/tmp", folder_.path() + "/data"})) {
+      : files_(makeLinuxFileManager("test", FileManagerLocations{"", folder_.path() + "/tmp",
+                                                                 folder_.path() + "/data", ""})) {
     std::filesystem::create_directory(folder_.path() + "/root");
     std::filesystem::create_directory(folder_.path() + "/tmp");
   }
@@ -212,6 +212,40 @@ TEST_P(FileManagerContractTest, AttributesDescribeTheItemItselfNotWhatALinkPoint
   Result<FileAttributes> missing = files().attributesOfItemAtPath(root_ + "/nothing");
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.status().message().find(root_ + "/nothing"), std::string::npos);
+}
+
+TEST_P(FileManagerContractTest, ResolvesDotsAndEveryLinkOnTheWay) {
+  const std::optional<std::string> base = files().resolvingSymlinksInPath(root_);
+  ASSERT_TRUE(base);
+  ASSERT_TRUE(files().createDirectoryAtURL(Url::fileURLWithPath(root_ + "/w/sub"), true, {}).ok());
+  ASSERT_TRUE(write(root_ + "/w/sub/file", "x"));
+  ASSERT_TRUE(write(root_ + "/outside", "x"));
+  world_->makeSymlink(root_ + "/w/up", "..");
+  world_->makeSymlink(root_ + "/w/out", root_ + "/outside");
+  world_->makeSymlink(root_ + "/w/to-sub", "sub");
+  world_->makeSymlink(root_ + "/w/loop", "loop");
+  const struct {
+    std::string path;
+    std::optional<std::string> resolved;  // under base; nullopt: none
+  } cases[] = {
+      {"/w/sub/file", "/w/sub/file"},
+      {"/w/./sub//file", "/w/sub/file"},
+      {"/w/sub/../../outside", "/outside"},
+      {"/w/up/outside", "/outside"},
+      {"/w/out", "/outside"},
+      {"/w/to-sub/file", "/w/sub/file"},
+      {"/w/to-sub/../sub", "/w/sub"},
+      {"/w/missing", std::nullopt},
+      {"/w/sub/file/..", std::nullopt},
+      {"/w/loop", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::optional<std::string> expected;
+    if (c.resolved) expected = *base + *c.resolved;
+    EXPECT_EQ(files().resolvingSymlinksInPath(root_ + c.path), expected);
+  }
+  EXPECT_EQ(files().resolvingSymlinksInPath("w/sub"), std::nullopt);
 }
 
 TEST_P(FileManagerContractTest, RemovesFilesLinksAndFoldersButNothingBehindALink) {

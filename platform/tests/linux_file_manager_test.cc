@@ -27,14 +27,16 @@ class LinuxTemporaryFolderTest : public testing::Test {
   LinuxTemporaryFolderTest()
       : runtime_(folder_.path() + "/run"),
         base_(folder_.path() + "/tmp"),
-        shared_(base_ + "/quoxel-" + std::to_string(getuid())) {
+        shared_(base_ + "/quoxel-" + std::to_string(getuid())),
+        cache_(folder_.path() + "/cache") {
     fs::create_directory(runtime_);
     fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directory(base_);
   }
 
   std::string temporaryFolder(const std::string& runtime) {
-    auto files = makeLinuxFileManager("test", FileManagerLocations{runtime, base_, folder_.path()});
+    auto files =
+        makeLinuxFileManager("test", FileManagerLocations{runtime, base_, folder_.path(), cache_});
     return files->temporaryDirectory().path();
   }
 
@@ -42,6 +44,7 @@ class LinuxTemporaryFolderTest : public testing::Test {
   const std::string runtime_;
   const std::string base_;
   const std::string shared_;
+  const std::string cache_;
 };
 
 TEST_F(LinuxTemporaryFolderTest, PrefersTheRuntimeFolderAndElseTheSharedOne) {
@@ -79,23 +82,38 @@ TEST_F(LinuxTemporaryFolderTest, RefusesASharedFolderSomeoneElseMadeFirst) {
     SCOPED_TRACE(name);
     if (name == "a folder of another user" && geteuid() != 0) continue;  // needs chown
     setTrap();
-    auto files = makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path()});
+    // Two processes of the user reach the same folder, in the user's cache, and leave nothing
+    // of their own beside the trap.
+    auto files =
+        makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
+    auto other =
+        makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
     const std::string chosen = files->temporaryDirectory().path();
-    EXPECT_NE(chosen, shared_);
-    EXPECT_EQ(chosen.rfind(shared_ + "-", 0), 0u) << chosen;
+    EXPECT_EQ(chosen, cache_ + "/quoxel/tmp");
+    EXPECT_EQ(other->temporaryDirectory().path(), chosen);
     EXPECT_TRUE(isPrivateFolderOfOurs(chosen));
-    // The same process keeps its own folder.
-    EXPECT_EQ(files->temporaryDirectory().path(), chosen);
+    EXPECT_TRUE(isPrivateFolderOfOurs(cache_ + "/quoxel"));
     ASSERT_TRUE(files->createFileAtPath(chosen + "/Greet.sh", bytesFromText("echo hi"), 0755));
     EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(std::distance(fs::directory_iterator(base_), fs::directory_iterator()), 1);
     fs::remove_all(shared_);
   }
+
+  // A fallback that is not private either: no folder, and writes fail.
+  fs::create_directory(shared_);
+  fs::permissions(shared_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(cache_ + "/quoxel/tmp", fs::perms::all, fs::perm_options::replace);
+  auto files =
+      makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
+  const std::string none = files->temporaryDirectory().path();
+  EXPECT_FALSE(fs::exists(none)) << none;
+  EXPECT_FALSE(files->createFileAtPath(none + "/Greet.sh", bytesFromText("echo hi"), 0755));
 }
 
 TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier) {
   DefaultsTestFolder folder;
   auto files = makeLinuxFileManager("org.quoxel.QuoxelSync",
-                                    FileManagerLocations{"", "/tmp", folder.path() + "/data"});
+                                    FileManagerLocations{"", "/tmp", folder.path() + "/data", ""});
   const std::string expected =
       folder.path() + "/data/quoxel/Application Scripts/org.quoxel.QuoxelSync";
   Result<Url> made = files->URLForDirectory(SearchPathDirectory::kApplicationScripts,
@@ -108,7 +126,8 @@ TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier)
   EXPECT_TRUE(isPrivateFolderOfOurs(expected));
 
   // A file in the way is an error, not a crash or a folder elsewhere.
-  auto blocked = makeLinuxFileManager("x", FileManagerLocations{"", "/tmp", expected + "/file"});
+  auto blocked =
+      makeLinuxFileManager("x", FileManagerLocations{"", "/tmp", expected + "/file", ""});
   writeFile(expected + "/file", "x");
   Result<Url> refused = blocked->URLForDirectory(SearchPathDirectory::kApplicationScripts,
                                                  SearchPathDomain::kUser, true);
@@ -119,24 +138,27 @@ TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier)
 
 TEST(LinuxFileManagerTest, LocationsComeFromTheEnvironment) {
   const struct {
-    std::optional<std::string> runtime, tmp, dataHome, home;
-    std::string expectedRuntime, expectedBase, expectedData;
+    std::optional<std::string> runtime, tmp, dataHome, cacheHome, home;
+    std::string expectedRuntime, expectedBase, expectedData, expectedCache;
   } cases[] = {
-      {"/run/user/7", "/var/tmp/", "/d", "/h", "/run/user/7", "/var/tmp", "/d"},
-      {std::nullopt, std::nullopt, std::nullopt, "/h", "", "/tmp", "/h/.local/share"},
+      {"/run/user/7", "/var/tmp/", "/d", "/c", "/h", "/run/user/7", "/var/tmp", "/d", "/c"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "/h", "", "/tmp", "/h/.local/share",
+       "/h/.cache"},
       // Relative values are not to be used (the XDG rules say so).
-      {"run", "tmp", "data", "/h", "", "/tmp", "/h/.local/share"},
+      {"run", "tmp", "data", "cache", "/h", "", "/tmp", "/h/.local/share", "/h/.cache"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectedData);
     ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
     ScopedEnvironment tmp("TMPDIR", c.tmp);
     ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
+    ScopedEnvironment cache("XDG_CACHE_HOME", c.cacheHome);
     ScopedEnvironment home("HOME", c.home);
     FileManagerLocations locations = fileManagerLocationsFromEnvironment();
     EXPECT_EQ(locations.runtimeDirectory, c.expectedRuntime);
     EXPECT_EQ(locations.temporaryBase, c.expectedBase);
     EXPECT_EQ(locations.dataHome, c.expectedData);
+    EXPECT_EQ(locations.cacheHome, c.expectedCache);
   }
 }
 

@@ -148,6 +148,49 @@ TEST_F(LinuxImageServiceTest, PartialOrBrokenBytesAreNoImage) {
     EXPECT_TRUE(images_->imageWithData(*whole, kMaxImageSide));
 }
 
+// A GIF of a width x height screen with one frame of frameWidth x frameHeight pixels per entry
+// of `frames`, all of the same colour.
+Bytes gif(int width, int height, std::vector<std::pair<int, int>> frames) {
+  auto little16 = [](int value) {
+    return std::string{static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
+  };
+  std::string text = "GIF89a" + little16(width) + little16(height) + std::string("\xf0\0\0", 3) +
+                     std::string("\0\0\0\xff\xff\xff", 6);
+  for (const auto& [frameWidth, frameHeight] : frames) {
+    text += std::string("\x21\xf9\x04\0\0\0\0\0", 8);
+    text += "\x2c" + little16(0) + little16(0) + little16(frameWidth) + little16(frameHeight);
+    text += std::string("\0\x02\x02\x44\x01\0", 6);
+  }
+  return bytesFromText(text + "\x3b");
+}
+
+// gdk-pixbuf warns (critically) when a GIF's frame has no area: such files are refused first.
+TEST_F(LinuxImageServiceTest, GifsWithoutAreaAreRefusedBeforeTheLoaderSeesThem) {
+  static int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "GdkPixbuf", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool decodes;
+  } cases[] = {
+      {"one frame", gif(3, 3, {{3, 3}}), true},
+      {"two frames", gif(3, 3, {{3, 3}, {2, 2}}), true},
+      {"a frame without width", gif(3, 3, {{0, 3}}), false},
+      {"a frame without height", gif(3, 3, {{3, 0}}), false},
+      {"a second frame without width", gif(3, 3, {{3, 3}, {0, 1}}), false},
+      {"a screen without area", gif(0, 0, {{3, 3}}), false},
+  };
+  for (const auto& [what, bytes, decodes] : cases) {
+    SCOPED_TRACE(what);
+    criticals = 0;
+    EXPECT_EQ(images_->imageWithData(bytes, 32).has_value(), decodes);
+    EXPECT_EQ(criticals, 0);
+  }
+  g_log_remove_handler("GdkPixbuf", handler);
+}
+
 // A small file describing a huge bitmap costs seconds and gigabytes to decode: such files are
 // refused before decoding, whatever size they are then asked for.
 TEST_F(LinuxImageServiceTest, FilesDescribingHugeBitmapsAreRefused) {

@@ -35,7 +35,8 @@ class LinuxUserUnixTasksTest : public testing::Test {
  protected:
   LinuxUserUnixTasksTest()
       : files_(makeLinuxFileManager(
-            "org.quoxel.test", FileManagerLocations{"", folder_.path(), folder_.path() + "/data"})),
+            "org.quoxel.test",
+            FileManagerLocations{"", folder_.path(), folder_.path() + "/data", ""})),
         tasks_(makeLinuxUserUnixTasks(*files_)) {
     scripts_ = files_
                    ->URLForDirectory(SearchPathDirectory::kApplicationScripts,

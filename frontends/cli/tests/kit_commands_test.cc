@@ -252,8 +252,10 @@ TEST_F(KitCommandsTest, AddFolderAndOpenHostReachTheirPrograms) {
   std::optional<Url> url = Url::parse(*request);
   ASSERT_TRUE(url) << *request;
   EXPECT_EQ(url->host(), "addFolder");
-  EXPECT_EQ(decodeQuery(url->query().value_or("")),
-            (std::vector<QueryItem>{{"folder", (home() / "My Work").string()}}));
+  std::vector<QueryItem> items = decodeQuery(url->query().value_or(""));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], (QueryItem{"folder", (home() / "My Work").string()}));
+  EXPECT_EQ(items[1].name, "proof");  // the extension's, last
 
   ProcessResult opened = run({"--bundle", host.string(), "open-host"});
   EXPECT_EQ(opened.exitCode, 0) << opened.err;

@@ -4,9 +4,12 @@
 #include <iostream>
 
 #include "frontends/runner/core/request_file.h"
+#include "frontends/runner/core/request_proof.h"
+#include "model/folder_model.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
+#include "platform/text.h"
 
 namespace quoxel {
 namespace {
@@ -45,6 +48,60 @@ bool isConfiguredApplication(Platform& platform, const std::string& applicationP
   return false;
 }
 
+// `item` as the kernel reaches it; for an item that does not exist (yet), the resolved path of
+// its folder with its name. nullopt when neither can be had, or for a dangling link.
+std::optional<std::string> resolvedItem(const FileManager& files, const std::string& item) {
+  if (std::optional<std::string> resolved = files.resolvingSymlinksInPath(item)) return resolved;
+  const std::size_t slash = item.rfind('/');
+  const std::string name = item.substr(slash + 1);
+  if (slash == std::string::npos || name.empty() || name == "." || name == "..")
+    return std::nullopt;
+  // Something is there that cannot be reached: a link leading nowhere, or round.
+  if (files.attributesOfItemAtPath(item).ok()) return std::nullopt;
+  std::optional<std::string> folder =
+      files.resolvingSymlinksInPath(slash == 0 ? "/" : item.substr(0, slash));
+  if (!folder) return std::nullopt;
+  return (*folder == "/" ? "" : *folder) + "/" + name;
+}
+
+// Why `items` may not be opened, or nullopt when each lies in an enabled watched folder, as
+// stored now. Links and dots are resolved on both sides first, so a path that only looks as if
+// it were inside (".." or a link leading out) is refused.
+std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std::string>& items) {
+  std::vector<std::string> folders;
+  for (const std::string& path : enabledPaths(SharedSettings::of(platform))) {
+    if (std::optional<std::string> folder = platform.files.resolvingSymlinksInPath(path)) {
+      folders.push_back(*folder);
+    }
+  }
+  const text::PrefixSet watched(folders);
+  for (const std::string& item : items) {
+    std::optional<std::string> resolved = resolvedItem(platform.files, item);
+    if (!resolved) return quoted(item) + " cannot be found.";
+    if (!watched.containsPrefixOf(*resolved)) {
+      return quoted(item) +
+             " is not in a folder Quoxel watches. Quoxel opens only items in its watched "
+             "folders.";
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the user agrees to watch `folder`, asked for by a request that does not prove it came
+// from Quoxel. "Cancel" is the first button: the default, and the answer where nobody can be
+// asked.
+bool userAgreesToWatch(Platform& platform, const std::string& folder) {
+  Alert alert;
+  alert.style = AlertStyle::kWarning;
+  alert.messageText = "Add " + quoted(folder) + " to the watched folders?";
+  alert.informativeText =
+      "A link asked Quoxel to watch this folder. Quoxel's actions then show in the menus of "
+      "every item in it.";
+  alert.buttons = {platform.mainBundle.localizedString("Cancel"),
+                   platform.mainBundle.localizedString("Add Folder")};
+  return platform.alerts.runModal(alert) == 1;
+}
+
 }  // namespace
 
 int runnerFailure(Platform& platform, std::string_view headline, std::string_view detail,
@@ -60,24 +117,29 @@ int runnerFailure(Platform& platform, std::string_view headline, std::string_vie
 }
 
 int serveRequest(Platform& platform, std::string_view argument) {
+  constexpr std::string_view kCannotRead = "Quoxel could not read its request";
+  const std::string privateFolder = platform.files.temporaryDirectory().path();
   std::string text(argument);
   if (argument.starts_with('/')) {
-    Result<std::string> taken = takeRequestFile(text, platform.files.temporaryDirectory().path());
+    Result<std::string> taken = takeRequestFile(text, privateFolder);
     if (!taken.ok()) {
-      return runnerFailure(platform, "Quoxel could not read its request", taken.status().message(),
-                           kRunnerBadRequest);
+      return runnerFailure(platform, kCannotRead, taken.status().message(), kRunnerBadRequest);
     }
     text = taken.value();
   }
-  Result<RunnerRequest> parsed = parseRunnerRequest(text);
+  Result<CheckedRequest> checked = takeProof(text, privateFolder);
+  if (!checked.ok()) {
+    return runnerFailure(platform, kCannotRead, checked.status().message(), kRunnerBadRequest);
+  }
+  Result<RunnerRequest> parsed = parseRunnerRequest(checked.value().text);
   if (!parsed.ok()) {
-    return runnerFailure(platform, "Quoxel could not read its request", parsed.status().message(),
-                         kRunnerBadRequest);
+    return runnerFailure(platform, kCannotRead, parsed.status().message(), kRunnerBadRequest);
   }
   if (auto* runApp = std::get_if<RunAppRequest>(&parsed.value())) {
     return performRunApp(platform, *runApp);
   }
-  return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()));
+  return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()),
+                          checked.value().proven);
 }
 
 int performRunApp(Platform& platform, const RunAppRequest& request) {
@@ -88,6 +150,9 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
                              " is not the application of an enabled action. Quoxel opens items "
                              "only with the applications of its actions.",
                          kRunnerFailure);
+  }
+  if (std::optional<std::string> refusal = itemRefusal(platform, request.items)) {
+    return runnerFailure(platform, "Quoxel did not open the items", *refusal, kRunnerFailure);
   }
   std::vector<Url> items;
   for (const std::string& item : request.items) items.push_back(Url::fileURLWithPath(item));
@@ -116,7 +181,7 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   return kRunnerSuccess;
 }
 
-int performAddFolder(Platform& platform, const AddFolderRequest& request) {
+int performAddFolder(Platform& platform, const AddFolderRequest& request, bool proven) {
   constexpr std::string_view kCannotAdd = "Quoxel could not add the folder";
   std::optional<std::string> chosen = request.folder;
   if (!chosen) chosen = askForFolder(platform);
@@ -124,6 +189,13 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request) {
   Result<std::string> folder = folderPathToWatch(platform.files, *chosen);
   if (!folder.ok()) {
     return runnerFailure(platform, kCannotAdd, folder.status().message(), kRunnerFailure);
+  }
+  // A folder the user chose in the panel needs no second question.
+  if (request.folder && !proven && !userAgreesToWatch(platform, folder.value())) {
+    platform.log.log(LogLevel::kError, "not added " + folder.value() +
+                                           ": the request did not come from Quoxel's menu, and "
+                                           "nobody agreed to it");
+    return kRunnerFailure;
   }
 
   std::unique_ptr<DefaultsSuite> suite = platform.defaults.initWithSuiteName(kSharedSuiteName);

@@ -21,20 +21,23 @@ int runnerFailure(Platform& platform, std::string_view headline, std::string_vie
 // Serves the request the runner was started with: a "quoxelrunner://" URL, or the path of a
 // request file in the private temporary folder holding one (how requests too long for one
 // argument arrive; see takeRequestFile). Any link from anywhere can reach the runner: every
-// request is checked before anything runs.
+// request is checked before anything runs, and its proof (see takeProof) taken out first.
 int serveRequest(Platform& platform, std::string_view argument);
 
 // Opens the request's items with its application through the workspace and waits for the
 // outcome, when the application is the applicationPath of an enabled application action of the
-// stored settings, read now; any other application is refused and nothing starts. Exit code
+// stored settings, read now, and every item lies in an enabled watched folder, read now too
+// (links and ".." resolved first); anything else is refused and nothing starts. Exit code
 // kRunnerSuccess, or kRunnerFailure with the failure reported.
 int performRunApp(Platform& platform, const RunAppRequest& request);
 
 // Adds the folder (asked for through the open panel when the request names none) to the
 // "folders" setting as an enabled record, by the rule of folderPathToWatch: an existing folder,
-// listed once; then posts FolderDidUpdate. The stored list is left untouched when it cannot be
-// read whole.
-int performAddFolder(Platform& platform, const AddFolderRequest& request);
+// listed once; then posts FolderDidUpdate. A folder named by a request that is not `proven` to
+// come from Quoxel (see takeProof) is added only when the user agrees in an alert naming it
+// ("Cancel" first, so the default and the answer without a display). The stored list is left
+// untouched when it cannot be read whole.
+int performAddFolder(Platform& platform, const AddFolderRequest& request, bool proven);
 
 }  // namespace quoxel
 

@@ -10,6 +10,7 @@
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_defaults.h"
 #include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
 #include "platform/url_components.h"
@@ -24,6 +25,14 @@ class RunnerCommandsTest : public ::testing::Test {
     off.isEnabled = false;
     store("actions", encodeActionList({ActionModel("/opt/Viewer.app"), off,
                                        ActionModel(ActionType::script, "S", "true", "/bin/sh")}));
+    store("folders", encodeFolderList({FolderModel(Url::fileURLWithPath("/w/"), true),
+                                       FolderModel(Url::fileURLWithPath("/off/"), false),
+                                       FolderModel(Url::fileURLWithPath("/linked/"), true)}));
+    memory_.files().addFile("/w/a", {});
+    memory_.files().addFile("/off/a", {});
+    memory_.files().addFile("/etc/shadow", {});
+    memory_.files().addFile("/real/a", {});
+    memory_.files().addSymlink("/linked", "/real");
   }
 
   void store(const std::string& key, const std::string& json) {
@@ -94,6 +103,55 @@ TEST_F(RunnerCommandsTest, OpensItemsOnlyWithTheApplicationOfAnEnabledAction) {
   }
 }
 
+TEST_F(RunnerCommandsTest, OpensOnlyItemsInAnEnabledWatchedFolderOnceLinksAreResolved) {
+  memory_.files().addSymlink("/w/shadow", "/etc/shadow");
+  memory_.files().addSymlink("/w/up", "..");
+  memory_.files().addSymlink("/elsewhere/to-a", "/w/a");
+  memory_.files().addSymlink("/w/dangling", "/etc/new");
+  const struct {
+    const char* item;
+    const char* says;  // nullptr: opened
+  } cases[] = {
+      {"/w/a", nullptr},
+      {"/w/./a", nullptr},
+      {"/elsewhere/to-a", nullptr},  // a link from outside to an item inside
+      {"/linked/a", nullptr},        // a watched folder that is itself a link
+      {"/etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/../etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/up/etc/shadow", "is not in a folder Quoxel watches"},
+      {"/w/shadow", "is not in a folder Quoxel watches"},
+      {"/off/a", "is not in a folder Quoxel watches"},
+      {"/w/new", nullptr},  // an item the application may make
+      {"/w/up/etc/new", "is not in a folder Quoxel watches"},
+      {"/w/gone/new", "cannot be found"},
+      {"/w/dangling", "cannot be found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::size_t opensBefore = memory_.workspace().opens().size();
+    const int exitCode = serveRequest(
+        memory_.platform(),
+        std::string("quoxelrunner://runApp?path=/opt/Viewer.app&item=/w/a&item=") + c.item);
+    if (c.says == nullptr) {
+      EXPECT_EQ(exitCode, 0);
+      EXPECT_EQ(memory_.workspace().opens().size(), opensBefore + 1);
+      continue;
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(memory_.workspace().opens().size(), opensBefore) << "not even the item inside";
+    ASSERT_FALSE(memory_.alerts().alerts().empty());
+    const Alert alert = memory_.alerts().alerts().back();
+    EXPECT_EQ(alert.messageText, "Quoxel did not open the items");
+    EXPECT_NE(alert.informativeText.find(std::string("\u201c") + c.item), std::string::npos)
+        << alert.informativeText;
+    EXPECT_NE(alert.informativeText.find(c.says), std::string::npos) << alert.informativeText;
+  }
+  // The folders are read at the time of the request.
+  store("folders", encodeFolderList({}));
+  EXPECT_EQ(
+      serveRequest(memory_.platform(), "quoxelrunner://runApp?path=/opt/Viewer.app&item=/w/a"), 1);
+}
+
 TEST_F(RunnerCommandsTest, AFailedOpenSaysWhatFailedInPlainWords) {
   memory_.workspace().scriptFailure("cannot start /opt/Viewer.app: Permission denied");
   EXPECT_EQ(serveRequest(memory_.platform(), "quoxelrunner://runApp?path=/opt/Viewer.app"), 1);
@@ -104,6 +162,8 @@ TEST_F(RunnerCommandsTest, AFailedOpenSaysWhatFailedInPlainWords) {
 }
 
 TEST_F(RunnerCommandsTest, AddsAnExistingFolderOnceByTheFolderRule) {
+  store("folders", encodeFolderList({}));
+  memory_.alerts().setResponse(1);  // the user agrees to each
   memory_.files().addDirectory("/w");
   memory_.files().addFile("/file", {});
   struct Case {
@@ -120,7 +180,57 @@ TEST_F(RunnerCommandsTest, AddsAnExistingFolderOnceByTheFolderRule) {
               c.exitCode);
   }
   EXPECT_EQ(storedFolders(), std::vector<std::string>{"file:///w/"});
-  EXPECT_EQ(memory_.alerts().alerts().size(), 3u);
+  int failures = 0;
+  for (const Alert& alert : memory_.alerts().alerts()) {
+    failures += alert.messageText == "Quoxel could not add the folder";
+  }
+  EXPECT_EQ(failures, 3);
+}
+
+TEST_F(RunnerCommandsTest, AFolderFromALinkWithoutProofIsAddedOnlyWhenTheUserAgrees) {
+  store("folders", encodeFolderList({}));
+  memory_.files().addDirectory("/x");
+  const std::string request = "quoxelrunner://addFolder?folder=/x/";
+  const std::string proofFolder = std::string(MemoryFileManager::kTemporaryDirectory);
+  memory_.files().addFile(proofFolder + "/runner-proof-BEEF",
+                          bytesFromText("quoxelrunner://addFolder?folder=/w"), 0600);
+  memory_.files().addFile("/tmp/runner-proof-CAFE", bytesFromText(request), 0600);
+  memory_.files().addSymlink(proofFolder + "/runner-proof-F00D", "/tmp/runner-proof-CAFE");
+  const struct {
+    const char* what;
+    std::string request;
+  } unproven[] = {
+      {"no proof", request},
+      {"a proof nobody wrote", request + "&proof=1234"},
+      {"the proof of another request", request + "&proof=BEEF"},
+      {"a proof outside the private folder", request + "&proof=../../runner-proof-CAFE"},
+      {"a proof behind a link", request + "&proof=F00D"},
+  };
+  for (int answer : {0, 1}) {
+    memory_.alerts().setResponse(answer);
+    for (const auto& c : unproven) {
+      SCOPED_TRACE(std::string(c.what) + (answer == 1 ? ", agreed" : ", cancelled"));
+      store("folders", encodeFolderList({}));
+      const std::size_t alertsBefore = memory_.alerts().alerts().size();
+      EXPECT_EQ(serveRequest(memory_.platform(), c.request), answer == 1 ? 0 : 1);
+      EXPECT_EQ(storedFolders(),
+                answer == 1 ? std::vector<std::string>{"file:///x/"} : std::vector<std::string>{});
+      ASSERT_EQ(memory_.alerts().alerts().size(), alertsBefore + 1) << "asked once, and only that";
+      const Alert asked = memory_.alerts().alerts().back();
+      EXPECT_EQ(asked.messageText, "Add \u201c/x\u201d to the watched folders?");
+      EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Cancel", "Add Folder"}));
+    }
+  }
+  EXPECT_TRUE(memory_.files().fileExistsAtPath("/tmp/runner-proof-CAFE"));
+  EXPECT_EQ(serveRequest(memory_.platform(), request + "&proof=1&proof=2"), 2);
+  // A folder chosen in the panel is not asked about again.
+  memory_.alerts().setResponse(0);
+  memory_.openPanel().setAnswer(kModalResponseOK, Url::fileURLWithPath("/x/"));
+  store("folders", encodeFolderList({}));
+  const std::size_t alertsBefore = memory_.alerts().alerts().size();
+  EXPECT_EQ(serveRequest(memory_.platform(), "quoxelrunner://addFolder"), 0);
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{"file:///x/"});
+  EXPECT_EQ(memory_.alerts().alerts().size(), alertsBefore);
 }
 
 }  // namespace

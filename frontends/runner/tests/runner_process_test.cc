@@ -63,6 +63,18 @@ class RunnerProcessTest : public ::testing::Test {
     return outcome;
   }
 
+  // `request` with the proof the extension adds: a file of the private folder, 0600, holding the
+  // request's text.
+  std::string proven(const std::string& request, const std::string& token = "5EED-0001") {
+    const std::string folder = root_ + "/runtime/quoxel";
+    std::filesystem::create_directory(folder);
+    g_chmod(folder.c_str(), 0700);
+    const std::string file = folder + "/runner-proof-" + token;
+    std::ofstream(file) << request;
+    g_chmod(file.c_str(), 0600);
+    return request + (request.find('?') == std::string::npos ? "?" : "&") + "proof=" + token;
+  }
+
   // Reads the stored settings as another process would.
   std::unique_ptr<DefaultsSuite> suite() {
     g_setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), TRUE);
@@ -89,13 +101,13 @@ class RunnerProcessTest : public ::testing::Test {
 
 TEST_F(RunnerProcessTest, AddFolderAddsAnEnabledRecordOnce) {
   const std::string work = root_ + "/work";
-  Outcome added = run("quoxelrunner://addFolder?folder=" + work);
+  Outcome added = run(proven("quoxelrunner://addFolder?folder=" + work));
   EXPECT_EQ(added.exitCode, 0) << added.err;
   // No session bus here: the folder is saved anyway, with a warning.
   EXPECT_NE(added.err.find("warning"), std::string::npos) << added.err;
   EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
 
-  Outcome again = run("quoxelrunner://addFolder?folder=" + work);
+  Outcome again = run(proven("quoxelrunner://addFolder?folder=" + work));
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.err.find("warning"), std::string::npos) << "nothing changed, nothing to post";
   EXPECT_EQ(storedFolders(), std::vector<std::string>{work});
@@ -108,7 +120,7 @@ TEST_F(RunnerProcessTest, AddFolderNeverReplacesAListItCannotRead) {
   std::stringstream original;
   original << before.rdbuf();
 
-  Outcome refused = run("quoxelrunner://addFolder?folder=" + root_ + "/work");
+  Outcome refused = run(proven("quoxelrunner://addFolder?folder=" + root_ + "/work"));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("left as it is"), std::string::npos) << refused.err;
   std::ifstream after(settings, std::ios::binary);
@@ -123,11 +135,35 @@ TEST_F(RunnerProcessTest, AddFolderGivesUpOnASettingsLockHeldByAnotherProgram) {
   const int held = g_open(lock.c_str(), O_RDWR | O_CLOEXEC, 0);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  Outcome refused = run("quoxelrunner://addFolder?folder=" + root_ + "/work");
+  Outcome refused = run(proven("quoxelrunner://addFolder?folder=" + root_ + "/work"));
   close(held);
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find(lock), std::string::npos) << refused.err;
   EXPECT_EQ(storedFolders(), std::vector<std::string>{});
+}
+
+TEST_F(RunnerProcessTest, WithoutTheExtensionsProofAFolderIsNotAddedWhereNobodyCanBeAsked) {
+  const std::string request = "quoxelrunner://addFolder?folder=" + root_ + "/work";
+  const std::string fromExtension = proven(request);
+  proven("quoxelrunner://addFolder?folder=/", "0124");
+  const struct {
+    const char* what;
+    std::string request;
+  } refused[] = {
+      {"no proof", request},
+      {"a proof nobody wrote", request + "&proof=0123"},
+      {"the proof of another request", request + "&proof=0124"},
+  };
+  for (const auto& c : refused) {
+    Outcome outcome = run(c.request);
+    EXPECT_EQ(outcome.exitCode, 1) << c.what << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find("to the watched folders?"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(storedFolders().empty()) << c.what;
+  }
+  Outcome added = run(fromExtension);
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_EQ(storedFolders(), std::vector<std::string>{root_ + "/work"});
+  EXPECT_TRUE(std::filesystem::is_empty(root_ + "/runtime/quoxel")) << "each proof is used up";
 }
 
 TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {
@@ -172,6 +208,15 @@ TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithAConfiguredProgram) {
       << refused.err;
   ASSERT_TRUE(
       suite()->setObject("actions", bytesFromText(encodeActionList({ActionModel(app)}))).ok());
+  // Nor are the items in a watched folder yet.
+  std::ofstream(first) << "a";
+  std::ofstream(second) << "c";
+  Outcome outside = run(request);
+  EXPECT_EQ(outside.exitCode, 1);
+  EXPECT_NE(outside.err.find("is not in a folder Quoxel watches"), std::string::npos)
+      << outside.err;
+  const FolderModel work(Url::fileURLWithPath(root_ + "/work/"), true);
+  ASSERT_TRUE(suite()->setObject("folders", bytesFromText(encodeFolderList({work}))).ok());
 
   Outcome opened = run(request);
   EXPECT_EQ(opened.exitCode, 0) << opened.err;
@@ -191,7 +236,7 @@ TEST_F(RunnerProcessTest, ARequestFileIsReadOnceFromThePrivateFolderOnly) {
   g_chmod(privateFolder.c_str(), 0700);
   const std::string work = root_ + "/work";
   auto requestFile = [&](const std::string& path) {
-    std::ofstream(path) << "quoxelrunner://addFolder?folder=" << work;
+    std::ofstream(path) << proven("quoxelrunner://addFolder?folder=" + work);
     return path;
   };
 

@@ -77,9 +77,9 @@ std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std
   const text::PrefixSet watched(folders);
   for (const std::string& item : items) {
     std::optional<std::string> resolved = resolvedItem(platform.files, item);
-    if (!resolved) return quoted(item) + " cannot be found.";
+    if (!resolved) return inQuotes(item) + " cannot be found.";
     if (!watched.containsPrefixOf(*resolved)) {
-      return quoted(item) +
+      return inQuotes(item) +
              " is not in a folder Quoxel watches. Quoxel opens only items in its watched "
              "folders.";
     }
@@ -93,7 +93,7 @@ std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std
 bool userAgreesToWatch(Platform& platform, const std::string& folder) {
   Alert alert;
   alert.style = AlertStyle::kWarning;
-  alert.messageText = "Add " + quoted(folder) + " to the watched folders?";
+  alert.messageText = "Add " + inQuotes(folder) + " to the watched folders?";
   alert.informativeText =
       "A link asked Quoxel to watch this folder. Quoxel's actions then show in the menus of "
       "every item in it.";

@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -42,6 +44,55 @@ Status cannotOpen(const std::string& name, const std::string& reason) {
                        reason + ".");
 }
 
+// Whether group `gid` is the user's own: the user is the only one whose primary group it is and
+// the only one it lists (Debian gives every user such a private group, and a umask of 002 then
+// makes the user's files group-writable without letting anyone else write them).
+bool isUsersPrivateGroup(gid_t gid) {
+  static std::mutex enumeration;  // getpwent walks one list per process
+  const uid_t uid = getuid();
+  std::vector<char> buffer(16384);
+  struct passwd user;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &user, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return false;
+  }
+  const std::string userName = user.pw_name;
+  const gid_t userGroup = user.pw_gid;
+  std::vector<char> groupBuffer(16384);
+  struct group entry;
+  struct group* group = nullptr;
+  if (getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &group) != 0 ||
+      group == nullptr) {
+    return false;
+  }
+  bool listsTheUser = false;
+  for (char** member = group->gr_mem; *member != nullptr; ++member) {
+    if (userName != *member) return false;
+    listsTheUser = true;
+  }
+  if (gid != userGroup && !listsTheUser) return false;
+  std::lock_guard<std::mutex> lock(enumeration);
+  setpwent();
+  bool othersHaveIt = false;
+  struct passwd other;
+  std::vector<char> otherBuffer(16384);
+  while (getpwent_r(&other, otherBuffer.data(), otherBuffer.size(), &found) == 0) {
+    if (found->pw_gid == gid && found->pw_uid != uid) {
+      othersHaveIt = true;
+      break;
+    }
+  }
+  endpwent();
+  return !othersHaveIt;
+}
+
+// Whether others than the user may write what `info` describes: others at all, or a group that
+// is not the user's own.
+bool writableByOthers(const struct stat& info) {
+  if ((info.st_mode & S_IWOTH) != 0) return true;
+  return (info.st_mode & S_IWGRP) != 0 && !isUsersPrivateGroup(info.st_gid);
+}
+
 // Whether the folder open at `fd` may hold a script's way. A strict folder must be the user's
 // and writable by the user alone; another may also be root's, and writable by others when
 // sticky (they cannot rename or remove what is ours in it).
@@ -50,7 +101,7 @@ std::optional<std::string> folderRefusal(int fd, const std::string& path, bool s
   if (fstat(fd, &info) != 0) return "the folder " + path + " cannot be read";
   const bool ours = info.st_uid == getuid() || (!strict && info.st_uid == 0);
   if (!ours) return "the folder " + path + " belongs to another user";
-  const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  const bool othersWrite = writableByOthers(info);
   if (othersWrite && (strict || (info.st_mode & S_ISVTX) == 0)) {
     return "the folder " + path + " can be changed by other users";
   }
@@ -146,8 +197,7 @@ std::variant<std::shared_ptr<UniqueFd>, Refusal> openCheckedScript(const ScriptL
   if (S_ISLNK(info.st_mode)) return Refusal{true, "is a symbolic link"};
   if (!S_ISREG(info.st_mode)) return Refusal{true, "is not a regular file"};
   if (info.st_uid != getuid()) return Refusal{true, "belongs to another user"};
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    return Refusal{true, "can be changed by other users"};
+  if (writableByOthers(info)) return Refusal{true, "can be changed by other users"};
   if (executable && (info.st_mode & S_IXUSR) == 0) return Refusal{true, "is not executable"};
   return file;
 }

@@ -1,7 +1,9 @@
 #include "platform/linux/linux_user_unix_tasks.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,26 @@ namespace quoxel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The primary group of some other user, which the test's user may give its folders (root may
+// give any); nullopt when there is none such.
+std::optional<gid_t> groupSharedWithAnotherUser() {
+  std::optional<gid_t> shared;
+  setpwent();
+  while (struct passwd* user = getpwent()) {
+    if (user->pw_uid == getuid() || user->pw_gid == getgid()) continue;
+    const std::string probe = fs::temp_directory_path() / "quoxel-group-probe";
+    fs::create_directory(probe);
+    const bool given = chown(probe.c_str(), static_cast<uid_t>(-1), user->pw_gid) == 0;
+    fs::remove(probe);
+    if (given) {
+      shared = user->pw_gid;
+      break;
+    }
+  }
+  endpwent();
+  return shared;
+}
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -234,8 +256,6 @@ TEST_F(LinuxUserUnixTasksTest, RefusesAScriptOthersCouldSwap) {
   } cases[] = {
       {"scripts folder writable by others", scripts_, fs::perms::all,
        "the folder " + scripts_ + " can be changed by other users"},
-      {"scripts folder writable by the group", scripts_,
-       fs::perms::owner_all | fs::perms::group_all, "can be changed by other users"},
       {"sticky does not help the scripts folder", scripts_, fs::perms::all | fs::perms::sticky_bit,
        "can be changed by other users"},
       {"Application Scripts folder writable by others", applicationScripts, fs::perms::all,
@@ -256,6 +276,23 @@ TEST_F(LinuxUserUnixTasksTest, RefusesAScriptOthersCouldSwap) {
     ASSERT_TRUE(refusal.has_value());
     EXPECT_NE(refusal->find(c.reason), std::string::npos) << *refusal;
   }
+  // Group write is others' write unless the group is the user's own private group.
+  const std::optional<gid_t> shared = groupSharedWithAnotherUser();
+  ASSERT_TRUE(shared.has_value()) << "no group of another user to give the scripts folder";
+  fs::permissions(scripts_, fs::perms::owner_all | fs::perms::group_all,
+                  fs::perm_options::replace);
+  ASSERT_EQ(chown(scripts_.c_str(), static_cast<uid_t>(-1), *shared), 0);
+  std::optional<std::string> byGroup = tasks_->scriptRefusal(Url::fileURLWithPath(script));
+  ASSERT_TRUE(byGroup.has_value());
+  EXPECT_NE(byGroup->find("can be changed by other users"), std::string::npos) << *byGroup;
+  ASSERT_EQ(chown(scripts_.c_str(), static_cast<uid_t>(-1), getgid()), 0);
+  struct group* own = getgrgid(getgid());
+  if (own != nullptr && own->gr_mem[0] == nullptr) {
+    EXPECT_EQ(tasks_->scriptRefusal(Url::fileURLWithPath(script)), std::nullopt)
+        << "a folder writable by the user's private group alone";
+  }
+  fs::permissions(scripts_, fs::perms::owner_all, fs::perm_options::replace);
+
   // A sticky folder above the scripts (as /tmp) keeps what is ours in it ours.
   const fs::perms before = fs::status(data).permissions();
   fs::permissions(data, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);

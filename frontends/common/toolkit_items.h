@@ -64,6 +64,7 @@ struct ToolkitItems {
       for (const FrontendItem& child : source.children) {
         typename Toolkit::Item* built = build(child);
         Toolkit::append(menu, built);
+        if (menusHoldItemsForever()) g_object_weak_ref(G_OBJECT(menu), dropItem, built);
         g_object_unref(built);
       }
       Toolkit::setSubmenu(item, menu);
@@ -73,6 +74,30 @@ struct ToolkitItems {
   }
 
  private:
+  // Whether the file manager's menus never give back the reference they take to each item
+  // appended (Nautilus', Caja's and Thunar's free only their list): then the menu's end gives it
+  // back for them, or each submenu's items and the selection they act on would stay for the life
+  // of the file manager. Found out by trying once, so that a release that mends it is not given
+  // an item back twice.
+  static bool menusHoldItemsForever() {
+    static const bool holds = [] {
+      typename Toolkit::Item* item = Toolkit::newItem("probe", "", "", nullptr);
+      bool gone = false;
+      g_object_weak_ref(G_OBJECT(item), markGone, &gone);
+      typename Toolkit::Menu* menu = Toolkit::newMenu();
+      Toolkit::append(menu, item);
+      g_object_unref(menu);
+      g_object_unref(item);
+      if (gone) return false;
+      g_object_weak_unref(G_OBJECT(item), markGone, &gone);
+      g_object_unref(item);
+      return true;
+    }();
+    return holds;
+  }
+  static void markGone(gpointer gone, GObject*) { *static_cast<bool*>(gone) = true; }
+  static void dropItem(gpointer item, GObject*) { g_object_unref(item); }
+
   // One per place: a file manager asks for its file and background menus in turn.
   static ReusedItems& reusedItems(MenuPlace place) {
     // Never destroyed: the module stays loaded until the process exits.

@@ -408,5 +408,27 @@ TEST_F(MenuContractTest, ToolbarButtonIsNamedTippedAndPictured) {
   activate(button);
 }
 
+// Items the file manager lets go of end, submenus and their items too: Nautilus', Caja's and
+// Thunar's menus keep the reference they take to each item appended to them.
+TEST_F(MenuContractTest, ItemsLetGoOfEndWithTheirSubmenus) {
+  session_.storeActions({markerAction("Mark")});
+  session_.storeBool("collapseContextMenu", true);
+  const std::string file = session_.makeFile(session_.watched(), "a.txt");
+  std::vector<GObject*> shown = objects(host_.fileItems({file}));
+  ASSERT_GT(shown.size(), 1u);
+  // Stays in place: each one's address is in its object's list of weak references.
+  std::vector<GWeakRef> weak(shown.size());
+  for (size_t index = 0; index < shown.size(); ++index) g_weak_ref_init(&weak[index], shown[index]);
+  // The module keeps its last answer for the next equal request: a change replaces it.
+  session_.storeActions({markerAction("Other")});
+  EXPECT_FALSE(host_.fileItems({file}).empty());
+  for (GWeakRef& ref : weak) {
+    GObject* alive = static_cast<GObject*>(g_weak_ref_get(&ref));
+    EXPECT_EQ(alive, nullptr) << G_OBJECT_TYPE_NAME(alive);
+    g_clear_object(&alive);
+    g_weak_ref_clear(&ref);
+  }
+}
+
 }  // namespace
 }  // namespace quoxel::testing

@@ -3,9 +3,11 @@
 # manager loads it (an overlay seen only inside a private mount namespace), the session is
 # private (HOME, XDG folders, D-Bus, X display), and drive_file_manager.py works the menus
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
-# "Add Current Folder" shows outside the watched folder, `quoxel actions disable` shows at the
-# next right-click (and Caja's toolbar button runs an action). Afterwards no process of the run
-# is left and nothing stays mounted; both are checked.
+# `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
+# no Quoxel items, the background of such a folder offers to watch it by name and doing so is
+# confirmed in a desktop notification (and Caja's toolbar button runs an action, and offers the
+# folder outside). Afterwards no process of the run is left and nothing stays mounted; both are
+# checked.
 # Exit 0 passed, 1 failed (a screenshot is kept in BUILD_DIR), 77 skipped (packages missing and
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
 # Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR

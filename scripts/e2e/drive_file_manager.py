@@ -323,6 +323,23 @@ def check_caja_toolbar(app, menus):
     log("toolbar button: its menu ran the action on the folder")
 
 
+def check_thunar_separators(mark):
+    """Thunar puts extensions' items and its own custom actions in one section: a separator
+    sets Quoxel's apart."""
+    menu = mark.parent
+    rows = [(child.getRoleName(), child.name)
+            for child in (menu.getChildAtIndex(i) for i in range(menu.childCount))]
+    names = [name for _, name in rows]
+    ours = [i for i, (_, name) in enumerate(rows) if re.search(r"\bMark$|^Quoxel$", name)]
+    own = names.index("Own Custom Action") if "Own Custom Action" in names else None
+    if own is None or not ours:
+        raise Failure(f"Thunar's own custom action or Quoxel's items are missing: {rows}")
+    between = range(own + 1, ours[0]) if own < ours[0] else range(ours[-1] + 1, own)
+    if not any(rows[i][0] == "separator" for i in between):
+        raise Failure(f"no separator between Quoxel's items and Thunar's own: {rows}")
+    log("a separator sets Quoxel's items apart from Thunar's own custom action")
+
+
 def check_caja_toolbar_outside(app, menus, watch):
     """Outside the watched folders the toolbar button's menu adds the window's folder."""
     button = wait(lambda: next(iter(descendants(
@@ -356,6 +373,8 @@ def run():
         raise Failure(f"no configuration item in {names}")
     log(f"context menu of a watched file holds {[n for n in names if re.search('Mark|Quoxel', n)]}")
     screenshot()
+    if MANAGER == "thunar":
+        check_thunar_separators(named(items, r"\bMark$")[0])
     choose(named(items, r"\bMark$")[0])
     marked = os.path.join(WATCHED, "target.txt.ran")
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)

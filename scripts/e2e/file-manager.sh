@@ -145,6 +145,14 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER NO_AT_BRIDGE
+# One of Thunar's own custom actions, shown for every file beside Quoxel's items.
+mkdir -p "$XDG_CONFIG_HOME/Thunar"
+cat >"$XDG_CONFIG_HOME/Thunar/uca.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<actions><action><icon></icon><name>Own Custom Action</name><unique-id>1-1</unique-id>
+<command>true %f</command><description>Thunar's own</description><patterns>*</patterns>
+<text-files/><other-files/></action></actions>
+EOF
 watched="$root/quoxel-e2e-watched"
 outside="$root/quoxel-e2e-outside"
 mkdir -p "$watched" "$outside"

@@ -103,7 +103,9 @@ std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
                                                 const MenuContext& context) {
   std::shared_ptr<const Menu> built = menu(kind, context);
   if (!built) return {};
-  return menuItems(*built, place, context);
+  return menuItems(*built, place,
+                   std::make_shared<ContextBinding>(
+                       ContextBinding{std::make_shared<const MenuContext>(context)}));
 }
 
 std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& context) {
@@ -118,11 +120,11 @@ std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& c
 }
 
 std::vector<FrontendItem> QuoxelCore::menuItems(const Menu& menu, MenuPlace place,
-                                                const MenuContext& context) {
+                                                std::shared_ptr<ContextBinding> binding) {
   return builtOrNothing(platform().log, [&] {
     IconResolver icons;
     if (showsIcons_) icons = [this](const Image& image) { return icons_.iconFor(image); };
-    return frontendItems(menu, place, std::make_shared<const MenuContext>(context), icons);
+    return frontendItems(menu, place, std::move(binding), icons);
   });
 }
 
@@ -156,9 +158,10 @@ FrontendItem QuoxelCore::toolbarItem() {
 
 void QuoxelCore::activate(const Activation& activation) {
   try {
-    if (activation.context) {
-      platform().finder.setSelection(activation.context->selection, activation.context->targeted);
-    }
+    // Read once: the next request may bind the item to another context.
+    const std::shared_ptr<const MenuContext> context =
+        activation.binding ? activation.binding->context : nullptr;
+    if (context) platform().finder.setSelection(context->selection, context->targeted);
     if (std::optional<std::string> missing = missingProgram(activation.item)) {
       // Told here, in the window the item was chosen in: the runner would tell it without the
       // action's name, in a window of its own.
@@ -169,9 +172,8 @@ void QuoxelCore::activate(const Activation& activation) {
       return;
     }
     CommandCompletion done;
-    if (activation.item.command == MenuCommand::kAddFolder && activation.context &&
-        activation.context->targeted) {
-      done = awaitAddedFolder(*activation.context->targeted);
+    if (activation.item.command == MenuCommand::kAddFolder && context && context->targeted) {
+      done = awaitAddedFolder(*context->targeted);
     }
     performMenuCommand(*sync_, activation.item, std::move(done));
   } catch (const std::exception& error) {

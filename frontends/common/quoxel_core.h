@@ -41,10 +41,10 @@ class QuoxelCore final {
   // the core fails (logged).
   std::shared_ptr<const Menu> menu(MenuKind kind, const MenuContext& context);
 
-  // The items of `menu`, built for `context`, named for `place`. Empty when the core fails
+  // The items of `menu`, bound to `binding`, named for `place`. Empty when the core fails
   // (logged).
   std::vector<FrontendItem> menuItems(const Menu& menu, MenuPlace place,
-                                      const MenuContext& context);
+                                      std::shared_ptr<ContextBinding> binding);
 
   // Whether menuItems gives `a` and `b` equal items, for the same place and context, for as long
   // as both menus live.

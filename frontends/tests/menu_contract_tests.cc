@@ -199,9 +199,9 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
   const std::string inside = session_.makeFile(session_.watched(), "a.txt");
   const std::string outside = session_.makeFile(session_.outside(), "b.txt");
   const std::string actions =
-      "Quoxel::file::0::openApplication::0|_1 Viewer\n"
-      "Quoxel::file::1::openScript::1|_2 my__script\n";
-  const std::string withConfig = actions + "Quoxel::file::2::presentConfig::0|Quoxel\n";
+      "Qxf0|_1 Viewer\n"
+      "Qxf1|_2 my__script\n";
+  const std::string withConfig = actions + "Qxf2|Quoxel\n";
   struct Row {
     const char* what;
     std::vector<std::string> files;
@@ -220,10 +220,10 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
        {inside},
        false,
        true,
-       "Quoxel::file::0::none::0|Quoxel\n"
-       "  Quoxel::file::0.0::openApplication::0|_1 Viewer\n"
-       "  Quoxel::file::0.1::openScript::1|_2 my__script\n"
-       "  Quoxel::file::0.2::presentConfig::0|...\n"},
+       "Qxf0|Quoxel\n"
+       "  Qxf0.0|_1 Viewer\n"
+       "  Qxf0.1|_2 my__script\n"
+       "  Qxf0.2|...\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -238,15 +238,14 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
 TEST_F(MenuContractTest, BackgroundMenuHasNamesOfItsOwn) {
   const std::string file = session_.makeFile(session_.watched(), "a.txt");
   EXPECT_EQ(picture(host_.backgroundItems(session_.watched())),
-            "Quoxel::background::0::openApplication::0|_1 Viewer\n"
-            "Quoxel::background::1::openScript::1|_2 my__script\n"
-            "Quoxel::background::2::presentConfig::0|Quoxel\n");
+            "Qxb0|_1 Viewer\n"
+            "Qxb1|_2 my__script\n"
+            "Qxb2|Quoxel\n");
   // An unwatched folder's background stands in for the toolbar button: the menu without targets,
   // naming the folder it adds, even with the configuration item hidden elsewhere.
   session_.storeBool("showQuoxel", false);
   EXPECT_EQ(picture(host_.backgroundItems(session_.outside())),
-            "Quoxel::background::0::addFolder::0|" + addFolderLabel(session_.outside()) +
-                "\nQuoxel::background::1::presentConfig::0|Quoxel\n");
+            "Qxb0|" + addFolderLabel(session_.outside()) + "\nQxb1|Quoxel\n");
   session_.storeBool("showQuoxel", true);
   // Nautilus keeps both menus' items in one action map: a shared name would run the wrong one.
   std::set<std::string> fileNames, backgroundNames;
@@ -266,7 +265,7 @@ TEST_F(MenuContractTest, KeysBecomeMnemonicsForTheFirstNineActions) {
   EXPECT_EQ(items[0].label, "_1 s0");
   EXPECT_EQ(items[8].label, "_9 s8");
   EXPECT_EQ(items[9].label, "s9");
-  EXPECT_EQ(items[9].name, "Quoxel::file::9::openScript::9");
+  EXPECT_EQ(items[9].name, "Qxf9");
   for (const ReceivedItem& item : items) EXPECT_FALSE(item.tip.empty()) << item.name;
 }
 
@@ -332,9 +331,11 @@ TEST_F(MenuContractTest, EqualRequestsGetTheSameItemsAndAnyChangeNewOnes) {
     bool same;
   } rows[] = {
       {"nothing changed", {a}, [] {}, {a}, true},
-      {"another file", {a}, [] {}, {b}, false},
-      {"one more file", {a}, [] {}, {a, b}, false},
-      {"the files in another order", {a, b}, [] {}, {b, a}, false},
+      // Nemo asks again with the shown selection before it activates an item: there the items
+      // are given again for another selection, bound to it.
+      {"another file", {a}, [] {}, {b}, host_.asksBeforeActivating()},
+      {"one more file", {a}, [] {}, {a, b}, host_.asksBeforeActivating()},
+      {"the files in another order", {a, b}, [] {}, {b, a}, host_.asksBeforeActivating()},
       {"another action added",
        {a},
        [&] {
@@ -384,23 +385,41 @@ TEST_F(MenuContractTest, RemoteLocationsGetNoItems) {
   EXPECT_TRUE(host_.backgroundItems("sftp://example.invalid/home").empty());
 }
 
+// Items may be given again for other selections (Nemo): whatever was asked between showing an
+// item and choosing it, the item runs on the selection it was shown for.
 TEST_F(MenuContractTest, ChosenScriptRunsOnTheSelectionItsMenuWasBuiltFor) {
   session_.installRunner();
-  session_.storeActions({markerAction("Mark")});
-  const std::string first = session_.makeFile(session_.watched(), "first.txt");
-  const std::string second = session_.makeFile(session_.watched(), "second.txt");
-  const std::string other = session_.makeFile(session_.watched(), "other.txt");
+  const ActionModel mark = markerAction("Mark");
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+  } rows[] = {
+      {"another selection asked for", [] {}},
+      {"and the menu changed",
+       [&] {
+         session_.storeActions({mark, markerAction("Other")});
+       }},
+  };
+  int round = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    session_.storeActions({mark});
+    const std::string tag = std::to_string(round++);
+    const std::string first = session_.makeFile(session_.watched(), "first" + tag);
+    const std::string second = session_.makeFile(session_.watched(), "second" + tag);
+    const std::string other = session_.makeFile(session_.watched(), "other" + tag);
 
-  std::vector<ReceivedItem> shown = host_.fileItems({first, second});
-  ASSERT_FALSE(shown.empty());
-  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
-  // A later request for another selection must not change what the shown item acts on.
-  host_.fileItems({other});
-  activate(shown[0]);
+    std::vector<ReceivedItem> shown = host_.fileItems({first, second});
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown[0].name, "Qxf0");
+    host_.fileItems({other});
+    row.meanwhile();
+    activate(shown[0]);
 
-  EXPECT_TRUE(
-      HostSession::runUntil([&] { return exists(first + ".ran") && exists(second + ".ran"); }));
-  EXPECT_FALSE(exists(other + ".ran"));
+    EXPECT_TRUE(
+        HostSession::runUntil([&] { return exists(first + ".ran") && exists(second + ".ran"); }));
+    EXPECT_FALSE(exists(other + ".ran"));
+  }
 }
 
 TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNothing) {
@@ -411,7 +430,7 @@ TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNot
   const std::string fresh = session_.makeFile(session_.watched(), "fresh.txt");
   std::vector<ReceivedItem> shown = host_.fileItems({stale});
   ASSERT_FALSE(shown.empty());
-  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
+  ASSERT_EQ(shown[0].name, "Qxf0");
 
   // Another action now sits at the shown item's index; the host still shows the old item.
   session_.storeActions({markerAction("Other"), mark});
@@ -421,7 +440,7 @@ TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNot
   g_main_context_release(g_main_context_default());
   std::vector<ReceivedItem> current = host_.fileItems({fresh});
   ASSERT_GE(current.size(), 2u);
-  ASSERT_EQ(current[1].name, "Quoxel::file::1::openScript::1");
+  ASSERT_EQ(current[1].name, "Qxf1");
   activate(current[1]);
 
   EXPECT_TRUE(HostSession::runUntil([&] { return exists(fresh + ".ran"); }));
@@ -442,7 +461,7 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
       EXPECT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
     }
     std::vector<ReceivedItem> items = host_.fileItems({file});
-    return !items.empty() && items[0].name == "Quoxel::file::0::openApplication::0";
+    return !items.empty() && items[0].name == "Qxf0";
   };
   if (refreshesItems(host_.provider())) {
     ItemsUpdatedCounter updates(host_.provider());
@@ -450,7 +469,7 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   } else {
     EXPECT_TRUE(HostSession::runUntil(reloaded));
   }
-  EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
+  EXPECT_EQ(host_.fileItems({file})[0].name, "Qxf0");
 }
 
 // Hosts that keep items must hear of every change: a write by the host application (which
@@ -491,12 +510,12 @@ TEST_F(MenuContractTest, AddingAFolderFromItsBackgroundIsConfirmed) {
   std::filesystem::create_directories(downloads);
   std::vector<ReceivedItem> items = host_.backgroundItems(downloads);
   ASSERT_FALSE(items.empty());
-  ASSERT_EQ(items[0].name, "Quoxel::background::0::addFolder::0");
+  ASSERT_EQ(items[0].name, "Qxb0");
   activate(items[0]);
 
   auto watched = [&] {
     std::vector<ReceivedItem> now = host_.backgroundItems(downloads);
-    return !now.empty() && now[0].name == "Quoxel::background::0::openApplication::0";
+    return !now.empty() && now[0].name == "Qxb0";
   };
   EXPECT_TRUE(HostSession::runUntil([&] { return watched() && !notifications.summaries().empty(); },
                                     std::chrono::seconds(20)));

@@ -21,6 +21,8 @@ struct ThunarToolkit {
   static Menu* newMenu() { return thunarx_menu_new(); }
   static void append(Menu* menu, Item* item) { thunarx_menu_append_item(menu, item); }
   static void setSubmenu(Item* item, Menu* menu) { thunarx_menu_item_set_menu(item, menu); }
+  // Thunar activates the items it showed without asking again.
+  static constexpr bool kAsksBeforeActivating = false;
 };
 
 GFile* locationOf(gpointer info) { return thunarx_file_info_get_location(THUNARX_FILE_INFO(info)); }

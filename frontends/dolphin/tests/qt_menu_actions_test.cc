@@ -39,7 +39,7 @@ QApplication* QtMenuActionsTest::application_ = nullptr;
 
 FrontendItem commandItem(const std::string& label, int tag, const std::string& icon) {
   FrontendItem item;
-  item.name = "Quoxel::file::" + std::to_string(tag) + "::openScript::" + std::to_string(tag);
+  item.name = "Qxf" + std::to_string(tag);
   item.label = label;
   item.tip = label + " tip";
   item.icon = icon;
@@ -62,7 +62,7 @@ TEST_F(QtMenuActionsTest, GtkMnemonicsBecomeQtMnemonics) {
 
 TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   FrontendItem parent;
-  parent.name = "Quoxel::file::0::none::0";
+  parent.name = "Qxf0";
   parent.label = "Quoxel";
   parent.tip = "Quoxel";
   parent.children = {commandItem("_1 First", 0, "/nonexistent/icon.png"),
@@ -76,7 +76,7 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0]->text(), "&1 Top");
   EXPECT_EQ(actions[0]->toolTip(), "_1 Top tip");
-  EXPECT_EQ(actions[0]->objectName(), "Quoxel::file::7::openScript::7");
+  EXPECT_EQ(actions[0]->objectName(), "Qxf7");
   EXPECT_EQ(actions[0]->parent(), &window);
 
   QMenu* submenu = actions[1]->menu();

@@ -12,6 +12,9 @@
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
 # Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
+#   QUOXEL_E2E_PREPARE=FILE (sourced before the file manager starts) and QUOXEL_E2E_DRIVER=PROGRAM
+#   (run instead of drive_file_manager.py, with the same arguments, for at most
+#   QUOXEL_E2E_TIMEOUT seconds) let bench/file-manager-bench.sh use the same private session.
 set -euo pipefail
 manager=${1:?usage: file-manager.sh MANAGER BUILD_DIR}
 build=$(cd "${2:?usage: file-manager.sh MANAGER BUILD_DIR}" && pwd)
@@ -165,6 +168,10 @@ echo content >"$outside/other.txt"
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
 "$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
   >/dev/null
+# Another program's own settings for the run (the benchmark's), sourced here: it sees this
+# script's variables and may set install_module=0 to leave Quoxel's module out.
+install_module=1
+if [[ -n ${QUOXEL_E2E_PREPARE:-} ]]; then . "$QUOXEL_E2E_PREPARE"; fi
 
 # The module where the file manager looks, seen only here: an overlay over the nearest folder
 # that exists (Debian does not create some extension folders).
@@ -174,10 +181,12 @@ mkdir -p "$root/overlay/upper" "$root/overlay/work"
 mount -t overlay overlay \
   -o "lowerdir=$covered,upperdir=$root/overlay/upper,workdir=$root/overlay/work" "$covered"
 mkdir -p "$extensions"
-ln -s "$module" "$extensions/"
-status_line=$("$quoxel" extension status | grep "^$manager:" || true)
-[[ $status_line == "$manager: installed true, enabled true" ]] ||
-  fail "quoxel extension status says '$status_line'"
+if ((install_module)); then
+  ln -s "$module" "$extensions/"
+  status_line=$("$quoxel" extension status | grep "^$manager:" || true)
+  [[ $status_line == "$manager: installed true, enabled true" ]] ||
+    fail "quoxel extension status says '$status_line'"
+fi
 
 exec 3>"$root/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -202,8 +211,8 @@ xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y_bus"
 
 "${start[@]}" "$watched" >"$root/$manager.log" 2>&1 &
 status=0
-timeout 150 /usr/bin/python3 "$here/drive_file_manager.py" "$manager" "$watched" "$outside" \
-  "$quoxel" "$shot" || status=$?
+timeout "${QUOXEL_E2E_TIMEOUT:-150}" /usr/bin/python3 "${QUOXEL_E2E_DRIVER:-$here/drive_file_manager.py}" \
+  "$manager" "$watched" "$outside" "$quoxel" "$shot" || status=$?
 if ((status != 0)); then
   echo "$me: the file manager said: $(tail -5 "$root/$manager.log")" >&2
   exit 1

@@ -7,8 +7,9 @@
 # popups. Each run is a fresh file manager in the private session of scripts/e2e/file-manager.sh.
 # Prints one table row per file manager and N, and writes the raw results to BUILD_DIR.
 # Usage: bench/file_managers/file-manager-bench.sh [--smoke] BUILD_DIR [MANAGER...]
-#   --smoke: N = 10 and 3 popups, to see that it runs (CI); otherwise N = 10, 100, 1000 and
-#   QUOXEL_BENCH_POPUPS popups (default 200). Exit 0 done, 1 a run failed, 77 skipped.
+#   --smoke: N = 10 and 3 popups, to see that it runs (CI); otherwise N = QUOXEL_BENCH_COUNTS
+#   (default "10 100 1000") and QUOXEL_BENCH_POPUPS popups (default 200). Exit 0 done, 1 a run
+#   failed, 77 skipped (no file manager could run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 smoke=0
@@ -21,7 +22,7 @@ if ((smoke)); then
   counts=(10)
   popups=3
 else
-  counts=(10 100 1000)
+  read -r -a counts <<<"${QUOXEL_BENCH_COUNTS:-10 100 1000}"
   popups=${QUOXEL_BENCH_POPUPS:-200}
 fi
 list=${managers[*]}
@@ -29,6 +30,7 @@ results="$build/file-manager-bench-${list// /-}.jsonl"
 : >"$results"
 
 status=0
+ran=0
 for manager in "${managers[@]}"; do
   : >"$build/bench-$manager.log"
   for count in "${counts[@]}"; do
@@ -47,6 +49,7 @@ for manager in "${managers[@]}"; do
         echo "bench-$manager: $mode N=$count FAILED (see $build/bench-$manager.log)" >&2
         status=1
       fi
+      ran=1
     done
   done
 done
@@ -72,4 +75,5 @@ for manager, count in sorted({(r["manager"], r["actions"]) for r in rows},
     print(f"| {manager} | {count} | {cell('mapped_ms')} | {cell('drawn_ms')} | {cell('cpu_ms')} "
           f"| {cell('growth_mib', ratio=False)} | {popups} |")
 PY
+((ran)) || exit 77
 exit $status

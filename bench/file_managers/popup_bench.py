@@ -201,24 +201,26 @@ def run():
     fm.pump(1.0)
     fm.list_view()
     menus = fm.Menus()
-    # The menu shows what is measured: the benchmark's first item, or Quoxel's own alone.
-    expected = r"Bench 0$|^Actions$" if count and (mode == "quoxel" or fm.MANAGER in (
-        "nemo", "thunar", "dolphin")) else r"^Quoxel$"
-    fm.open_menu(app, menus, "target.txt", expected)
-    fm.close_menu()
+    # The menu shows what is measured: the benchmark's first item, or Quoxel's own alone. (Over
+    # the accessibility bus a menu of a thousand items takes longer to read than to measure.)
+    if count <= 100:
+        expected = r"Bench 0$|^Actions$" if count and (mode == "quoxel" or fm.MANAGER in (
+            "nemo", "thunar", "dolphin")) else r"^Quoxel$"
+        fm.open_menu(app, menus, "target.txt", expected)
+        fm.close_menu()
     cells = [fm.wait(lambda: fm.file_cell(app, name), name) for name in ("target.txt", "second.txt")]
-    points = [centre(cell) for cell in cells]
+    points = [centre(cell) for cell in cells][: int(os.environ.get("QUOXEL_BENCH_FILES", "2"))]
     fm.pump(0.5)
 
     x = X()
     pid = file_manager_pid()
     for index in range(WARM_UP):
-        x.popup(*points[index % 2])
+        x.popup(*points[index % len(points)])
         fm.pump()
     memory_before, cpu_before = resident_mib(pid), cpu_seconds(pid)
     mapped, drawn = [], []
     for index in range(popups):
-        shown, painted = x.popup(*points[index % 2])
+        shown, painted = x.popup(*points[index % len(points)])
         mapped.append(shown)
         drawn.append(painted)
         fm.pump()  # the accessibility events of the popup, outside the measured time

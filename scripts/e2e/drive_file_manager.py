@@ -36,7 +36,10 @@ LIST_VIEW_KEYS = {"nemo": "ctrl+2", "thunar": "ctrl+2", "caja": "ctrl+2", "dolph
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
-QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$"
+QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$"
+# An application action whose program is missing (file-manager.sh adds it).
+MISSING_ACTION = "Open in Missing"
+MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
 
 
 def watch_item(folder):
@@ -323,6 +326,44 @@ def check_caja_toolbar(app, menus):
     log("toolbar button: its menu ran the action on the folder")
 
 
+def check_missing_program_alert(app, menus):
+    """An application action whose program is missing: an alert names the action and the
+    program, centred on the file manager's window."""
+    items = open_menu(app, menus, "target.txt", re.escape(MISSING_ACTION) + "$")
+    choose(named(items, re.escape(MISSING_ACTION) + "$")[0])
+    expected = f"\u201c{MISSING_ACTION}\u201d could not start {MISSING_PROGRAM}: no such file"
+    # Qt and GTK 4 put dialogs in the application's tree, GTK 3 as well.
+    label = wait(lambda: next(iter(descendants(app, lambda node: expected in (node.name or "")
+                                               and extents(node) is not None)), None),
+                 f'the alert "{expected}"', 15)
+    dialog = label
+    while dialog is not None and dialog.getRoleName() not in ("alert", "dialog", "window"):
+        dialog = dialog.parent
+    if dialog is None:
+        raise Failure(f"the alert's text {expected!r} is in no dialog")
+    if MANAGER != "nautilus":  # GTK 4 leaves a dialog's place to the window manager
+        box, main = extents(dialog), extents(main_window(app))
+        off = (abs(box.x + box.width / 2 - (main.x + main.width / 2)),
+               abs(box.y + box.height / 2 - (main.y + main.height / 2)))
+        if max(off) > 40:
+            raise Failure(f"the alert at {box.x},{box.y} {box.width}x{box.height} is not centred "
+                          f"on the window at {main.x},{main.y} {main.width}x{main.height}")
+    buttons = descendants(dialog, lambda node: node.getRoleName() == "push button")
+    if not buttons:
+        raise Failure("the alert has no button")
+    choose(buttons[0])
+    pump(0.5)
+    log(f'the alert says "{expected}"' + ("" if MANAGER == "nautilus" else
+                                          ", centred on the file manager's window"))
+
+
+def main_window(app):
+    """The file manager's main window (its largest)."""
+    frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    frames = [frame for frame in frames if frame is not None and extents(frame) is not None]
+    return max(frames, key=lambda frame: extents(frame).width * extents(frame).height)
+
+
 def check_thunar_separators(mark):
     """Thunar puts extensions' items and its own custom actions in one section: a separator
     sets Quoxel's apart."""
@@ -383,6 +424,8 @@ def run():
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)
+
+    check_missing_program_alert(app, menus)
 
     actions = json.loads(quoxel("actions", "list", "--json"))
     quoxel("actions", "disable", actions[0]["uuid"])

@@ -3,6 +3,7 @@
 # manager loads it (an overlay seen only inside a private mount namespace), the session is
 # private (HOME, XDG folders, D-Bus, X display), and drive_file_manager.py works the menus
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
+# an application whose program is missing is named in an alert centred on the window,
 # `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
 # no Quoxel items, the background of such a folder offers to watch it by name and doing so is
 # confirmed in a desktop notification (and Caja's toolbar button runs an action, and offers the
@@ -166,6 +167,8 @@ echo content >"$outside/other.txt"
 "$quoxel" folders add "$watched" 2>/dev/null
 "$quoxel" actions add-script Mark --shell /bin/sh \
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
+"$quoxel" actions add-app /opt/quoxel-e2e-missing/mousepad --name "Open in Missing" --force \
+  >/dev/null 2>&1
 "$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
   >/dev/null
 # Another program's own settings for the run (the benchmark's), sourced here: it sees this

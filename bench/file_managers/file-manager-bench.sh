@@ -34,7 +34,9 @@ ran=0
 for manager in "${managers[@]}"; do
   : >"$build/bench-$manager.log"
   for count in "${counts[@]}"; do
-    for mode in native quoxel; do
+    modes=(native quoxel)
+    [[ $manager == nautilus || $manager == caja ]] && modes+=(bare)
+    for mode in "${modes[@]}"; do
       run=0
       QUOXEL_BENCH_MODE=$mode QUOXEL_BENCH_ACTIONS=$count QUOXEL_BENCH_POPUPS=$popups \
         QUOXEL_BENCH_OUT=$results QUOXEL_E2E_PREPARE=$here/prepare.sh \
@@ -54,23 +56,24 @@ for manager in "${managers[@]}"; do
   done
 done
 
-# The table: native / Quoxel per measure, and Quoxel's ratio to native.
+# The table: the file manager's own mechanism / Quoxel per measure, and Quoxel's ratio to it.
+# Where the file manager has none (Nautilus, Caja), its own is the bare extension's N items (the
+# raw results also hold Quoxel's module with no actions, as "native").
 /usr/bin/python3 - "$results" <<'PY'
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
 by = {(r["manager"], r["actions"], r["mode"]): r for r in rows}
-print("| file manager | N | mapped ms, native / Quoxel | drawn ms, native / Quoxel "
-      "| CPU ms a popup, native / Quoxel | memory growth MiB, native / Quoxel | popups |")
+print("| file manager | N | mapped ms, own / Quoxel | drawn ms, own / Quoxel "
+      "| CPU ms a popup, own / Quoxel | memory growth MiB, own / Quoxel | popups |")
 print("|---|---|---|---|---|---|---|")
-for manager, count in sorted({(r["manager"], r["actions"]) for r in rows},
-                             key=lambda key: (key[0], key[1])):
+for manager, count in sorted({(r["manager"], r["actions"]) for r in rows}):
     native, quoxel = by.get((manager, count, "native")), by.get((manager, count, "quoxel"))
+    own = by.get((manager, count, "bare")) or native
     def cell(key, ratio=True):
-        if not native or not quoxel:
+        if not own or not quoxel:
             return "-"
-        a, b = native[key], quoxel[key]
-        shown = f"{a:.1f} / {b:.1f}"
-        return shown + (f" ({b / a:.2f}×)" if ratio and a > 0 else "")
+        a, b = own[key], quoxel[key]
+        return f"{a:.1f} / {b:.1f}" + (f" ({b / a:.2f}×)" if ratio and a > 0 else "")
     popups = (quoxel or native)["popups"]
     print(f"| {manager} | {count} | {cell('mapped_ms')} | {cell('drawn_ms')} | {cell('cpu_ms')} "
           f"| {cell('growth_mib', ratio=False)} | {popups} |")

@@ -6,7 +6,8 @@ script makes. QUOXEL_BENCH_POPUPS popups are measured after a few to warm up: th
 right-click (sent through XTest) to the menu's window mapped, and to its first drawing (the first
 XDamage report of that window); the file manager's CPU time per popup (user and system, over the
 whole loop) and its resident memory's growth over the loop. One JSON object is appended to the
-file QUOXEL_BENCH_OUT. Exits 1 when the menu does not show the benchmark's items.
+file QUOXEL_BENCH_OUT. QUOXEL_BENCH_FILES=1 right-clicks one file only (the same selection every
+time). Exits 1 when the menu does not show the benchmark's items.
 """
 import ctypes
 import json
@@ -204,7 +205,7 @@ def run():
     # The menu shows what is measured: the benchmark's first item, or Quoxel's own alone. (Over
     # the accessibility bus a menu of a thousand items takes longer to read than to measure.)
     if count <= 100:
-        expected = r"Bench 0$|^Actions$" if count and (mode == "quoxel" or fm.MANAGER in (
+        expected = r"Bench 0$|^Actions$" if count and (mode != "native" or fm.MANAGER in (
             "nemo", "thunar", "dolphin")) else r"^Quoxel$"
         fm.open_menu(app, menus, "target.txt", expected)
         fm.close_menu()

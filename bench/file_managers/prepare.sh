@@ -1,8 +1,9 @@
 # Sourced by scripts/e2e/file-manager.sh before the file manager starts: QUOXEL_BENCH_ACTIONS (N)
-# actions, all shown for a .txt file, as Quoxel script actions (QUOXEL_BENCH_MODE=quoxel) or as
-# the file manager's own (native): Nemo actions, Thunar custom actions, KDE service menus; where
-# a file manager has none (Nautilus, Caja), Quoxel's module with no actions. The watched folder
-# gets a second file to right-click in turn.
+# actions, all shown for a .txt file, as Quoxel script actions (QUOXEL_BENCH_MODE=quoxel), as the
+# file manager's own (native): Nemo actions, Thunar custom actions, KDE service menus, or, where
+# a file manager has none (Nautilus, Caja), as a bare extension's N plain items with Quoxel's
+# icon (bare; native there is Quoxel's module with no actions). The watched folder gets a second
+# file to right-click in turn.
 count=${QUOXEL_BENCH_ACTIONS:?}
 echo content >"$watched/second.txt"
 
@@ -18,6 +19,11 @@ print(json.dumps([{"actionType": 0, "uuid": str(uuid.uuid4()).upper(), "name": f
 PY
 "$quoxel" defaults write actions --data-file "$actions_file" 2>/dev/null
 
+if [[ $QUOXEL_BENCH_MODE == bare ]]; then
+  module=$build/bench/libquoxel-bench-bare-$manager.so
+  [[ -f $module ]] || fail "build the target quoxel-bench-bare-$manager first"
+  export QUOXEL_BENCH_ICON="$bundle/Contents/Resources/TerminalIcon.svg"
+fi
 if [[ $QUOXEL_BENCH_MODE == native ]]; then
   case $manager in
     nemo)

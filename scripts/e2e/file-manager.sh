@@ -172,7 +172,8 @@ echo content >"$outside/other.txt"
 "$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
   >/dev/null
 # Another program's own settings for the run (the benchmark's), sourced here: it sees this
-# script's variables and may set install_module=0 to leave Quoxel's module out.
+# script's variables and may set install_module=0 to leave Quoxel's module out, or module= to
+# install another.
 install_module=1
 if [[ -n ${QUOXEL_E2E_PREPARE:-} ]]; then . "$QUOXEL_E2E_PREPARE"; fi
 
@@ -186,9 +187,11 @@ mount -t overlay overlay \
 mkdir -p "$extensions"
 if ((install_module)); then
   ln -s "$module" "$extensions/"
-  status_line=$("$quoxel" extension status | grep "^$manager:" || true)
-  [[ $status_line == "$manager: installed true, enabled true" ]] ||
-    fail "quoxel extension status says '$status_line'"
+  if [[ $module == "$bundle/"* ]]; then  # (the benchmark's control module is not Quoxel's)
+    status_line=$("$quoxel" extension status | grep "^$manager:" || true)
+    [[ $status_line == "$manager: installed true, enabled true" ]] ||
+      fail "quoxel extension status says '$status_line'"
+  fi
 fi
 
 exec 3>"$root/display"

@@ -186,9 +186,10 @@ void QuoxelCore::activate(const Activation& activation) {
 
 std::optional<std::string> QuoxelCore::missingProgram(const MenuItem& item) {
   if (item.command != MenuCommand::kOpenApplication) return std::nullopt;
-  Result<ActionModel> action = chosenAction(platform(), item);
-  if (!action.ok() || !action.value().applicationPath) return std::nullopt;
-  const std::string& path = *action.value().applicationPath;
+  // A changed action is the command's to tell.
+  std::optional<ActionModel> action = actionOfItem(platform(), item);
+  if (!action || !action->applicationPath) return std::nullopt;
+  const std::string& path = *action->applicationPath;
   // An empty path is the runner's to refuse.
   if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return std::nullopt;
   // Named as the menu showed it.

@@ -7,7 +7,7 @@
 
 namespace quoxel {
 
-Result<ActionModel> chosenAction(Platform& platform, const MenuItem& sender) {
+std::optional<ActionModel> actionOfItem(Platform& platform, const MenuItem& sender) {
   // Read afresh, and checked: hosts keep items and show them again after the list changed, and
   // an item must never run whatever action now sits at its index.
   std::vector<ActionModel> actions = allEnabledActions(SharedSettings::of(platform));
@@ -17,6 +17,13 @@ Result<ActionModel> chosenAction(Platform& platform, const MenuItem& sender) {
         static_cast<std::int64_t>(action.actionType()) == sender.action->actionType) {
       return std::move(action);
     }
+  }
+  return std::nullopt;
+}
+
+Result<ActionModel> chosenAction(Platform& platform, const MenuItem& sender) {
+  if (std::optional<ActionModel> action = actionOfItem(platform, sender)) {
+    return std::move(*action);
   }
   const std::string failure =
       "The action \"" + sender.title + "\" changed since the menu was shown; nothing was run.";

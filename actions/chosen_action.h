@@ -1,6 +1,8 @@
 #ifndef QUOXEL_ACTIONS_CHOSEN_ACTION_H_
 #define QUOXEL_ACTIONS_CHOSEN_ACTION_H_
 
+#include <optional>
+
 #include "model/action_model.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
@@ -14,6 +16,10 @@ namespace quoxel {
 // was shown, or the item names no action - nothing may run: this logs that at the error level,
 // tells the user with the error alert and returns the failure.
 Result<ActionModel> chosenAction(Platform& platform, const MenuItem& sender);
+
+// The action chosenAction finds for `sender`; nullopt where it finds none, without telling
+// anyone.
+std::optional<ActionModel> actionOfItem(Platform& platform, const MenuItem& sender);
 
 }  // namespace quoxel
 

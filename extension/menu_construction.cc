@@ -87,8 +87,14 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
 }
 
 MenuItem QuoxelSync::addFolderMenuItem() const {
-  MenuItem item(platform_.mainBundle.localizedString("add_current_folder"), MenuCommand::kAddFolder,
-                "");
+  // The text names the folder the command adds ("Watch “Downloads” with Quoxel"): its "%@" is the
+  // targeted folder's name.
+  std::string title = platform_.mainBundle.localizedString("add_current_folder");
+  const std::optional<Url> folder = platform_.finder.targetedURL();
+  if (const std::size_t at = title.find("%@"); folder && at != std::string::npos) {
+    title.replace(at, 2, folder->lastPathComponent());
+  }
+  MenuItem item(std::move(title), MenuCommand::kAddFolder, "");
   item.image = menuImageNamed("AddFolderIcon");
   return item;
 }

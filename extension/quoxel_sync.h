@@ -53,6 +53,8 @@ class QuoxelSync {
   // the configuration item unless `hidesConfigItem`.
   void fillMenu(Menu& menu, bool hidesConfigItem);
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
+  // Titled with the localized text of "add_current_folder", the targeted folder's name in place
+  // of its "%@" (a text without "%@", or no targeted folder, leaves the text as it is).
   MenuItem addFolderMenuItem() const;
   // Whether menu items carry images (true unless set). A host that shows no images in its menus
   // turns them off, and menus then cost no image work at all.

@@ -161,7 +161,7 @@ echo "runner.sh left /tmp/quoxel.log:" && cat /tmp/quoxel.log
 
 step "The same action chosen in Nemo: the module runs it when Nemo activates the item"
 rm "$HOME/stamped.txt"
-preview nemo "Projects/My Work/photo.png" --activate "Quoxel::file::3::openScript::3"
+preview nemo "Projects/My Work/photo.png" --activate "Qxf3"
 sed "s|$demo_home|~|g" "$HOME/stamped.txt"
 if [[ -f "$saved_log" ]]; then mv "$saved_log" /tmp/quoxel.log; else rm -f /tmp/quoxel.log; fi
 

@@ -167,10 +167,10 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
     const char* language;
     const char* addFolder;
   };
-  const Row rows[] = {{"en", "Add Current Folder"},
-                      {"de", "Aktuellen Ordner hinzufügen"},
-                      {"fr", "Ajouter le dossier actuel"},
-                      {"es", "Añadir la carpeta actual"}};
+  const Row rows[] = {{"en", "Watch “Downloads” with Quoxel"},
+                      {"de", "„Downloads“ mit Quoxel beobachten"},
+                      {"fr", "Surveiller « Downloads » avec Quoxel"},
+                      {"es", "Vigilar «Downloads» con Quoxel"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.language);
     setenv("LANGUAGE", row.language, 1);
@@ -179,6 +179,7 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
     MemoryLog log;
     Platform platform = withMemoryLog(services->platform(), log);
     QuoxelSync sync(platform);
+    platform.finder.setSelection(std::nullopt, Url::fileURLWithPath("/home/a/Downloads"));
     EXPECT_EQ(sync.addFolderMenuItem().title, row.addFolder);
   }
   unsetenv("LANGUAGE");

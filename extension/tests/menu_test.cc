@@ -179,6 +179,21 @@ TEST_F(MenuTest, AddFolderItem) {
   EXPECT_EQ(item.keyEquivalent, "");
   ASSERT_TRUE(item.image);
   EXPECT_EQ(item.image->name, "AddFolderIcon");
+
+  // A text with a place for the folder names the targeted folder, the one the command adds.
+  memory_.mainBundle().setLocalizedString("add_current_folder", "Watch “%@” with Quoxel");
+  const struct {
+    std::optional<Url> targeted;
+    const char* title;
+  } rows[] = {
+      {Url::fileURLWithPath("/x/Down %@ loads"), "Watch “Down %@ loads” with Quoxel"},
+      {Url::fileURLWithPath("/"), "Watch “/” with Quoxel"},
+      {std::nullopt, "Watch “%@” with Quoxel"},
+  };
+  for (const auto& row : rows) {
+    memory_.finder().setSelection(std::nullopt, row.targeted);
+    EXPECT_EQ(sync.addFolderMenuItem().title, row.title);
+  }
 }
 
 TEST_F(MenuTest, MissingResourcesLeaveItemsWithoutImagesAndShowTheKey) {

@@ -23,6 +23,8 @@ struct CajaToolkit {
   static Menu* newMenu() { return caja_menu_new(); }
   static void append(Menu* menu, Item* item) { caja_menu_append_item(menu, item); }
   static void setSubmenu(Item* item, Menu* menu) { caja_menu_item_set_submenu(item, menu); }
+  // Caja keeps the items it got per selection.
+  static constexpr bool kAsksBeforeActivating = false;
 };
 
 GFile* locationOf(gpointer info) { return caja_file_info_get_location(CAJA_FILE_INFO(info)); }

@@ -6,27 +6,21 @@
 namespace quoxel {
 namespace {
 
-std::string_view placeName(MenuPlace place) {
+char placeLetter(MenuPlace place) {
   switch (place) {
     case MenuPlace::kFile:
-      return "file";
+      return 'f';
     case MenuPlace::kBackground:
-      return "background";
+      return 'b';
     case MenuPlace::kToolbar:
-      return "toolbar";
+      return 't';
   }
-  return "file";
-}
-
-// Items without a command (a submenu's parent) are named "none".
-std::string_view commandName(MenuCommand command) {
-  std::string_view name = menuCommandName(command);
-  return name.empty() ? "none" : name;
+  return 'f';
 }
 
 struct TreeBuilder {
-  std::string_view place;
-  std::shared_ptr<const MenuContext> context;
+  char place;
+  std::shared_ptr<ContextBinding> binding;
   const IconResolver& icons;
 
   std::vector<FrontendItem> build(const Menu& menu, const std::string& parentPath) const {
@@ -37,14 +31,12 @@ struct TreeBuilder {
       std::string path =
           parentPath.empty() ? std::to_string(index) : parentPath + "." + std::to_string(index);
       FrontendItem item;
-      item.name = "Quoxel::" + std::string(place) + "::" + path +
-                  "::" + std::string(commandName(source.command)) +
-                  "::" + std::to_string(source.tag);
+      item.name = std::string("Qx") + place + path;
       item.label = mnemonicLabel(source.title, source.keyEquivalent);
       item.tip = source.title.empty() ? std::string("Quoxel") : source.title;
       if (source.image && icons) item.icon = icons(*source.image);
       if (source.command != MenuCommand::kNone) {
-        item.activation = std::make_shared<const Activation>(Activation{context, source});
+        item.activation = std::make_shared<const Activation>(Activation{binding, source});
       }
       if (source.submenu) item.children = build(*source.submenu, path);
       items.push_back(std::move(item));
@@ -79,9 +71,9 @@ bool sameFrontendItems(const Menu& a, const Menu& b, const SameIcon& sameIcon) {
 }
 
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
-                                        std::shared_ptr<const MenuContext> context,
+                                        std::shared_ptr<ContextBinding> binding,
                                         const IconResolver& icons) {
-  return TreeBuilder{placeName(place), std::move(context), icons}.build(menu, "");
+  return TreeBuilder{placeLetter(place), std::move(binding), icons}.build(menu, "");
 }
 
 std::string escapeMnemonics(std::string_view text) {

@@ -27,10 +27,18 @@ struct MenuContext {
   friend bool operator==(const MenuContext&, const MenuContext&) = default;
 };
 
+// The context the items of one menu act on, shared by them. A file manager that asks again
+// right before it shows a menu, and again right before it activates one of its items (Nemo), gets
+// the same items for the same actions in another context: they are bound to the context of each
+// request in turn. Main thread.
+struct ContextBinding {
+  std::shared_ptr<const MenuContext> context;
+};
+
 // What choosing an item needs, kept on the item itself: file managers may activate an item
 // object long after they asked for it, with another selection current by then.
 struct Activation {
-  std::shared_ptr<const MenuContext> context;  // shared by the items of one menu
+  std::shared_ptr<ContextBinding> binding;  // shared by the items of one menu
   MenuItem item;
 };
 
@@ -51,11 +59,12 @@ struct FrontendItem {
 // there is none to show.
 using IconResolver = std::function<std::string(const Image&)>;
 
-// The neutral item tree of `menu`. Items are named
-// "Quoxel::<place>::<indexes>::<command>::<tag>" where <indexes> is the item's path of positions
-// from the top ("0", "0.2"). Every item with a command carries `context`.
+// The neutral item tree of `menu`. Items are named "Qx<place><indexes>", <place> "f" (file), "b"
+// (background) or "t" (toolbar) and <indexes> the item's path of positions from the top ("0",
+// "0.2"): short, since file managers hash them often, and the same for the same place and
+// position, since they find items again by name. Every item with a command carries `binding`.
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
-                                        std::shared_ptr<const MenuContext> context,
+                                        std::shared_ptr<ContextBinding> binding,
                                         const IconResolver& icons);
 
 // Whether two images show as the same icon, now and for as long as both live.

@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <thread>
 
+#include "actions/chosen_action.h"
+#include "actions/error_alert.h"
 #include "actions/perform_menu_command.h"
 #include "frontends/common/coalescing_notification_center.h"
+#include "extension/watched_prefixes.h"
+#include "frontends/common/desktop_notification.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
 #include "platform/linux/process_environment.h"
@@ -14,6 +19,19 @@ namespace {
 
 // Long enough to take a write and its notification as one change, short enough to feel at once.
 constexpr guint kRefreshDelayMs = 100;
+// How long a folder the user asked to watch is awaited in the watched set: the runner may ask the
+// user first.
+constexpr std::chrono::minutes kAddFolderWait{5};
+
+// `path` as people read it, the home folder as "~".
+std::string homeRelative(const std::string& path) {
+  const std::string home = g_get_home_dir();
+  if (path == home) return "~";
+  if (home.size() > 1 && path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
+  return path;
+}
+
+std::string quoted(const std::string& text) { return "\u201c" + text + "\u201d"; }
 
 // What `build` returns; when it throws, nothing (a value-initialised result), the failure logged.
 template <typename Build>
@@ -66,7 +84,10 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
       icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
   sync_->setShowsMenuItemImages(showsIcons);
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
-  linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) { scheduleRefresh(); });
+  linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) {
+    scheduleRefresh();
+    confirmAddedFolder();
+  });
   // Once the bus is back after a restart, changes may have gone unannounced.
   Result<std::unique_ptr<Subscription>> actions = linux_->platform().notifications.subscribe(
       "ActionDidUpdate", [this] { scheduleRefresh(); },
@@ -85,22 +106,28 @@ std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
                                                 const MenuContext& context) {
   std::shared_ptr<const Menu> built = menu(kind, context);
   if (!built) return {};
-  return menuItems(*built, place, context);
+  return menuItems(*built, place,
+                   std::make_shared<ContextBinding>(
+                       ContextBinding{std::make_shared<const MenuContext>(context)}));
 }
 
 std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& context) {
   return builtOrNothing(platform().log, [&]() -> std::shared_ptr<const Menu> {
     platform().finder.setSelection(context.selection, context.targeted);
+    // File managers ask in every folder; the extension's context menus of items belong to the
+    // watched folders. A folder's background menu (and Caja's toolbar button) stands in for the
+    // toolbar button, which shows the menu anywhere.
+    if (kind == MenuKind::kContextualMenuForItems && sync_->targetURLs().empty()) return nullptr;
     return sync_->menuForMenuKind(kind);
   });
 }
 
 std::vector<FrontendItem> QuoxelCore::menuItems(const Menu& menu, MenuPlace place,
-                                                const MenuContext& context) {
+                                                std::shared_ptr<ContextBinding> binding) {
   return builtOrNothing(platform().log, [&] {
     IconResolver icons;
     if (showsIcons_) icons = [this](const Image& image) { return icons_.iconFor(image); };
-    return frontendItems(menu, place, std::make_shared<const MenuContext>(context), icons);
+    return frontendItems(menu, place, std::move(binding), icons);
   });
 }
 
@@ -134,16 +161,87 @@ FrontendItem QuoxelCore::toolbarItem() {
 
 void QuoxelCore::activate(const Activation& activation) {
   try {
-    if (activation.context) {
-      platform().finder.setSelection(activation.context->selection, activation.context->targeted);
+    // Read once: the next request may bind the item to another context.
+    const std::shared_ptr<const MenuContext> context =
+        activation.binding ? activation.binding->context : nullptr;
+    if (context) platform().finder.setSelection(context->selection, context->targeted);
+    if (std::optional<std::string> missing = missingProgram(activation.item)) {
+      // Told here, in the window the item was chosen in: the runner would tell it without the
+      // action's name, in a window of its own.
+      std::thread([this, message = std::move(*missing)] {
+        platform().log.log(LogLevel::kError, message);
+        showErrorAlert(platform(), message);
+      }).detach();
+      return;
     }
-    performMenuCommand(*sync_, activation.item);
+    CommandCompletion done;
+    if (activation.item.command == MenuCommand::kAddFolder && context && context->targeted) {
+      done = awaitAddedFolder(*context->targeted);
+    }
+    performMenuCommand(*sync_, activation.item, std::move(done));
   } catch (const std::exception& error) {
     platform().log.log(LogLevel::kError,
                        formatLogMessage("cannot run the menu command: %@", {error.what()}));
   } catch (...) {
     platform().log.log(LogLevel::kError, "cannot run the menu command");
   }
+}
+
+std::optional<std::string> QuoxelCore::missingProgram(const MenuItem& item) {
+  if (item.command != MenuCommand::kOpenApplication) return std::nullopt;
+  // A changed action is the command's to tell.
+  std::optional<ActionModel> action = actionOfItem(platform(), item);
+  if (!action || !action->applicationPath) return std::nullopt;
+  const std::string& path = *action->applicationPath;
+  // An empty path is the runner's to refuse.
+  if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return std::nullopt;
+  // Named as the menu showed it.
+  return quoted(item.title) + " could not start " + path + ": no such file";
+}
+
+CommandCompletion QuoxelCore::awaitAddedFolder(const Url& folder) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Set before the request goes out: the runner may add it before the request's outcome is in.
+    awaitedFolder_ = AwaitedFolder{folder, std::chrono::steady_clock::now() + kAddFolderWait};
+  }
+  return [this, folder](std::optional<std::string> failure) {
+    if (!failure) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (awaitedFolder_ && awaitedFolder_->folder == folder) awaitedFolder_.reset();
+    }
+    Alert alert;
+    alert.messageText = "Quoxel could not watch " + quoted(folder.lastPathComponent());
+    alert.informativeText = *failure;
+    alert.buttons.push_back(platform().mainBundle.localizedString("Okay"));
+    platform().alerts.runModal(alert);
+  };
+}
+
+void QuoxelCore::confirmAddedFolder() {
+  std::optional<Url> added;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!awaitedFolder_) return;
+    if (std::chrono::steady_clock::now() > awaitedFolder_->until) {
+      awaitedFolder_.reset();
+      return;
+    }
+    // Watched as the menus see it: inside a folder of the watched set.
+    if (!WatchedPrefixes::of(platform())
+             .forSnapshot(platform().finder.directoryURLs())
+             ->containsPrefixOf(awaitedFolder_->folder.path())) {
+      return;
+    }
+    added = std::move(awaitedFolder_->folder);
+    awaitedFolder_.reset();
+  }
+  std::string summary = platform().mainBundle.localizedString("Quoxel now watches %@");
+  if (const std::size_t at = summary.find("%@"); at != std::string::npos) {
+    summary.replace(at, 2, homeRelative(added->path()));
+  }
+  tellUser(platform().alerts, std::move(summary));
 }
 
 void QuoxelCore::watchProvider(GObject* provider, EmitItemsUpdated emit) {

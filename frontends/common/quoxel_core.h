@@ -4,6 +4,7 @@
 #include <glib-object.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,17 +33,18 @@ class QuoxelCore final {
   static QuoxelCore* shared(AlertPresenter& alerts, bool showsIcons);
 
   // Sets the host's selection and targeted folder to `context` and returns the items of the
-  // extension's menu of `kind`, named for `place`. Empty when the core fails (logged).
+  // extension's menu of `kind`, named for `place`. Empty where menu() is null.
   std::vector<FrontendItem> menuItems(MenuKind kind, MenuPlace place, const MenuContext& context);
 
   // Sets the host's selection and targeted folder to `context` and returns the extension's menu
-  // of `kind`. Null when the core fails (logged).
+  // of `kind`. Null for a context menu of items none of which lies in a watched folder, and when
+  // the core fails (logged).
   std::shared_ptr<const Menu> menu(MenuKind kind, const MenuContext& context);
 
-  // The items of `menu`, built for `context`, named for `place`. Empty when the core fails
+  // The items of `menu`, bound to `binding`, named for `place`. Empty when the core fails
   // (logged).
   std::vector<FrontendItem> menuItems(const Menu& menu, MenuPlace place,
-                                      const MenuContext& context);
+                                      std::shared_ptr<ContextBinding> binding);
 
   // Whether menuItems gives `a` and `b` equal items, for the same place and context, for as long
   // as both menus live.
@@ -52,7 +54,10 @@ class QuoxelCore final {
   FrontendItem toolbarItem();
 
   // Delivers the command of a chosen item for the selection its menu was built for. Returns at
-  // once; the outcome arrives on worker threads.
+  // once; the outcome arrives on worker threads. An application action whose program is missing
+  // is not sent to the runner: an alert names the action and the program. Adding a folder is
+  // confirmed to the user once the folder is watched ("Quoxel now watches ~/Downloads"), or its
+  // failure shown.
   void activate(const Activation& activation);
 
   // Calls `emit` with `provider` on the main thread after the settings change, for as long as
@@ -64,6 +69,10 @@ class QuoxelCore final {
   Platform& platform() { return linux_->platform(); }
 
  private:
+  struct AwaitedFolder {
+    Url folder;
+    std::chrono::steady_clock::time_point until;
+  };
   struct Watched {
     std::unique_ptr<GWeakRef, void (*)(GWeakRef*)> provider;
     EmitItemsUpdated emit;
@@ -71,6 +80,14 @@ class QuoxelCore final {
 
   QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons);
   void scheduleRefresh();
+  // What stops the application of the action `item` runs from starting, for the user
+  // ("“Open in Mousepad” could not start /usr/bin/mousepad: no such file"); nullopt when nothing
+  // does, or `item` runs no application.
+  std::optional<std::string> missingProgram(const MenuItem& item);
+  // The completion of a request to watch `folder`, which is awaited in the watched set from now.
+  CommandCompletion awaitAddedFolder(const Url& folder);
+  // Tells the user when the awaited folder is watched. Any thread.
+  void confirmAddedFolder();
   static gboolean refreshProviders(gpointer core);
 
   std::unique_ptr<LinuxPlatform> linux_;
@@ -79,6 +96,7 @@ class QuoxelCore final {
   IconCache icons_;
   std::mutex mutex_;
   std::vector<Watched> watched_;
+  std::optional<AwaitedFolder> awaitedFolder_;  // the last folder the user asked to watch
   std::atomic<bool> refreshPending_{false};
   std::unique_ptr<Subscription> actionUpdates_;
   std::unique_ptr<SettingsFileMonitor> settingsFile_;

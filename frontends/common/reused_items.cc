@@ -4,9 +4,20 @@ namespace quoxel {
 
 ReusedItems::~ReusedItems() { release(); }
 
-GList* ReusedItems::reuse(MenuKind kind, const MenuContext& context, const Menu& menu,
-                          const SameItems& sameItems) const {
-  if (objects_.empty() || kind != kind_ || context != context_ || !sameItems(*menu_, menu)) {
+std::shared_ptr<ContextBinding> ReusedItems::bind(const MenuContext& context) {
+  if (binding_ && (rebinds_ || *binding_->context == context)) {
+    if (*binding_->context != context) {
+      binding_->context = std::make_shared<const MenuContext>(context);
+    }
+    return binding_;
+  }
+  return std::make_shared<ContextBinding>(
+      ContextBinding{std::make_shared<const MenuContext>(context)});
+}
+
+GList* ReusedItems::reuse(MenuKind kind, const std::shared_ptr<ContextBinding>& binding,
+                          const Menu& menu, const SameItems& sameItems) const {
+  if (objects_.empty() || kind != kind_ || binding != binding_ || !sameItems(*menu_, menu)) {
     return nullptr;
   }
   GList* list = nullptr;
@@ -16,11 +27,11 @@ GList* ReusedItems::reuse(MenuKind kind, const MenuContext& context, const Menu&
   return list;
 }
 
-void ReusedItems::keep(MenuKind kind, MenuContext context, std::shared_ptr<const Menu> menu,
-                       GList* list) {
+void ReusedItems::keep(MenuKind kind, std::shared_ptr<ContextBinding> binding,
+                       std::shared_ptr<const Menu> menu, GList* list) {
   release();
   kind_ = kind;
-  context_ = std::move(context);
+  binding_ = std::move(binding);
   menu_ = std::move(menu);
   for (GList* node = list; node != nullptr; node = node->next) {
     objects_.push_back(G_OBJECT(g_object_ref(node->data)));

@@ -3,6 +3,7 @@
 
 #include <glib-object.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace quoxel {
 //   static Menu* newMenu();
 //   static void append(Menu*, Item*);          // the menu takes its own reference
 //   static void setSubmenu(Item*, Menu*);      // the item takes its own reference
+//   // Whether the file manager asks again with the shown selection right before it activates an
+//   // item (then the items of one answer are given again for other selections, rebound).
+//   static constexpr bool kAsksBeforeActivating;
 template <typename Toolkit>
 struct ToolkitItems {
   // What a provider returns for the menu of `kind` in `context`, asked by the file manager's
@@ -34,12 +38,13 @@ struct ToolkitItems {
     std::shared_ptr<const Menu> menu = core->menu(kind, *context);
     if (!menu) return nullptr;
     ReusedItems& reused = reusedItems(place);
-    GList* again = reused.reuse(kind, *context, *menu, [core](const Menu& kept, const Menu& asked) {
+    std::shared_ptr<ContextBinding> binding = reused.bind(*context);
+    GList* again = reused.reuse(kind, binding, *menu, [core](const Menu& kept, const Menu& asked) {
       return core->sameItems(kept, asked);
     });
     if (again != nullptr) return again;
-    GList* built = list(core->menuItems(*menu, place, *context));
-    reused.keep(kind, *context, std::move(menu), built);
+    GList* built = list(core->menuItems(*menu, place, binding));
+    reused.keep(kind, std::move(binding), std::move(menu), built);
     return built;
   }
 
@@ -101,8 +106,10 @@ struct ToolkitItems {
   // One per place: a file manager asks for its file and background menus in turn.
   static ReusedItems& reusedItems(MenuPlace place) {
     // Never destroyed: the module stays loaded until the process exits.
-    static auto* reused = new ReusedItems[kMenuPlaces];
-    return reused[static_cast<int>(place)];
+    static auto* reused = new std::array<ReusedItems, kMenuPlaces>{
+        ReusedItems(Toolkit::kAsksBeforeActivating), ReusedItems(Toolkit::kAsksBeforeActivating),
+        ReusedItems(Toolkit::kAsksBeforeActivating)};
+    return (*reused)[static_cast<int>(place)];
   }
 };
 

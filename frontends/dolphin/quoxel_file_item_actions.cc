@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "frontends/common/file_selection.h"
 #include "frontends/common/quoxel_core.h"
@@ -64,14 +65,19 @@ class QuoxelFileItemActions final : public KAbstractFileItemActionPlugin {
   QuoxelFileItemActions(QObject* parent, const QVariantList&)
       : KAbstractFileItemActionPlugin(parent) {}
 
+  // Dolphin asks before each menu it shows and keeps the actions it gets until their parent goes:
+  // they belong to the plugin, and a menu's go when the next menu is asked for (the previous
+  // menu is closed by then).
   QList<QAction*> actions(const KFileItemListProperties& selection,
                           QWidget* parentWidget) override {
     using namespace quoxel;
     try {
+      menu_.reset();
       alerts().setParent(parentWidget);
       QuoxelCore* core = QuoxelCore::shared(alerts(), /*showsIcons=*/true);
       if (core == nullptr) return {};
-      return qtActions(itemsFor(*core, selection), parentWidget, activate);
+      menu_ = std::make_unique<QtMenuActions>(itemsFor(*core, selection), icons_, activate);
+      return menu_->actions();
     } catch (const std::exception& error) {
       std::fprintf(stderr, "quoxel: cannot build the menu: %s\n", error.what());
     } catch (...) {
@@ -79,6 +85,10 @@ class QuoxelFileItemActions final : public KAbstractFileItemActionPlugin {
     }
     return {};
   }
+
+ private:
+  quoxel::QtIcons icons_;
+  std::unique_ptr<quoxel::QtMenuActions> menu_;
 };
 
 K_PLUGIN_CLASS_WITH_JSON(QuoxelFileItemActions, "quoxel.json")

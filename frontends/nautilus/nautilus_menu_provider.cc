@@ -19,6 +19,8 @@ struct NautilusToolkit {
   static Menu* newMenu() { return nautilus_menu_new(); }
   static void append(Menu* menu, Item* item) { nautilus_menu_append_item(menu, item); }
   static void setSubmenu(Item* item, Menu* menu) { nautilus_menu_item_set_submenu(item, menu); }
+  // Nautilus keeps the items it got until they are updated.
+  static constexpr bool kAsksBeforeActivating = false;
 };
 
 GFile* locationOf(gpointer info) {

@@ -13,6 +13,7 @@ struct Caja {
   static constexpr const char* kPrefix = "caja";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestCajaFileInfo";
   static constexpr bool kShowsIcons = true;
+  static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return CAJA_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return CAJA_TYPE_MENU_PROVIDER; }
   static void initFileInfo(gpointer iface, gpointer data) {

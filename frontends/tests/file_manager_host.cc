@@ -44,6 +44,9 @@ std::vector<ReceivedItem> receiveList(GList* items,
   return received;
 }
 
-void activate(const ReceivedItem& item) { g_signal_emit_by_name(item.object.get(), "activate"); }
+void activate(const ReceivedItem& item) {
+  if (item.stillOffered && !item.stillOffered()) return;
+  g_signal_emit_by_name(item.object.get(), "activate");
+}
 
 }  // namespace quoxel::testing

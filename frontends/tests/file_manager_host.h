@@ -3,6 +3,7 @@
 
 #include <glib-object.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ struct ReceivedItem {
   std::string icon;
   std::vector<ReceivedItem> children;
   std::shared_ptr<GObject> object;  // the toolkit item, for activation
+  // What the file manager checks right before it activates the item, where it checks anything.
+  std::function<bool()> stillOffered;
 };
 
 // Stands in for one file manager: loads the built module the way that file manager's loader
@@ -27,6 +30,9 @@ class FileManagerHost {
   virtual ~FileManagerHost() = default;
   // Whether the file manager shows icons in its menus (Nautilus 43 does not).
   virtual bool showsIcons() const = 0;
+  // Whether it asks for the menu again, with the shown selection, right before it activates an
+  // item (Nemo).
+  virtual bool asksBeforeActivating() const = 0;
   // Why the module could not be loaded or gave no menu provider; "" when it did.
   virtual const std::string& loadError() const = 0;
   // The menu provider object the module registered; null when loadError() says why not.
@@ -55,7 +61,8 @@ ReceivedItem receiveItem(GObject* item, std::vector<GObject*> (*submenuItems)(GO
 std::vector<ReceivedItem> receiveList(GList* items,
                                       std::vector<GObject*> (*submenuItems)(GObject* menu));
 
-// Emits the toolkit's "activate" signal on a received item, as the file manager does.
+// Emits the toolkit's "activate" signal on a received item as the file manager does: after its
+// check, when it has one, and only when the item passes it.
 void activate(const ReceivedItem& item);
 
 }  // namespace quoxel::testing

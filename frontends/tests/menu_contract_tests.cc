@@ -1,13 +1,16 @@
 // What a file manager receives from the module for each kind of menu, and what choosing an item
 // does. Runs against each file manager's stand-in host.
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "frontends/tests/host_session.h"
@@ -88,6 +91,80 @@ bool refreshesItems(GObject* provider) {
   return g_signal_lookup("items-updated", G_OBJECT_TYPE(provider)) != 0;
 }
 
+// A desktop notification service on the session bus that keeps the summary of every
+// notification it is given.
+class NotificationRecorder {
+ public:
+  NotificationRecorder() {
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+        "<node><interface name='org.freedesktop.Notifications'><method name='Notify'>"
+        "<arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='as' direction='in'/>"
+        "<arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method></interface></node>",
+        nullptr);
+    static const GDBusInterfaceVTable vtable = {
+        +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+            GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+          const gchar* summary = nullptr;
+          g_variant_get_child(parameters, 3, "&s", &summary);
+          static_cast<NotificationRecorder*>(self)->summaries_.push_back(summary);
+          g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 1u));
+        },
+        nullptr,
+        nullptr,
+        {}};
+    object_ =
+        g_dbus_connection_register_object(bus_, "/org/freedesktop/Notifications",
+                                          node->interfaces[0], &vtable, this, nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+    name_ = g_bus_own_name_on_connection(bus_, "org.freedesktop.Notifications",
+                                         G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr,
+                                         nullptr);
+  }
+  ~NotificationRecorder() {
+    g_bus_unown_name(name_);
+    g_dbus_connection_unregister_object(bus_, object_);
+    g_object_unref(bus_);
+  }
+  const std::vector<std::string>& summaries() const { return summaries_; }
+
+ private:
+  GDBusConnection* bus_ = nullptr;
+  guint object_ = 0;
+  guint name_ = 0;
+  std::vector<std::string> summaries_;
+};
+
+// What the process writes to standard error while it lives (the alerts of a host without a
+// display go there).
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : path_(HostSession::get().root() + "/stderr.txt") {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+  }
+  ~StandardErrorCapture() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  std::string text() const {
+    std::fflush(stderr);
+    std::ifstream in(path_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
 class MenuContractTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,8 +177,10 @@ class MenuContractTest : public ::testing::Test {
         {applicationAction("/opt/Viewer.app"), disabled, markerAction("my_script")});
   }
 
-  std::string addFolderLabel() {
+  // The add-current-folder item's label in the background menu of `folder`.
+  std::string addFolderLabel(const std::string& folder) {
     std::string title = session_.platform().mainBundle.localizedString("add_current_folder");
+    title.replace(title.find("%@"), 2, std::filesystem::path(folder).filename().string());
     std::string label;
     for (char c : title) label += c == '_' ? std::string("__") : std::string(1, c);
     return label;
@@ -120,46 +199,54 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
   const std::string inside = session_.makeFile(session_.watched(), "a.txt");
   const std::string outside = session_.makeFile(session_.outside(), "b.txt");
   const std::string actions =
-      "Quoxel::file::0::openApplication::0|_1 Viewer\n"
-      "Quoxel::file::1::openScript::1|_2 my__script\n";
+      "Qxf0|_1 Viewer\n"
+      "Qxf1|_2 my__script\n";
+  const std::string withConfig = actions + "Qxf2|Quoxel\n";
   struct Row {
     const char* what;
-    std::string file;
+    std::vector<std::string> files;
     bool showQuoxel;
     bool collapse;
     std::string expected;
   };
   const Row rows[] = {
-      {"no targets", outside, false, true,
-       "Quoxel::file::0::addFolder::0|" + addFolderLabel() +
-           "\nQuoxel::file::1::presentConfig::0|Quoxel\n"},
-      {"targets", inside, true, false, actions + "Quoxel::file::2::presentConfig::0|Quoxel\n"},
-      {"targets, config hidden", inside, false, false, actions},
-      {"collapsed", inside, false, true,
-       "Quoxel::file::0::none::0|Quoxel\n"
-       "  Quoxel::file::0.0::openApplication::0|_1 Viewer\n"
-       "  Quoxel::file::0.1::openScript::1|_2 my__script\n"
-       "  Quoxel::file::0.2::presentConfig::0|...\n"},
+      // Quiet outside the watched folders, whatever the settings say.
+      {"nothing selected inside", {outside}, true, false, ""},
+      {"nothing selected inside, collapsed", {outside}, false, true, ""},
+      {"targets", {inside}, true, false, withConfig},
+      {"one of two selected inside", {outside, inside}, true, false, withConfig},
+      {"targets, config hidden", {inside}, false, false, actions},
+      {"collapsed",
+       {inside},
+       false,
+       true,
+       "Qxf0|Quoxel\n"
+       "  Qxf0.0|_1 Viewer\n"
+       "  Qxf0.1|_2 my__script\n"
+       "  Qxf0.2|...\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     session_.storeBool("showQuoxel", row.showQuoxel);
     session_.storeBool("collapseContextMenu", row.collapse);
-    EXPECT_EQ(picture(host_.fileItems({row.file})), row.expected);
+    EXPECT_EQ(picture(host_.fileItems(row.files)), row.expected);
     // Nemo and Caja find the chosen item again by name in a fresh answer.
-    EXPECT_EQ(picture(host_.fileItems({row.file})), row.expected);
+    EXPECT_EQ(picture(host_.fileItems(row.files)), row.expected);
   }
 }
 
 TEST_F(MenuContractTest, BackgroundMenuHasNamesOfItsOwn) {
   const std::string file = session_.makeFile(session_.watched(), "a.txt");
   EXPECT_EQ(picture(host_.backgroundItems(session_.watched())),
-            "Quoxel::background::0::openApplication::0|_1 Viewer\n"
-            "Quoxel::background::1::openScript::1|_2 my__script\n"
-            "Quoxel::background::2::presentConfig::0|Quoxel\n");
+            "Qxb0|_1 Viewer\n"
+            "Qxb1|_2 my__script\n"
+            "Qxb2|Quoxel\n");
+  // An unwatched folder's background stands in for the toolbar button: the menu without targets,
+  // naming the folder it adds, even with the configuration item hidden elsewhere.
+  session_.storeBool("showQuoxel", false);
   EXPECT_EQ(picture(host_.backgroundItems(session_.outside())),
-            "Quoxel::background::0::addFolder::0|" + addFolderLabel() +
-                "\nQuoxel::background::1::presentConfig::0|Quoxel\n");
+            "Qxb0|" + addFolderLabel(session_.outside()) + "\nQxb1|Quoxel\n");
+  session_.storeBool("showQuoxel", true);
   // Nautilus keeps both menus' items in one action map: a shared name would run the wrong one.
   std::set<std::string> fileNames, backgroundNames;
   collectNames(host_.fileItems({file}), fileNames);
@@ -178,7 +265,7 @@ TEST_F(MenuContractTest, KeysBecomeMnemonicsForTheFirstNineActions) {
   EXPECT_EQ(items[0].label, "_1 s0");
   EXPECT_EQ(items[8].label, "_9 s8");
   EXPECT_EQ(items[9].label, "s9");
-  EXPECT_EQ(items[9].name, "Quoxel::file::9::openScript::9");
+  EXPECT_EQ(items[9].name, "Qxf9");
   for (const ReceivedItem& item : items) EXPECT_FALSE(item.tip.empty()) << item.name;
 }
 
@@ -195,7 +282,7 @@ TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
   if (!host_.showsIcons()) {
     // A file manager that draws no icons gets none, and no icon is decoded or written for it.
     for (const ReceivedItem& item : items) EXPECT_EQ(item.icon, "") << item.name;
-    EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon, "");
+    EXPECT_EQ(host_.backgroundItems(session_.outside())[0].icon, "");
     EXPECT_FALSE(exists(cacheFolder));
     return;
   }
@@ -222,8 +309,7 @@ TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
     EXPECT_EQ(application.find('/'), std::string::npos) << application;
   }
   EXPECT_EQ(items[2].icon, resourceFile("MenuIcon"));
-  EXPECT_EQ(host_.fileItems({session_.makeFile(session_.outside(), "b")})[0].icon,
-            resourceFile("AddFolderIcon"));
+  EXPECT_EQ(host_.backgroundItems(session_.outside())[0].icon, resourceFile("AddFolderIcon"));
   EXPECT_FALSE(resourceFile("AddFolderIcon").empty());
 }
 
@@ -245,9 +331,11 @@ TEST_F(MenuContractTest, EqualRequestsGetTheSameItemsAndAnyChangeNewOnes) {
     bool same;
   } rows[] = {
       {"nothing changed", {a}, [] {}, {a}, true},
-      {"another file", {a}, [] {}, {b}, false},
-      {"one more file", {a}, [] {}, {a, b}, false},
-      {"the files in another order", {a, b}, [] {}, {b, a}, false},
+      // Nemo asks again with the shown selection before it activates an item: there the items
+      // are given again for another selection, bound to it.
+      {"another file", {a}, [] {}, {b}, host_.asksBeforeActivating()},
+      {"one more file", {a}, [] {}, {a, b}, host_.asksBeforeActivating()},
+      {"the files in another order", {a, b}, [] {}, {b, a}, host_.asksBeforeActivating()},
       {"another action added",
        {a},
        [&] {
@@ -297,23 +385,41 @@ TEST_F(MenuContractTest, RemoteLocationsGetNoItems) {
   EXPECT_TRUE(host_.backgroundItems("sftp://example.invalid/home").empty());
 }
 
+// Items may be given again for other selections (Nemo): whatever was asked between showing an
+// item and choosing it, the item runs on the selection it was shown for.
 TEST_F(MenuContractTest, ChosenScriptRunsOnTheSelectionItsMenuWasBuiltFor) {
   session_.installRunner();
-  session_.storeActions({markerAction("Mark")});
-  const std::string first = session_.makeFile(session_.watched(), "first.txt");
-  const std::string second = session_.makeFile(session_.watched(), "second.txt");
-  const std::string other = session_.makeFile(session_.watched(), "other.txt");
+  const ActionModel mark = markerAction("Mark");
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+  } rows[] = {
+      {"another selection asked for", [] {}},
+      {"and the menu changed",
+       [&] {
+         session_.storeActions({mark, markerAction("Other")});
+       }},
+  };
+  int round = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    session_.storeActions({mark});
+    const std::string tag = std::to_string(round++);
+    const std::string first = session_.makeFile(session_.watched(), "first" + tag);
+    const std::string second = session_.makeFile(session_.watched(), "second" + tag);
+    const std::string other = session_.makeFile(session_.watched(), "other" + tag);
 
-  std::vector<ReceivedItem> shown = host_.fileItems({first, second});
-  ASSERT_FALSE(shown.empty());
-  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
-  // A later request for another selection must not change what the shown item acts on.
-  host_.fileItems({other});
-  activate(shown[0]);
+    std::vector<ReceivedItem> shown = host_.fileItems({first, second});
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown[0].name, "Qxf0");
+    host_.fileItems({other});
+    row.meanwhile();
+    activate(shown[0]);
 
-  EXPECT_TRUE(
-      HostSession::runUntil([&] { return exists(first + ".ran") && exists(second + ".ran"); }));
-  EXPECT_FALSE(exists(other + ".ran"));
+    EXPECT_TRUE(
+        HostSession::runUntil([&] { return exists(first + ".ran") && exists(second + ".ran"); }));
+    EXPECT_FALSE(exists(other + ".ran"));
+  }
 }
 
 TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNothing) {
@@ -324,7 +430,7 @@ TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNot
   const std::string fresh = session_.makeFile(session_.watched(), "fresh.txt");
   std::vector<ReceivedItem> shown = host_.fileItems({stale});
   ASSERT_FALSE(shown.empty());
-  ASSERT_EQ(shown[0].name, "Quoxel::file::0::openScript::0");
+  ASSERT_EQ(shown[0].name, "Qxf0");
 
   // Another action now sits at the shown item's index; the host still shows the old item.
   session_.storeActions({markerAction("Other"), mark});
@@ -334,7 +440,7 @@ TEST_F(MenuContractTest, AnItemShownBeforeTheActionsChangedRunsItsOwnActionOrNot
   g_main_context_release(g_main_context_default());
   std::vector<ReceivedItem> current = host_.fileItems({fresh});
   ASSERT_GE(current.size(), 2u);
-  ASSERT_EQ(current[1].name, "Quoxel::file::1::openScript::1");
+  ASSERT_EQ(current[1].name, "Qxf1");
   activate(current[1]);
 
   EXPECT_TRUE(HostSession::runUntil([&] { return exists(fresh + ".ran"); }));
@@ -345,7 +451,7 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   const std::string added = session_.root() + "/added";
   std::filesystem::create_directories(added);
   const std::string file = session_.makeFile(added, "a.txt");
-  ASSERT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::addFolder::0");
+  ASSERT_TRUE(host_.fileItems({file}).empty());
 
   session_.storeFolders({session_.watched(), added});
   // The module subscribes without holding up its first menu: post until it hears.
@@ -354,7 +460,8 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
     if (rounds++ % 40 == 0) {
       EXPECT_TRUE(session_.platform().notifications.post("FolderDidUpdate").ok());
     }
-    return host_.fileItems({file})[0].name == "Quoxel::file::0::openApplication::0";
+    std::vector<ReceivedItem> items = host_.fileItems({file});
+    return !items.empty() && items[0].name == "Qxf0";
   };
   if (refreshesItems(host_.provider())) {
     ItemsUpdatedCounter updates(host_.provider());
@@ -362,7 +469,7 @@ TEST_F(MenuContractTest, ChangedFoldersRefreshTheMenusLive) {
   } else {
     EXPECT_TRUE(HostSession::runUntil(reloaded));
   }
-  EXPECT_EQ(host_.fileItems({file})[0].name, "Quoxel::file::0::openApplication::0");
+  EXPECT_EQ(host_.fileItems({file})[0].name, "Qxf0");
 }
 
 // Hosts that keep items must hear of every change: a write by the host application (which
@@ -393,6 +500,42 @@ TEST_F(MenuContractTest, EveryChangeOfTheSettingsRefreshesTheItemsWithinASecond)
     EXPECT_EQ(updates.count(), 1);
   }
   EXPECT_EQ(host_.fileItems({file})[0].label, "_1 Changed");
+}
+
+// The add-current-folder item of an unwatched folder's background adds that folder, and says so
+// once it is watched.
+TEST_F(MenuContractTest, AddingAFolderFromItsBackgroundIsConfirmed) {
+  NotificationRecorder notifications;
+  const std::string downloads = session_.root() + "/home/Downloads";
+  std::filesystem::create_directories(downloads);
+  std::vector<ReceivedItem> items = host_.backgroundItems(downloads);
+  ASSERT_FALSE(items.empty());
+  ASSERT_EQ(items[0].name, "Qxb0");
+  activate(items[0]);
+
+  auto watched = [&] {
+    std::vector<ReceivedItem> now = host_.backgroundItems(downloads);
+    return !now.empty() && now[0].name == "Qxb0";
+  };
+  EXPECT_TRUE(HostSession::runUntil([&] { return watched() && !notifications.summaries().empty(); },
+                                    std::chrono::seconds(20)));
+  EXPECT_EQ(notifications.summaries(), std::vector<std::string>{"Quoxel now watches ~/Downloads"});
+}
+
+TEST_F(MenuContractTest, AnApplicationWhoseProgramIsMissingIsNamedInTheAlert) {
+  ActionModel mousepad = applicationAction("/opt/quoxel-missing/mousepad");
+  mousepad.name = "Open in Mousepad";
+  session_.storeActions({mousepad});
+  std::vector<ReceivedItem> items = host_.fileItems({session_.makeFile(session_.watched(), "a")});
+  ASSERT_FALSE(items.empty());
+  StandardErrorCapture errors;
+  activate(items[0]);
+  const std::string expected =
+      "alert: \u201cOpen in Mousepad\u201d could not start /opt/quoxel-missing/mousepad: no such "
+      "file";
+  EXPECT_TRUE(HostSession::runUntil([&] {
+    return errors.text().find(expected) != std::string::npos;
+  })) << errors.text();
 }
 
 TEST_F(MenuContractTest, ToolbarButtonIsNamedTippedAndPictured) {

@@ -10,6 +10,7 @@ struct Nautilus {
   static constexpr const char* kPrefix = "nautilus";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNautilusFileInfo";
   static constexpr bool kShowsIcons = false;
+  static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return NAUTILUS_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }
   static void initFileInfo(gpointer iface, gpointer data) {

@@ -12,6 +12,9 @@ struct Nemo {
   static constexpr const char* kPrefix = "nemo";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNemoFileInfo";
   static constexpr bool kShowsIcons = true;
+  // Before activating an item, Nemo asks again with the shown selection and activates the
+  // shown item only if the answer still has one of its name.
+  static constexpr bool kAsksBeforeActivating = true;
   static GType fileInfoInterface() { return NEMO_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return NEMO_TYPE_MENU_PROVIDER; }
   static void initFileInfo(gpointer iface, gpointer data) {

@@ -11,7 +11,7 @@ namespace quoxel::testing {
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
 //     (or, for a file manager with a loader of its own, instead of kPrefix:
 //      static std::vector<GType> loadTypes(const std::string& path, std::string* error);)
-//   static constexpr bool kShowsIcons;
+//   static constexpr bool kShowsIcons, kAsksBeforeActivating;
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
 //   static GList* fileItems(GObject* provider, GList* files);
@@ -29,11 +29,13 @@ class TemplateHost final : public FileManagerHost {
   ~TemplateHost() override { g_clear_object(&provider_); }
 
   bool showsIcons() const override { return Traits::kShowsIcons; }
+  bool asksBeforeActivating() const override { return Traits::kAsksBeforeActivating; }
   const std::string& loadError() const override { return loadError_; }
   GObject* provider() override { return provider_; }
 
   std::vector<ReceivedItem> fileItems(const std::vector<std::string>& paths) override {
-    return receiveList(fileItemList(paths), Traits::submenuItems);
+    return checkedBeforeActivation(receiveList(fileItemList(paths), Traits::submenuItems),
+                                   [this, paths] { return fileItems(paths); });
   }
 
   GList* fileItemList(const std::vector<std::string>& paths) override {
@@ -50,7 +52,8 @@ class TemplateHost final : public FileManagerHost {
     GObject* info = newTestFileInfo(fileInfo_, folder);
     GList* items = Traits::backgroundItems(provider_, info);
     g_object_unref(info);
-    return receiveList(items, Traits::submenuItems);
+    return checkedBeforeActivation(receiveList(items, Traits::submenuItems),
+                                   [this, folder] { return backgroundItems(folder); });
   }
 
   std::optional<std::vector<ReceivedItem>> toolbarItems(const std::string& folder) override {
@@ -68,6 +71,26 @@ class TemplateHost final : public FileManagerHost {
     } else {
       return loadModuleTypes(modulePath, Traits::kPrefix, &loadError_);
     }
+  }
+
+  // Gives each item of `items` Nemo's check, where the file manager makes it: `askAgain` asks for
+  // the same menu again, and the item passes when the answer has an item of its name.
+  static std::vector<ReceivedItem> checkedBeforeActivation(
+      std::vector<ReceivedItem> items, const std::function<std::vector<ReceivedItem>()>& askAgain) {
+    if constexpr (Traits::kAsksBeforeActivating) {
+      for (ReceivedItem& item : items) {
+        item.children = checkedBeforeActivation(std::move(item.children), askAgain);
+        item.stillOffered = [askAgain, name = item.name] { return hasItemNamed(askAgain(), name); };
+      }
+    }
+    return items;
+  }
+
+  static bool hasItemNamed(const std::vector<ReceivedItem>& items, const std::string& name) {
+    for (const ReceivedItem& item : items) {
+      if (item.name == name || hasItemNamed(item.children, name)) return true;
+    }
+    return false;
   }
 
   std::string loadError_;  // before provider_, which its initializer fills

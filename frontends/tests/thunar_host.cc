@@ -18,6 +18,7 @@ struct Thunar {
   static constexpr const char* kModule = "libquoxel-thunar.so";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestThunarFileInfo";
   static constexpr bool kShowsIcons = true;
+  static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return THUNARX_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return THUNARX_TYPE_MENU_PROVIDER; }
 

@@ -111,7 +111,7 @@ class LinuxBundle final : public Bundle {
 
   void loadCatalogs() const {
     // The keys are identifiers, not English: after the user's languages the development language
-    // gives the texts, so a "C" or untranslated locale still reads "Add Current Folder".
+    // gives the texts, so a "C" or untranslated locale still reads English.
     std::vector<std::string> languages = languages_;
     languages.push_back(kDevelopmentLanguage);
     for (const std::string& language : languages) {

@@ -4,11 +4,13 @@
 Usage: drive_file_manager.py MANAGER WATCHED OUTSIDE QUOXEL FAILURE_SHOT
 The file manager shows WATCHED (a watched folder holding target.txt; OUTSIDE holds other.txt and
 is not watched); the settings hold one enabled script action "Mark" that writes "<target>.ran".
+The script answers the session bus's desktop notifications itself, to see what Quoxel tells.
 Exits 0 when every check passed, 1 with the reason and a screenshot otherwise.
 QUOXEL_E2E_CASE=script-outcomes checks instead, with the actions "Fail" and "Slow", that a failing
 script's standard error reaches the notices QUOXEL_E2E_NOTICES records and that a long script is
 shown running and ends when its notice's "Stop" is chosen.
-QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items;
+QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items (and
+FILE-background.png one of the background menu outside the watched folders);
 QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
 """
 import json
@@ -20,7 +22,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi, Gio, GLib
 
 MANAGER, WATCHED, OUTSIDE, QUOXEL, FAILURE_SHOT = sys.argv[1:6]
 
@@ -36,7 +38,42 @@ APP_NAMES = {
 LIST_VIEW_KEYS = {"nemo": "ctrl+2", "thunar": "ctrl+2", "caja": "ctrl+2", "dolphin": "ctrl+3"}
 PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "button"
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
-ADD_FOLDER = "Add Current Folder"
+# A file manager's own item of every file's context menu: the menu is open.
+OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
+QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$"
+# An application action whose program is missing (file-manager.sh adds it).
+MISSING_ACTION = "Open in Missing"
+MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
+
+
+def watch_item(folder):
+    """The label of the item that adds `folder` to the watched folders."""
+    return f"Watch \u201c{os.path.basename(folder)}\u201d with Quoxel"
+
+
+class NotificationRecorder:
+    """A desktop notification service on the session bus, keeping each summary it is given."""
+    XML = """<node><interface name='org.freedesktop.Notifications'><method name='Notify'>
+      <arg type='s' direction='in'/><arg type='u' direction='in'/><arg type='s' direction='in'/>
+      <arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='as' direction='in'/>
+      <arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>
+      <arg type='u' direction='out'/></method></interface></node>"""
+
+    def __init__(self):
+        self.summaries = []
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self.bus.register_object("/org/freedesktop/Notifications",
+                                 Gio.DBusNodeInfo.new_for_xml(self.XML).interfaces[0],
+                                 self._call, None, None)
+        # DBUS_NAME_FLAG_DO_NOT_QUEUE: before any service the bus could start for the name.
+        self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus", "RequestName",
+                           GLib.Variant("(su)", ("org.freedesktop.Notifications", 4)), None,
+                           Gio.DBusCallFlags.NONE, -1, None)
+
+    def _call(self, connection, sender, path, interface, method, parameters, invocation):
+        self.summaries.append(parameters.unpack()[3])
+        invocation.return_value(GLib.Variant("(u)", (len(self.summaries),)))
 
 
 class Failure(Exception):
@@ -245,13 +282,22 @@ def choose(item):
     action.doAction(0)
 
 
-def open_menu(app, menus, file_name, expect):
-    """Right-clicks `file_name` and returns the showing menu items once `expect` (a pattern) is
-    among them. A click that opened no menu (the toolkit was busy) is tried again."""
+def right_click_background(cell):
+    """Right-clicks the view below `cell`, where no file shows (the folders hold one file each)."""
+    box = extents(cell)
+    x, y = box.x + box.width // 2, box.y + box.height + 200
+    xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+
+
+def open_menu(app, menus, file_name, expect, background=False):
+    """Right-clicks `file_name` (or, with `background`, the view's background below it) and
+    returns the showing menu items once `expect` (a pattern) is among them. A click that opened
+    no menu (the toolkit was busy) is tried again."""
     cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
+    click = (lambda: right_click_background(cell)) if background else (lambda: right_click(cell))
     for attempt in range(3):
         menus.popups.clear()
-        right_click(cell)
+        click()
         try:
             return wait(lambda: named(menus.items(app), expect) and menus.items(app),
                         f"a context menu with {expect!r}", 6)
@@ -308,6 +354,15 @@ def go_to(app, folder, file_name):
             log(f"{file_name} not in the view yet: typing the location again")
 
 
+def screenshot(suffix=""):
+    """With QUOXEL_E2E_SCREENSHOT=FILE, a picture of the screen in FILE (FILE-SUFFIX.png)."""
+    path = os.environ.get("QUOXEL_E2E_SCREENSHOT")
+    if path:
+        if suffix:
+            path = f"{os.path.splitext(path)[0]}-{suffix}.png"
+        subprocess.run(["import", "-window", "root", path], check=True)
+
+
 def quoxel(*args):
     return subprocess.run([QUOXEL, *args], check=True, capture_output=True, text=True).stdout
 
@@ -323,6 +378,73 @@ def check_caja_toolbar(app, menus):
     marked = WATCHED + ".ran"  # the toolbar menu acts on the window's folder
     wait(lambda: os.path.exists(marked), f"{marked} from the toolbar menu's action", 10)
     log("toolbar button: its menu ran the action on the folder")
+
+
+def check_missing_program_alert(app, menus):
+    """An application action whose program is missing: an alert names the action and the
+    program, centred on the file manager's window."""
+    items = open_menu(app, menus, "target.txt", re.escape(MISSING_ACTION) + "$")
+    choose(named(items, re.escape(MISSING_ACTION) + "$")[0])
+    expected = f"\u201c{MISSING_ACTION}\u201d could not start {MISSING_PROGRAM}: no such file"
+    # Qt and GTK 4 put dialogs in the application's tree, GTK 3 as well.
+    label = wait(lambda: next(iter(descendants(app, lambda node: expected in (node.name or "")
+                                               and extents(node) is not None)), None),
+                 f'the alert "{expected}"', 15)
+    dialog = label
+    while dialog is not None and dialog.getRoleName() not in ("alert", "dialog", "window"):
+        dialog = dialog.parent
+    if dialog is None:
+        raise Failure(f"the alert's text {expected!r} is in no dialog")
+    if MANAGER != "nautilus":  # GTK 4 leaves a dialog's place to the window manager
+        box, main = extents(dialog), extents(main_window(app))
+        off = (abs(box.x + box.width / 2 - (main.x + main.width / 2)),
+               abs(box.y + box.height / 2 - (main.y + main.height / 2)))
+        if max(off) > 40:
+            raise Failure(f"the alert at {box.x},{box.y} {box.width}x{box.height} is not centred "
+                          f"on the window at {main.x},{main.y} {main.width}x{main.height}")
+    buttons = descendants(dialog, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES)
+    if not buttons:
+        raise Failure("the alert has no button")
+    choose(buttons[0])
+    pump(0.5)
+    log(f'the alert says "{expected}"' + ("" if MANAGER == "nautilus" else
+                                          ", centred on the file manager's window"))
+
+
+def main_window(app):
+    """The file manager's main window (its largest)."""
+    frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    frames = [frame for frame in frames if frame is not None and extents(frame) is not None]
+    return max(frames, key=lambda frame: extents(frame).width * extents(frame).height)
+
+
+def check_thunar_separators(mark):
+    """Thunar puts extensions' items and its own custom actions in one section: a separator
+    sets Quoxel's apart."""
+    menu = mark.parent
+    rows = [(child.getRoleName(), child.name)
+            for child in (menu.getChildAtIndex(i) for i in range(menu.childCount))]
+    names = [name for _, name in rows]
+    ours = [i for i, (_, name) in enumerate(rows) if re.search(r"\bMark$|^Quoxel$", name)]
+    own = names.index("Own Custom Action") if "Own Custom Action" in names else None
+    if own is None or not ours:
+        raise Failure(f"Thunar's own custom action or Quoxel's items are missing: {rows}")
+    between = range(own + 1, ours[0]) if own < ours[0] else range(ours[-1] + 1, own)
+    if not any(rows[i][0] == "separator" for i in between):
+        raise Failure(f"no separator between Quoxel's items and Thunar's own: {rows}")
+    log("a separator sets Quoxel's items apart from Thunar's own custom action")
+
+
+def check_caja_toolbar_outside(app, menus, watch):
+    """Outside the watched folders the toolbar button's menu adds the window's folder."""
+    button = wait(lambda: next(iter(descendants(
+        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
+        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
+    box = extents(button)
+    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+    wait(lambda: named(menus.items(app), re.escape(watch)), f"{watch!r} in the toolbar menu")
+    close_menu()
+    log(f'toolbar button outside the watched folders: its menu offers "{watch}"')
 
 
 def open_window():
@@ -344,6 +466,7 @@ def open_window():
 
 def run():
     started = time.monotonic()
+    notifications = NotificationRecorder()
     app, menus = open_window()
 
     items = open_menu(app, menus, "target.txt", r"\bMark$")
@@ -351,9 +474,9 @@ def run():
     if not named(items, r"^Quoxel$|^\.\.\.$"):
         raise Failure(f"no configuration item in {names}")
     log(f"context menu of a watched file holds {[n for n in names if re.search('Mark|Quoxel', n)]}")
-    if os.environ.get("QUOXEL_E2E_SCREENSHOT"):
-        subprocess.run(["import", "-window", "root", os.environ["QUOXEL_E2E_SCREENSHOT"]],
-                       check=True)
+    screenshot()
+    if MANAGER == "thunar":
+        check_thunar_separators(named(items, r"\bMark$")[0])
     choose(named(items, r"\bMark$")[0])
     marked = os.path.join(WATCHED, "target.txt.ran")
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
@@ -362,6 +485,8 @@ def run():
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)
+
+    check_missing_program_alert(app, menus)
 
     actions = json.loads(quoxel("actions", "list", "--json"))
     quoxel("actions", "disable", actions[0]["uuid"])
@@ -373,13 +498,35 @@ def run():
     log("a disabled action is gone at the next right-click")
 
     go_to(app, OUTSIDE, "other.txt")
-    items = open_menu(app, menus, "other.txt", re.escape(ADD_FOLDER))
-    log(f'"{ADD_FOLDER}" shows outside the watched folder')
+    items = open_menu(app, menus, "other.txt", OWN_FILE_ITEM)
+    pump(1.0)  # anything late would be among the items by now
+    ours = named(menus.items(app), QUOXEL_ITEM)
+    if ours:
+        raise Failure(f"Quoxel items outside the watched folders: {[i.name for i in ours]}")
+    close_menu()
+    log("the context menu of a file outside the watched folders has no Quoxel items")
 
+    watch = watch_item(OUTSIDE)
+    items = open_menu(app, menus, "other.txt", re.escape(watch), background=True)
+    log(f'the background menu outside the watched folders offers "{watch}"')
+    screenshot("background")
     choose(named(items, r"^Quoxel$")[0])
     settings = wait(settings_window, "the settings window opened by the menu's Quoxel item", 20)
     os.kill(settings.get_process_id(), signal.SIGTERM)
     log("the menu's Quoxel item opened the settings window")
+
+    if MANAGER == "caja":
+        check_caja_toolbar_outside(app, menus, watch)
+
+    items = open_menu(app, menus, "other.txt", re.escape(watch), background=True)
+    choose(named(items, re.escape(watch))[0])
+    confirmation = f"Quoxel now watches {OUTSIDE}"
+    wait(lambda: OUTSIDE in quoxel("folders", "list"), f"{OUTSIDE} among the watched folders", 20)
+    wait(lambda: confirmation in notifications.summaries, f'the notification "{confirmation}"', 10)
+    log(f'choosing it watches the folder and says "{confirmation}"')
+    open_menu(app, menus, "other.txt", r"^Quoxel$")
+    close_menu()
+    log("the folder's files have Quoxel's items now")
     log(f"all checks passed in {time.monotonic() - started:.1f} s")
 
 

@@ -3,9 +3,12 @@
 # manager loads it (an overlay seen only inside a private mount namespace), the session is
 # private (HOME, XDG folders, D-Bus, X display), and drive_file_manager.py works the menus
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
-# "Add Current Folder" shows outside the watched folder, `quoxel actions disable` shows at the
-# next right-click (and Caja's toolbar button runs an action). Afterwards no process of the run
-# is left and nothing stays mounted; both are checked.
+# an application whose program is missing is named in an alert centred on the window,
+# `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
+# no Quoxel items, the background of such a folder offers to watch it by name and doing so is
+# confirmed in a desktop notification (and Caja's toolbar button runs an action, and offers the
+# folder outside). Afterwards no process of the run is left and nothing stays mounted; both are
+# checked.
 # Exit 0 passed, 1 failed (a screenshot is kept in BUILD_DIR), 77 skipped (packages missing and
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
 # Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR
@@ -13,6 +16,9 @@
 #   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
 #   script's standard error reaches the session's notification server (the tests' recorder), and
 #   a long one shows a notice whose "Stop" ends it.
+#   QUOXEL_E2E_PREPARE=FILE (sourced before the file manager starts) and QUOXEL_E2E_DRIVER=PROGRAM
+#   (run instead of drive_file_manager.py, with the same arguments, for at most
+#   QUOXEL_E2E_TIMEOUT seconds) let bench/file-manager-bench.sh use the same private session.
 set -euo pipefail
 manager=${1:?usage: file-manager.sh MANAGER BUILD_DIR}
 build=$(cd "${2:?usage: file-manager.sh MANAGER BUILD_DIR}" && pwd)
@@ -147,6 +153,14 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
 printf '[Settings]\ngtk-menu-images=true\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER NO_AT_BRIDGE
+# One of Thunar's own custom actions, shown for every file beside Quoxel's items.
+mkdir -p "$XDG_CONFIG_HOME/Thunar"
+cat >"$XDG_CONFIG_HOME/Thunar/uca.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<actions><action><icon></icon><name>Own Custom Action</name><unique-id>1-1</unique-id>
+<command>true %f</command><description>Thunar's own</description><patterns>*</patterns>
+<text-files/><other-files/></action></actions>
+EOF
 watched="$root/quoxel-e2e-watched"
 outside="$root/quoxel-e2e-outside"
 mkdir -p "$watched" "$outside"
@@ -157,6 +171,8 @@ echo content >"$outside/other.txt"
 "$quoxel" folders add "$watched" 2>/dev/null
 "$quoxel" actions add-script Mark --shell /bin/sh \
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
+"$quoxel" actions add-app /opt/quoxel-e2e-missing/mousepad --name "Open in Missing" --force \
+  >/dev/null 2>&1
 "$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
   >/dev/null
 if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
@@ -165,6 +181,11 @@ if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
   "$quoxel" actions add-script Slow --shell /bin/sh \
     --script 'echo $$ > "$HOME/slow.pid"; sleep 60' >/dev/null 2>&1
 fi
+# Another program's own settings for the run (the benchmark's), sourced here: it sees this
+# script's variables and may set install_module=0 to leave Quoxel's module out, or module= to
+# install another.
+install_module=1
+if [[ -n ${QUOXEL_E2E_PREPARE:-} ]]; then . "$QUOXEL_E2E_PREPARE"; fi
 
 # The module where the file manager looks, seen only here: an overlay over the nearest folder
 # that exists (Debian does not create some extension folders).
@@ -174,10 +195,14 @@ mkdir -p "$root/overlay/upper" "$root/overlay/work"
 mount -t overlay overlay \
   -o "lowerdir=$covered,upperdir=$root/overlay/upper,workdir=$root/overlay/work" "$covered"
 mkdir -p "$extensions"
-ln -s "$module" "$extensions/"
-status_line=$("$quoxel" extension status | grep "^$manager:" || true)
-[[ $status_line == "$manager: installed true, enabled true" ]] ||
-  fail "quoxel extension status says '$status_line'"
+if ((install_module)); then
+  ln -s "$module" "$extensions/"
+  if [[ $module == "$bundle/"* ]]; then  # (the benchmark's control module is not Quoxel's)
+    status_line=$("$quoxel" extension status | grep "^$manager:" || true)
+    [[ $status_line == "$manager: installed true, enabled true" ]] ||
+      fail "quoxel extension status says '$status_line'"
+  fi
+fi
 
 exec 3>"$root/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -210,8 +235,8 @@ fi
 
 "${start[@]}" "$watched" >"$root/$manager.log" 2>&1 &
 status=0
-timeout 150 /usr/bin/python3 "$here/drive_file_manager.py" "$manager" "$watched" "$outside" \
-  "$quoxel" "$shot" || status=$?
+timeout "${QUOXEL_E2E_TIMEOUT:-150}" /usr/bin/python3 "${QUOXEL_E2E_DRIVER:-$here/drive_file_manager.py}" \
+  "$manager" "$watched" "$outside" "$quoxel" "$shot" || status=$?
 if ((status != 0)); then
   echo "$me: the file manager said: $(tail -5 "$root/$manager.log")" >&2
   exit 1

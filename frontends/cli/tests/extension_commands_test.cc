@@ -151,8 +151,11 @@ TEST_F(ExtensionCommandsTest, MenuJsonInsideOutsideAndCollapsed) {
 
   json outside = top;
   outside["items"] = json::array(
-      {item("Add Current Folder", "addFolder", "", 0, {{"name", "AddFolderIcon"}}), config});
-  EXPECT_EQ(json::parse(ok({"menu", "--kind", "1", "--target", home(), "--json"})), outside);
+      {item("Watch \u201cWork\u201d with Quoxel", "addFolder", "", 0, {{"name", "AddFolderIcon"}}),
+       config});
+  ok({"folders", "remove", work()});
+  EXPECT_EQ(json::parse(ok({"menu", "--kind", "1", "--target", work(), "--json"})), outside);
+  ok({"folders", "add", work()});
 
   ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
   json submenu = {{"title", ""}, {"showsStateColumn", true}};

@@ -35,11 +35,17 @@ GtkWindow* parentWindow() {
   return window;
 }
 
+// Centred on the file manager's window, as its own dialogs are (a window manager may place
+// transient dialogs there too; without one, GTK does it).
+void present(GtkWidget* dialog) {
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_widget_show(dialog);
+}
+
 }  // namespace
 
 bool showGtk3AlertDialog(const Alert& alert, AlertDismissed dismissed) {
-  return gtk_dialog::show<parentWindow, gtk_widget_show, gtk_widget_destroy>(alert,
-                                                                             std::move(dismissed));
+  return gtk_dialog::show<parentWindow, present, gtk_widget_destroy>(alert, std::move(dismissed));
 }
 
 }  // namespace quoxel

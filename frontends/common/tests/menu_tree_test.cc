@@ -51,36 +51,37 @@ Menu sampleMenu(const ItemChange& change = [](MenuItem&, MenuItem&) {}) {
   return menu;
 }
 
-TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirContext) {
-  auto context = std::make_shared<const MenuContext>(
-      MenuContext{std::vector<Url>{Url::fileURLWithPath("/w/a")}, Url::fileURLWithPath("/w")});
+TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirBinding) {
+  auto binding = std::make_shared<ContextBinding>(
+      ContextBinding{std::make_shared<const MenuContext>(MenuContext{
+          std::vector<Url>{Url::fileURLWithPath("/w/a")}, Url::fileURLWithPath("/w")})});
   std::vector<std::string> iconRequests;
   auto items =
-      frontendItems(sampleMenu(), MenuPlace::kBackground, context, [&](const Image& image) {
+      frontendItems(sampleMenu(), MenuPlace::kBackground, binding, [&](const Image& image) {
         iconRequests.push_back(image.file);
         return "shown:" + image.file;
       });
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].name, "Quoxel::background::0::openApplication::0");
+  EXPECT_EQ(items[0].name, "Qxb0");
   EXPECT_EQ(items[0].label, "_1 Viewer");
   EXPECT_EQ(items[0].icon, "shown:/icons/app.png");
   ASSERT_TRUE(items[0].activation);
-  EXPECT_EQ(items[0].activation->context, context);
+  EXPECT_EQ(items[0].activation->binding, binding);
   EXPECT_EQ(items[0].activation->item.command, MenuCommand::kOpenApplication);
 
   const FrontendItem& parent = items[1];
-  EXPECT_EQ(parent.name, "Quoxel::background::1::none::0");
+  EXPECT_EQ(parent.name, "Qxb1");
   EXPECT_FALSE(parent.activation);
   EXPECT_EQ(parent.icon, "");
   ASSERT_EQ(parent.children.size(), 2u);
-  EXPECT_EQ(parent.children[0].name, "Quoxel::background::1.0::openScript::1");
+  EXPECT_EQ(parent.children[0].name, "Qxb1.0");
   EXPECT_EQ(parent.children[0].activation->item.tag, 1);
-  EXPECT_EQ(parent.children[1].name, "Quoxel::background::1.1::presentConfig::0");
+  EXPECT_EQ(parent.children[1].name, "Qxb1.1");
   EXPECT_EQ(parent.children[1].tip, "...");
   EXPECT_EQ(iconRequests, std::vector<std::string>{"/icons/app.png"});
 
-  auto fileItems = frontendItems(sampleMenu(), MenuPlace::kFile, context, {});
-  EXPECT_EQ(fileItems[1].children[0].name, "Quoxel::file::1.0::openScript::1");
+  auto fileItems = frontendItems(sampleMenu(), MenuPlace::kFile, binding, {});
+  EXPECT_EQ(fileItems[1].children[0].name, "Qxf1.0");
   EXPECT_EQ(fileItems[0].icon, "");  // no resolver: no icons
 }
 

@@ -1,18 +1,74 @@
 #include "frontends/dolphin/qt/qt_menu_actions.h"
 
-#include <QIcon>
-#include <QMenu>
+#include <QVariant>
 
 namespace quoxel {
-namespace {
 
-QIcon iconOf(const std::string& icon) {
+QIcon QtIcons::icon(const std::string& icon) {
   if (icon.empty()) return QIcon();
-  const QString name = QString::fromStdString(icon);
-  return icon.front() == '/' ? QIcon(name) : QIcon::fromTheme(name);
+  auto [entry, added] = known_.try_emplace(icon);
+  Known& known = entry->second;
+  if (icon.front() != '/') {
+    if (added) known.icon = QIcon::fromTheme(QString::fromStdString(icon));
+    return known.icon;
+  }
+  if (known.checkedInMenu != menu_) {
+    known.checkedInMenu = menu_;
+    std::optional<FileStamp> stamp = fileStamp(icon);
+    if (added || stamp != known.stamp) {
+      // A new QIcon: the old one keeps the pixels it read for the menus still showing it.
+      known.icon = QIcon(QString::fromStdString(icon));
+      known.stamp = stamp;
+    }
+  }
+  return known.icon;
 }
 
-}  // namespace
+QtMenuActions::QtMenuActions(const std::vector<FrontendItem>& items, QtIcons& icons,
+                             ActivateItem activate)
+    : QActionGroup(nullptr) {
+  // Plain actions that happen to share an owner: none is checkable, none excludes another.
+  setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  icons.newMenu();
+  topLevel_ = build(items, icons);
+  connect(this, &QActionGroup::triggered, this, [this, activate](QAction* action) {
+    bool isIndex = false;
+    const int index = action->data().toInt(&isIndex);
+    if (isIndex && index >= 0 && static_cast<std::size_t>(index) < activations_.size()) {
+      activate(*activations_[static_cast<std::size_t>(index)]);
+    }
+  });
+}
+
+QtMenuActions::~QtMenuActions() {
+  // Before the actions (children of the group) go: a submenu's own action goes with it.
+  for (QMenu* menu : submenus_) delete menu;
+}
+
+QList<QAction*> QtMenuActions::build(const std::vector<FrontendItem>& items, QtIcons& icons) {
+  QList<QAction*> actions;
+  for (const FrontendItem& item : items) {
+    QAction* action = nullptr;
+    if (!item.children.empty()) {
+      auto* menu = new QMenu();
+      submenus_.push_back(menu);
+      menu->addActions(build(item.children, icons));
+      action = menu->menuAction();
+    } else {
+      action = new QAction(this);  // joins the group
+    }
+    action->setText(qtMnemonicLabel(item.label));
+    action->setIcon(icons.icon(item.icon));
+    action->setToolTip(QString::fromStdString(item.tip));
+    action->setObjectName(QString::fromStdString(item.name));
+    if (item.activation) {
+      action->setData(static_cast<int>(activations_.size()));
+      activations_.push_back(item.activation);
+    }
+    actions.append(action);
+  }
+  return actions;
+}
 
 QString qtMnemonicLabel(const std::string& gtkLabel) {
   std::string label;
@@ -28,32 +84,6 @@ QString qtMnemonicLabel(const std::string& gtkLabel) {
     }
   }
   return QString::fromStdString(label);
-}
-
-QList<QAction*> qtActions(const std::vector<FrontendItem>& items, QWidget* parent,
-                          const ActivateItem& activate) {
-  QList<QAction*> actions;
-  for (const FrontendItem& item : items) {
-    QAction* action = nullptr;
-    if (!item.children.empty()) {
-      auto* menu = new QMenu(parent);
-      menu->addActions(qtActions(item.children, menu, activate));
-      action = menu->menuAction();
-    } else {
-      action = new QAction(parent);
-    }
-    action->setText(qtMnemonicLabel(item.label));
-    action->setIcon(iconOf(item.icon));
-    action->setToolTip(QString::fromStdString(item.tip));
-    action->setObjectName(QString::fromStdString(item.name));
-    if (item.activation) {
-      std::shared_ptr<const Activation> activation = item.activation;
-      QObject::connect(action, &QAction::triggered, action,
-                       [activate, activation] { activate(*activation); });
-    }
-    actions.append(action);
-  }
-  return actions;
 }
 
 }  // namespace quoxel

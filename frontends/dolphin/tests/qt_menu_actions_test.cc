@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 // Qt's offscreen platform never frees the screen it makes; the leak checker is told so.
@@ -39,7 +41,7 @@ QApplication* QtMenuActionsTest::application_ = nullptr;
 
 FrontendItem commandItem(const std::string& label, int tag, const std::string& icon) {
   FrontendItem item;
-  item.name = "Quoxel::file::" + std::to_string(tag) + "::openScript::" + std::to_string(tag);
+  item.name = "Qxf" + std::to_string(tag);
   item.label = label;
   item.tip = label + " tip";
   item.icon = icon;
@@ -62,22 +64,23 @@ TEST_F(QtMenuActionsTest, GtkMnemonicsBecomeQtMnemonics) {
 
 TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   FrontendItem parent;
-  parent.name = "Quoxel::file::0::none::0";
+  parent.name = "Qxf0";
   parent.label = "Quoxel";
   parent.tip = "Quoxel";
   parent.children = {commandItem("_1 First", 0, "/nonexistent/icon.png"),
                      commandItem("_2 Second", 1, "")};
   std::vector<FrontendItem> items = {commandItem("_1 Top", 7, ""), parent};
 
-  QWidget window;
+  QtIcons icons;
   std::vector<std::int64_t> chosen;
-  QList<QAction*> actions = qtActions(
-      items, &window, [&](const Activation& activation) { chosen.push_back(activation.item.tag); });
+  auto menu = std::make_unique<QtMenuActions>(
+      items, icons, [&](const Activation& activation) { chosen.push_back(activation.item.tag); });
+  const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0]->text(), "&1 Top");
   EXPECT_EQ(actions[0]->toolTip(), "_1 Top tip");
-  EXPECT_EQ(actions[0]->objectName(), "Quoxel::file::7::openScript::7");
-  EXPECT_EQ(actions[0]->parent(), &window);
+  EXPECT_EQ(actions[0]->objectName(), "Qxf7");
+  EXPECT_FALSE(actions[0]->isCheckable());
 
   QMenu* submenu = actions[1]->menu();
   ASSERT_NE(submenu, nullptr);
@@ -89,9 +92,18 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   actions[0]->trigger();
   actions[1]->trigger();  // opens the submenu only: no command
   EXPECT_EQ(chosen, (std::vector<std::int64_t>{1, 7}));
+
+  // The menu's actions and submenus go with it, whatever the file manager parented to them.
+  QWidget window;
+  QMenu shown(&window);
+  shown.addActions(actions);
+  std::vector<QPointer<QObject>> owned = {actions[0], submenu, submenu->actions()[0]};
+  menu.reset();
+  for (const QPointer<QObject>& object : owned) EXPECT_TRUE(object.isNull());
+  EXPECT_TRUE(shown.actions().isEmpty());
 }
 
-TEST_F(QtMenuActionsTest, IconsComeFromFilesOrTheTheme) {
+TEST_F(QtMenuActionsTest, IconsComeFromFilesOrTheThemeOneIconPerImage) {
   // A theme of one icon, and an image file.
   const QString root = QString::fromStdString(std::string(QUOXEL_BINARY_DIR) + "/qt-icon-test");
   QDir().mkpath(root + "/icons/test/16x16/apps");
@@ -102,18 +114,38 @@ TEST_F(QtMenuActionsTest, IconsComeFromFilesOrTheTheme) {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(root + "/icons/test/16x16/apps/quoxel-test.png"));
-  ASSERT_TRUE(image.save(root + "/file.png"));
+  const QString file = root + "/file.png";
+  ASSERT_TRUE(image.save(file));
   QIcon::setThemeSearchPaths({root + "/icons"});
   QIcon::setThemeName("test");
 
-  QWidget window;
-  QList<QAction*> actions =
-      qtActions({commandItem("file", 0, (root + "/file.png").toStdString()),
-                 commandItem("none", 1, ""), commandItem("theme", 2, "quoxel-test")},
-                &window, [](const Activation&) {});
+  QtIcons icons;
+  auto menuOf = [&] {
+    return std::make_unique<QtMenuActions>(
+        std::vector<FrontendItem>{commandItem("file", 0, file.toStdString()),
+                                  commandItem("none", 1, ""),
+                                  commandItem("theme", 2, "quoxel-test"),
+                                  commandItem("file again", 3, file.toStdString())},
+        icons, [](const Activation&) {});
+  };
+  auto first = menuOf();
+  const QList<QAction*> actions = first->actions();
   EXPECT_FALSE(actions[0]->icon().isNull());
   EXPECT_TRUE(actions[1]->icon().isNull());
   EXPECT_EQ(actions[2]->icon().name(), "quoxel-test");
+  // One icon per image, in this menu and the next while the file stays as it is.
+  EXPECT_EQ(actions[3]->icon().cacheKey(), actions[0]->icon().cacheKey());
+  const qint64 shown = actions[0]->icon().cacheKey();
+  EXPECT_EQ(menuOf()->actions()[0]->icon().cacheKey(), shown);
+  EXPECT_EQ(menuOf()->actions()[2]->icon().cacheKey(), actions[2]->icon().cacheKey());
+
+  // A changed file is read again.
+  QImage bigger(32, 32, QImage::Format_ARGB32);
+  bigger.fill(Qt::red);
+  ASSERT_TRUE(bigger.save(file));
+  auto changed = menuOf();
+  EXPECT_NE(changed->actions()[0]->icon().cacheKey(), shown);
+  EXPECT_EQ(changed->actions()[0]->icon().availableSizes().value(0), QSize(32, 32));
 }
 
 }  // namespace

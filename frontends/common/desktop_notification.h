@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "platform/alert.h"
+#include "platform/platform.h"
 
 namespace quoxel {
 
-// Tells the user `summary` in a desktop notification (org.freedesktop.Notifications on the
-// session bus), or, where no notification service answers, in an informational alert of
-// `alerts`, which must live as long as the process. Returns at once; any thread.
-void tellUser(AlertPresenter& alerts, std::string summary);
+// Tells the user `summary` in a desktop notification of `platform`'s, or, where no notification
+// service shows it, in an informational alert. `platform` must live as long as the process.
+// Returns at once; any thread.
+void tellUser(Platform& platform, std::string summary);
 
 }  // namespace quoxel
 

@@ -7,8 +7,8 @@
 #include "actions/chosen_action.h"
 #include "actions/error_alert.h"
 #include "actions/perform_menu_command.h"
-#include "frontends/common/coalescing_notification_center.h"
 #include "extension/watched_prefixes.h"
+#include "frontends/common/coalescing_notification_center.h"
 #include "frontends/common/desktop_notification.h"
 #include "model/shared_setting.h"
 #include "platform/linux/plist_file_defaults.h"
@@ -241,7 +241,7 @@ void QuoxelCore::confirmAddedFolder() {
   if (const std::size_t at = summary.find("%@"); at != std::string::npos) {
     summary.replace(at, 2, homeRelative(added->path()));
   }
-  tellUser(platform().alerts, std::move(summary));
+  tellUser(platform(), std::move(summary));
 }
 
 void QuoxelCore::watchProvider(GObject* provider, EmitItemsUpdated emit) {

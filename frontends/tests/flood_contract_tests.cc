@@ -51,7 +51,7 @@ TEST(FloodContractTest, MenusAreAnsweredAndRefreshesStayBoundedUnderAFlood) {
   const std::string late = session.root() + "/late";
   std::filesystem::create_directories(late);
   const std::string lateFile = session.makeFile(late, "a.txt");
-  const std::string opens = "Quoxel::file::0::openApplication::0";
+  const std::string opens = "Qxf0";  // the first action's item of a file menu
   auto firstItem = [&](const std::string& path) {
     std::vector<ReceivedItem> items = host.fileItems({path});
     return items.empty() ? std::string() : items[0].name;

@@ -69,7 +69,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
       ADW_PREFERENCES_GROUP(group),
       _("Menus show the enabled actions in this order, with the keys 1 to 9."));
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_box_append(GTK_BOX(buttons), headerButton(_("_Try It…"), [this] { tryIt(); }));
+  gtk_box_append(GTK_BOX(buttons), headerButton(_("_Preview Menu…"), [this] { previewMenu(); }));
   gtk_box_append(GTK_BOX(buttons),
                  headerButton(_("Add _Application…"), [this] { addApplication(); }));
   GtkWidget* script = headerButton(_("Add _Script…"), [this] { addScript(); });
@@ -130,14 +130,19 @@ void ActionsPage::edit(const ActionModel& record) {
   });
 }
 
-void ActionsPage::tryIt() {
+void ActionsPage::previewMenu() {
   FileChoice choice;
-  choice.title = _("Try the Menu of a File");
+  choice.title = _("Preview the Menu of a File");
   choice.acceptLabel = _("_Show Menu");
   chooseFiles(window_.window(), choice, [this](std::vector<std::string> paths) {
     if (paths.empty()) return;
-    std::unique_ptr<Menu> menu = previewContextMenu(window_.extensionPlatform(), paths.front());
-    showMenuPreview(window_, paths.front(), *menu);
+    Platform& extension = window_.extensionPlatform();
+    if (!isInsideWatchedFolder(extension, paths.front())) {
+      showMenuPreview(window_, paths.front(), nullptr);
+      return;
+    }
+    std::unique_ptr<Menu> menu = previewContextMenu(extension, paths.front());
+    showMenuPreview(window_, paths.front(), menu.get());
   });
 }
 

@@ -16,7 +16,7 @@ class SettingsWindow;
 // The actions: icon, name, kind, switch and the key the menus give each (1-9 in order among
 // the enabled ones); reordered by drag or keys, edited, removed with undo; new application
 // actions from the installed applications or any program, new script actions in an editor; and
-// "Try it", the menu a chosen file gets.
+// "Preview Menu", the menu a chosen file gets.
 class ActionsPage {
  public:
   explicit ActionsPage(SettingsWindow& window);
@@ -28,7 +28,7 @@ class ActionsPage {
   void addApplication();
   void addScript();
   void edit(const ActionModel& action);
-  void tryIt();
+  void previewMenu();
 
   SettingsWindow& window_;
   GtkWidget* page_;

@@ -69,9 +69,12 @@ Record takeAt(std::vector<Record>& records, std::size_t index) {
 }
 
 Status checkText(const ActionModel& action) {
-  for (std::string_view text :
-       {std::string_view(action.name), std::string_view(action.shell),
-        std::string_view(action.script), std::string_view(action.applicationPath.value_or(""))}) {
+  // Views of the record's own strings: a view of a temporary (value_or) would dangle before the
+  // loop reads it.
+  const std::string_view applicationPath =
+      action.applicationPath ? std::string_view(*action.applicationPath) : std::string_view();
+  for (std::string_view text : {std::string_view(action.name), std::string_view(action.shell),
+                                std::string_view(action.script), applicationPath}) {
     if (!isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
   }
   return Status::Ok();

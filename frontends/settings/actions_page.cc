@@ -21,25 +21,21 @@ GtkWidget* headerButton(const char* label, std::function<void()> clicked) {
   return button;
 }
 
-// The key a menu gives the action, in a fixed-width column so the names line up.
-GtkWidget* keyLabel(const std::string& key) {
-  GtkWidget* label = gtk_label_new(key.c_str());
-  gtk_label_set_width_chars(GTK_LABEL(label), 1);
-  gtk_widget_add_css_class(label, "numeric");
-  gtk_widget_add_css_class(label, "heading");
-  if (!key.empty()) {
-    const std::string text = format(_("Key %s in the menu"), key);
-    gtk_widget_set_tooltip_text(label, text.c_str());
-    setAccessibleLabel(label, text);
+// What decides an action's image (nsImage): its kind, application and icon.
+std::string imageKey(const ActionModel& action) {
+  std::string key = std::to_string(static_cast<int>(action.actionType())) + "\n" +
+                    action.applicationPath.value_or("") + "\n";
+  if (action.icon) {
+    key += std::to_string(std::hash<std::string_view>()(std::string_view(
+        reinterpret_cast<const char*>(action.icon->data()), action.icon->size())));
   }
-  return label;
+  return key;
 }
 
 }  // namespace
 
 ActionsPage::ActionsPage(SettingsWindow& window)
     : window_(window),
-      page_(adw_preferences_page_new()),
       list_(_("No actions yet. Add an application to open the selected files with, or a "
               "script to run on them."),
             RecordListCallbacks{
@@ -76,8 +72,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
   gtk_widget_add_css_class(script, "suggested-action");
   gtk_box_append(GTK_BOX(buttons), script);
   adw_preferences_group_set_header_suffix(ADW_PREFERENCES_GROUP(group), buttons);
-  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list_.widget());
-  adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(group));
+  page_ = recordListPage(group, list_);
 }
 
 std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
@@ -89,10 +84,13 @@ std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
 
 void ActionsPage::show(const SettingsSnapshot& snapshot) {
   const std::vector<std::string> keys = actionKeyEquivalents(snapshot.actions);
-  Platform& extension = window_.extensionPlatform();
+  shown_.clear();
+  shown_.reserve(snapshot.actions.size());
   std::vector<RecordRow> rows;
+  rows.reserve(snapshot.actions.size());
   for (std::size_t i = 0; i < snapshot.actions.size(); ++i) {
     const ActionModel& record = snapshot.actions[i];
+    shown_.emplace(record.uuid(), i);
     RecordRow row;
     row.key = record.uuid();
     row.title = record.name;
@@ -101,12 +99,24 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
                        ? format(_("Opens the selection with %s"),
                                 displayPath(record.applicationPath.value_or("")))
                        : format(_("Runs a script with %s"), record.shell);
-    row.prefixes.push_back(keyLabel(keys[i]));
-    row.prefixes.push_back(
-        imageWidget(nsImage(record, extension.images, extension.mainBundle), 24));
+    row.badge = keys[i];
+    if (!keys[i].empty()) row.badgeLabel = format(_("Key %s in the menu"), keys[i]);
+    row.imageKey = imageKey(record);
+    row.image = [this, uuid = record.uuid()] { return actionImage(uuid); };
     rows.push_back(std::move(row));
   }
   list_.show(std::move(rows));
+}
+
+GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
+  // The rows are made from the snapshot shown last; a newer one is shown soon after it is read.
+  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  auto at = shown_.find(uuid);
+  Platform& extension = window_.extensionPlatform();
+  if (at == shown_.end() || at->second >= actions.size() || actions[at->second].uuid() != uuid) {
+    return imageWidget(Image(), 24);
+  }
+  return imageWidget(nsImage(actions[at->second], extension.images, extension.mainBundle), 24);
 }
 
 void ActionsPage::addApplication() {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "frontends/settings/core/settings_editor.h"
 #include "frontends/settings/record_list_view.h"
@@ -25,14 +26,17 @@ class ActionsPage {
 
  private:
   std::optional<ActionModel> action(const std::string& uuid) const;
+  // The image of the row of action `uuid`, made when the row scrolls into view.
+  GtkWidget* actionImage(const std::string& uuid) const;
   void addApplication();
   void addScript();
   void edit(const ActionModel& action);
   void previewMenu();
 
   SettingsWindow& window_;
-  GtkWidget* page_;
+  GtkWidget* page_ = nullptr;
   RecordListView list_;
+  std::unordered_map<std::string, std::size_t> shown_;  // index of each action shown, by uuid
 };
 
 }  // namespace quoxel::settings

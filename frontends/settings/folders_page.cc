@@ -10,7 +10,6 @@ namespace quoxel::settings {
 
 FoldersPage::FoldersPage(SettingsWindow& window)
     : window_(window),
-      page_(adw_preferences_page_new()),
       list_(
           _("No folders are watched yet. Add the folders whose files should get Quoxel's "
             "items."),
@@ -46,8 +45,7 @@ FoldersPage::FoldersPage(SettingsWindow& window)
   gtk_widget_set_valign(add, GTK_ALIGN_CENTER);
   connectSignal(add, "clicked", [this] { chooseFolders(); });
   adw_preferences_group_set_header_suffix(ADW_PREFERENCES_GROUP(group), add);
-  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list_.widget());
-  adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(group));
+  page_ = recordListPage(group, list_);
 }
 
 std::optional<FolderModel> FoldersPage::folder(const std::string& key) const {
@@ -64,15 +62,13 @@ void FoldersPage::show(const SettingsSnapshot& snapshot) {
     row.key = record.folder.absoluteString();
     row.title = displayPath(record.folder.path());
     row.isEnabled = record.isEnabled;
-    row.isProblem = !window_.editor().folderExists(record);
-    if (row.isProblem) {
-      row.subtitle = _("This folder no longer exists");
-      GtkWidget* warning = gtk_image_new_from_icon_name("dialog-warning-symbolic");
-      gtk_widget_set_tooltip_text(warning, row.subtitle.c_str());
-      row.prefixes.push_back(warning);
+    if (!window_.editor().folderExists(record)) {
+      row.warning = _("This folder no longer exists");
+      row.subtitle = row.warning;
     } else {
       row.subtitle = record.isEnabled ? _("Watched") : _("Not watched");
-      row.prefixes.push_back(gtk_image_new_from_icon_name("folder-symbolic"));
+      row.image = [] { return gtk_image_new_from_icon_name("folder-symbolic"); };
+      row.imageKey = "folder";
     }
     rows.push_back(std::move(row));
   }

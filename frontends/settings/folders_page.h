@@ -27,7 +27,7 @@ class FoldersPage {
   std::optional<FolderModel> folder(const std::string& key) const;
 
   SettingsWindow& window_;
-  GtkWidget* page_;
+  GtkWidget* page_ = nullptr;
   RecordListView list_;
 };
 

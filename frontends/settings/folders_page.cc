@@ -48,6 +48,11 @@ FoldersPage::FoldersPage(SettingsWindow& window)
   page_ = recordListPage(group, list_);
 }
 
+FoldersPage::~FoldersPage() {
+  *alive_ = false;
+  stopMonitors();
+}
+
 std::optional<FolderModel> FoldersPage::folder(const std::string& key) const {
   for (const FolderModel& record : window_.editor().snapshot().folders) {
     if (record.folder.absoluteString() == key) return record;
@@ -73,6 +78,72 @@ void FoldersPage::show(const SettingsSnapshot& snapshot) {
     rows.push_back(std::move(row));
   }
   list_.show(std::move(rows));
+  monitorParents(snapshot.folders);
+}
+
+void FoldersPage::monitorParents(const std::vector<FolderModel>& folders) {
+  std::set<std::string> paths;
+  std::set<std::string> parents;
+  for (const FolderModel& record : folders) {
+    GFile* folder = g_file_new_for_path(record.folder.path().c_str());
+    GFile* parent = g_file_get_parent(folder);
+    if (gchar* path = g_file_get_path(folder)) {
+      paths.insert(path);
+      g_free(path);
+    }
+    if (parent != nullptr) {
+      if (gchar* path = g_file_get_path(parent)) {
+        parents.insert(path);
+        g_free(path);
+      }
+      g_object_unref(parent);
+    }
+    g_object_unref(folder);
+  }
+  folderPaths_ = std::move(paths);
+  if (parents == parentPaths_) return;
+  stopMonitors();
+  parentPaths_ = std::move(parents);
+  for (const std::string& path : parentPaths_) {
+    GFile* parent = g_file_new_for_path(path.c_str());
+    // Without a monitor (no inotify watches left) the marks follow at the next showing.
+    GFileMonitor* monitor =
+        g_file_monitor_directory(parent, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(parent);
+    if (monitor == nullptr) continue;
+    connectSignal<void, GFile*, GFile*, GFileMonitorEvent>(
+        monitor, "changed", [this](GFile* file, GFile* other, GFileMonitorEvent) {
+          for (GFile* changed : {file, other}) {
+            gchar* path = changed != nullptr ? g_file_get_path(changed) : nullptr;
+            const bool watched = path != nullptr && folderPaths_.count(path) > 0;
+            g_free(path);
+            if (watched) recheckSoon();
+          }
+        });
+    monitors_.push_back(monitor);
+  }
+}
+
+void FoldersPage::stopMonitors() {
+  for (GFileMonitor* monitor : monitors_) {
+    g_signal_handlers_disconnect_matched(monitor, G_SIGNAL_MATCH_ID,
+                                         g_signal_lookup("changed", G_TYPE_FILE_MONITOR), 0,
+                                         nullptr, nullptr, nullptr);
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+  }
+  monitors_.clear();
+  parentPaths_.clear();
+}
+
+void FoldersPage::recheckSoon() {
+  if (recheckPending_) return;
+  recheckPending_ = true;
+  runSoon([this, alive = alive_] {
+    if (!*alive) return;
+    recheckPending_ = false;
+    show(window_.editor().snapshot());
+  });
 }
 
 void FoldersPage::chooseFolders() {

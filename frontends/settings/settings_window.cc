@@ -70,6 +70,8 @@ GtkWidget* SettingsWindow::makeContent() {
   connectSignal<void, GParamSpec*>(stack_, "notify::visible-child", [this](GParamSpec*) {
     const char* name = adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(stack_));
     if (name != nullptr && std::string(name) == "setup") setup_->show();
+    // A watched folder may have gone while the page was not shown.
+    if (name != nullptr && std::string(name) == "folders") folders_->show(editor_.snapshot());
   });
 
   GtkWidget* header = adw_header_bar_new();

@@ -250,6 +250,21 @@ class Window:
                 return found
         return None
 
+    def find_all(self, root, role, name):
+        """Every visible node of `role` whose name starts with `name`."""
+        if root is None:
+            return []
+        try:
+            if self.atspi.STATE_VISIBLE not in root.getState().getStates():
+                return []
+            found = [root] if root.getRoleName() == role and (root.name or "").startswith(
+                name) else []
+        except Exception:
+            return []
+        for index in range(root.childCount):
+            found += self.find_all(root.getChildAtIndex(index), role, name)
+        return found
+
     def control(self, title, role, name, exact=False):
         try:
             return wait_for(lambda: self.find(self.toplevel(title), role, name, exact),
@@ -341,6 +356,11 @@ def add_and_edit_applications(session, window, viewer):
              "the chosen program stored (shown: %s)" % shown_toasts(window))
     check(stored_action(session, "tidy-up").get("applicationPath") == program,
           "tidy-up: %s" % stored_action(session, "tidy-up"))
+    # One toast at a time: the newest replaces the one shown.
+    wait_for(lambda: window.shows("label", "“tidy-up” added") and not window.shows(
+        "label", "“Text Editor” added"), "the newest toast alone")
+    check(len(window.find_all(window.toplevel("Quoxel"), "push button", "_Undo")) == 1,
+          "more than one toast")
 
     uuid = stored_action(session, "Text Editor")["uuid"]
     window.press("Quoxel", "push button", "Edit “Text Editor”")
@@ -525,6 +545,12 @@ def run(session, screenshots):
     session.quoxel("folders", "add", docs)
     session.press_keys("Quoxel", "alt+1")
     wait_for(lambda: window.shows("list item", "~/Documents"), "the folder the command added")
+    # A watched folder that goes is marked while the window is open, and unmarked when it is back.
+    os.rmdir(docs)
+    wait_for(lambda: window.shows("label", "This folder no longer exists"), "the gone folder marked")
+    os.makedirs(docs)
+    wait_for(lambda: not window.shows("label", "This folder no longer exists"),
+             "the folder back unmarked")
 
     # A second start raises the one window.
     opened = session.quoxel("open-host", check=False)

@@ -3,6 +3,7 @@
 #include <adwaita.h>
 
 #include "frontends/settings/action_editor.h"
+#include "frontends/settings/action_warnings.h"
 #include "frontends/settings/application_chooser.h"
 #include "frontends/settings/core/menu_preview.h"
 #include "frontends/settings/file_chooser.h"
@@ -32,6 +33,16 @@ std::string imageKey(const ActionModel& action) {
   return key;
 }
 
+// Checks of scripts in view run a few at a time: a page of rows would start a shell each.
+constexpr std::size_t kConcurrentSyntaxChecks = 2;
+
+// Names a script and its shell in what syntax checks said.
+std::size_t scriptHash(const ActionModel& action) {
+  const std::size_t shell = std::hash<std::string>()(action.shell);
+  return shell ^ (std::hash<std::string>()(action.script) + 0x9e3779b97f4a7c15 + (shell << 6) +
+                  (shell >> 2));
+}
+
 }  // namespace
 
 ActionsPage::ActionsPage(SettingsWindow& window)
@@ -58,6 +69,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
                     [this](const std::string& uuid) {
                       if (auto record = action(uuid)) edit(*record);
                     },
+                .shown = [this](const std::string& uuid) { checkSyntax(uuid); },
             }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Actions"));
@@ -86,6 +98,7 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
   const std::vector<std::string> keys = actionKeyEquivalents(snapshot.actions);
   shown_.clear();
   shown_.reserve(snapshot.actions.size());
+  std::unordered_map<std::string, std::string> programs;  // what missingProgram said, by program
   std::vector<RecordRow> rows;
   rows.reserve(snapshot.actions.size());
   for (std::size_t i = 0; i < snapshot.actions.size(); ++i) {
@@ -101,6 +114,10 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
                        : format(_("Runs a script with %s"), record.shell);
     row.badge = keys[i];
     if (!keys[i].empty()) row.badgeLabel = format(_("Key %s in the menu"), keys[i]);
+    if (std::string problem = warning(record, programs); !problem.empty()) {
+      row.warning = format(_("Cannot run now: %s"), problem);
+      row.subtitle = row.warning;
+    }
     row.imageKey = imageKey(record);
     row.image = [this, uuid = record.uuid()] { return actionImage(uuid); };
     rows.push_back(std::move(row));
@@ -117,6 +134,56 @@ GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
     return imageWidget(Image(), 24);
   }
   return imageWidget(nsImage(actions[at->second], extension.images, extension.mainBundle), 24);
+}
+
+std::string ActionsPage::warning(const ActionModel& action,
+                                 std::unordered_map<std::string, std::string>& programs) const {
+  const bool isScript = action.actionType() == ActionType::script;
+  const std::string program = isScript ? "s" + action.shell : "a" + action.applicationPath.value_or("");
+  auto known = programs.find(program);
+  if (known == programs.end()) known = programs.emplace(program, missingProgram(action)).first;
+  if (!known->second.empty() || !isScript) return known->second;
+  auto said = syntax_.find(scriptHash(action));
+  return said != syntax_.end() ? said->second : "";
+}
+
+void ActionsPage::checkSyntax(const std::string& uuid) {
+  waiting_.push_back(uuid);
+  // Once the rows are drawn: starting a shell takes a while.
+  runSoon([this, alive = alive_] {
+    if (*alive) startChecks();
+  });
+}
+
+void ActionsPage::startChecks() {
+  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  while (checking_.size() < kConcurrentSyntaxChecks && !waiting_.empty()) {
+    auto at = shown_.find(waiting_.front());
+    waiting_.pop_front();
+    if (at == shown_.end() || at->second >= actions.size()) continue;
+    const ActionModel& record = actions[at->second];
+    if (record.actionType() != ActionType::script || !hasSyntaxCheck(record.shell)) continue;
+    const std::size_t hash = scriptHash(record);
+    if (syntax_.count(hash) > 0 || !checking_.insert(hash).second) continue;
+    checkScriptSyntax(record.shell, record.script, [this, hash, alive = alive_](std::string error) {
+      if (!*alive) return;
+      checking_.erase(hash);
+      const bool isProblem = !error.empty();
+      syntax_[hash] = std::move(error);
+      if (isProblem) showAgainSoon();
+      startChecks();
+    });
+  }
+}
+
+void ActionsPage::showAgainSoon() {
+  if (showPending_) return;
+  showPending_ = true;
+  runSoon([this, alive = alive_] {
+    if (!*alive) return;
+    showPending_ = false;
+    show(window_.editor().snapshot());
+  });
 }
 
 void ActionsPage::addApplication() {

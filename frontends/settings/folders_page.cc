@@ -34,6 +34,7 @@ FoldersPage::FoldersPage(SettingsWindow& window)
                     }
                   },
               .edit = {},
+              .shown = {},
           }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Watched Folders"));

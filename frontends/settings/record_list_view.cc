@@ -194,6 +194,7 @@ void RecordListView::bindRow(GtkListItemFactory*, GtkListItem* item, gpointer da
       self->makeRow(self->rows_[at->second], at->second == 0, at->second + 1 == self->rows_.size());
   gtk_list_item_set_child(item, row);
   self->bound_[key] = row;
+  if (self->callbacks_.shown) self->callbacks_.shown(key);
 }
 
 void RecordListView::unbindRow(GtkListItemFactory*, GtkListItem* item, gpointer data) {

@@ -43,6 +43,8 @@ struct RecordListCallbacks {
   std::function<void(const std::string& key, std::size_t index)> move;
   std::function<void(const std::string& key)> remove;
   std::function<void(const std::string& key)> edit;  // empty: rows have no edit button
+  // The row of `key` scrolled into view (its widgets were made); may be empty.
+  std::function<void(const std::string& key)> shown;
 };
 
 // An ordered list of records, scrolled, that makes widgets only for the rows in view (a list

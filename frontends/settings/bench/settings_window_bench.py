@@ -3,9 +3,10 @@
 for large settings: N actions (half scripts, half applications), and one action with a 10 MB name
 and a 30 MB script. Each case runs the real window on a virtual display with a throwaway home.
 
-The first page counts as drawn when the window is mapped and the program has gone idle (no CPU
-used for a while): GTK draws a mapped window's first frame before it idles. Memory is the resident
-set at that moment and its peak.
+The first page counts as drawn when the window is mapped and the program has settled (under a
+tenth of a processor for half a second): GTK draws a mapped window's first frame before that. The
+syntax checks of the scripts in view, which start afterwards a shell or two at a time, cost the
+window itself little. Memory is the resident set at that moment and its peak.
 
 Usage: settings_window_bench.py BUILD_DIR [CASE...]
   CASE: a number of actions, or "huge" (default: 1000 10000 100000 huge)
@@ -22,7 +23,7 @@ import time
 import uuid
 
 TAG = "QUOXEL_WINDOW_BENCH"
-IDLE_SECONDS = 0.5
+IDLE_SECONDS = 0.5  # settled for this long
 GIVE_UP_SECONDS = 300
 
 
@@ -114,14 +115,15 @@ def run_case(build, case):
             if time.monotonic() - start > GIVE_UP_SECONDS:
                 return "%s: no window after %d s" % (case, GIVE_UP_SECONDS)
             time.sleep(0.02)
-        ticks = cpu_ticks(window.pid)
-        idle_since = last_busy = time.monotonic()
-        while time.monotonic() - idle_since < IDLE_SECONDS:
+        # CPU ticks (1/100 s) over the last IDLE_SECONDS, sampled every 50 ms.
+        samples = [(time.monotonic(), cpu_ticks(window.pid))]
+        last_busy = samples[0][0]
+        while samples[-1][0] - last_busy < IDLE_SECONDS:
             time.sleep(0.05)
-            now_ticks = cpu_ticks(window.pid)
-            if now_ticks != ticks:
-                ticks = now_ticks
-                last_busy = idle_since = time.monotonic()
+            now = (time.monotonic(), cpu_ticks(window.pid))
+            if now[1] - samples[-1][1] > 0.1 * 100 * (now[0] - samples[-1][0]) + 1:
+                last_busy = now[0]
+            samples.append(now)
         resident, peak = memory_mib(window.pid)
         return "%s actions: first page %.2f s, %.0f MiB resident, %.0f MiB peak" % (
             "one huge" if case == "huge" else case, last_busy - start, resident, peak)

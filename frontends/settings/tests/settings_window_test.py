@@ -416,6 +416,30 @@ def edit_script_and_preview(session, window, watched):
     wait_for(lambda: window.toplevel("Menu Preview") is None, "the preview to close")
 
 
+def warnings_on_rows(session, window):
+    """Actions that cannot run now, stored by the command, show why on their rows."""
+    for args in (["Broken", "--shell", "/bin/sh", "--script", "if then"],
+                 ["No Shell", "--shell", "/usr/bin/nosuchshell", "--script", "true"]):
+        # A command that refuses to store what cannot run now stores it when forced.
+        if session.quoxel("actions", "add-script", *args, check=False).returncode != 0:
+            session.quoxel("actions", "add-script", *args, "--force")
+    check({"Broken", "No Shell"} <= {a["name"] for a in session.settings()["actions"]},
+          "the actions to warn about were not stored: %s" % session.settings()["actions"])
+    cases = [("Broken", "Cannot run now: ", "Syntax error"),
+             ("No Shell", "Cannot run now: The shell /usr/bin/nosuchshell is not installed", ""),
+             ("Copy Paths Now", None, None)]
+    for name, warning, detail in cases:
+        row = window.control("Quoxel", "list item", name, exact=True)
+        if warning is None:
+            time.sleep(1)  # a syntax check would have ended
+            check(window.find(row, "label", "Cannot run now") is None, name + " warned about")
+            continue
+        label = wait_for(lambda: window.find(
+            window.control("Quoxel", "list item", name, exact=True), "label", warning),
+            "the warning on " + name)
+        check(detail in label.name, "%s: %s" % (name, label.name))
+
+
 def write_png(path, size, rgb):
     """A square PNG of one colour."""
     row = b"\0" + bytes(rgb) * size
@@ -540,6 +564,7 @@ def run(session, screenshots):
 
     add_and_edit_applications(session, window, viewer)
     edit_script_and_preview(session, window, photos)
+    warnings_on_rows(session, window)
 
     # A change made with the command while the window is open appears in it.
     session.quoxel("folders", "add", docs)

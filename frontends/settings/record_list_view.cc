@@ -18,7 +18,11 @@ constexpr std::size_t kShownTitleCharacters = 200;
 constexpr std::size_t kShownSubtitleCharacters = 300;
 // Dims what a disabled record's row shows, but not its switch.
 constexpr char kDisabledStyle[] =
-    "row.quoxel-disabled box.title, row.quoxel-disabled box.prefixes { opacity: 0.55; }";
+    "row.quoxel-disabled box.title, row.quoxel-disabled box.prefixes { opacity: 0.55; }"
+    "list.quoxel-row { background: none; }";
+
+// How many turns of the main loop a focus waits for its row to be made.
+constexpr int kRefocusTries = 10;
 
 void tagControl(GtkWidget* widget, const char* control) {
   g_object_set_data(G_OBJECT(widget), kControlData, const_cast<char*>(control));
@@ -120,6 +124,9 @@ void RecordListView::show(std::vector<RecordRow> rows) {
     }
   }
 
+  auto focused = index_.find(focusKey);
+  gpointer focusObject = focused != index_.end() ? shownObject(focused->second) : nullptr;
+
   // A row that looks as before, at the ends of the list or not as before, keeps its object and
   // so its widgets; the others get new objects, and the view makes widgets for those in view.
   const std::size_t count = rows.size();
@@ -150,9 +157,10 @@ void RecordListView::show(std::vector<RecordRow> rows) {
   for (gpointer object : objects) g_object_unref(object);
   gtk_stack_set_visible_child_name(GTK_STACK(stack_), rows_.empty() ? "empty" : "list");
 
-  if (!focusKey.empty()) {
-    GtkWidget* now = gtk_root_get_focus(root);
-    if (now == nullptr || !gtk_widget_is_ancestor(now, view_)) refocus(focusKey, focusControl);
+  // A focused row made anew loses the focus when its old widgets go, and the view then gives
+  // it to another row.
+  if (auto at = index_.find(focusKey); at != index_.end() && shownObject(at->second) != focusObject) {
+    refocus(focusKey, focusControl, kRefocusTries);
   }
 }
 
@@ -162,22 +170,25 @@ gpointer RecordListView::shownObject(std::size_t position) const {
   return object;
 }
 
-void RecordListView::refocus(const std::string& key, const std::string& control) {
-  auto row = bound_.find(key);
-  if (row == bound_.end()) {
-    // The view makes the row's widgets when it lays itself out next.
-    runSoon([this, key, control, alive = alive_] {
-      if (!*alive) return;
-      if (auto again = bound_.find(key); again != bound_.end()) {
-        GtkWidget* found = control.empty() ? nullptr : findControl(again->second, control);
-        gtk_widget_grab_focus(found != nullptr && gtk_widget_get_sensitive(found) ? found
-                                                                                  : again->second);
-      }
-    });
+void RecordListView::refocus(const std::string& key, const std::string& control, int tries) {
+  // The row's widgets are current once the view has bound the record's object shown now, which
+  // it does when it lays itself out next.
+  auto item = bound_.find(key);
+  auto at = index_.find(key);
+  if (at == index_.end()) return;
+  if (item == bound_.end() || gtk_list_item_get_item(item->second) != shownObject(at->second)) {
+    if (tries > 0) {
+      runSoon([this, key, control, tries, alive = alive_] {
+        if (*alive) refocus(key, control, tries - 1);
+      });
+    }
     return;
   }
-  GtkWidget* found = control.empty() ? nullptr : findControl(row->second, control);
-  gtk_widget_grab_focus(found != nullptr && gtk_widget_get_sensitive(found) ? found : row->second);
+  GtkWidget* row = gtk_widget_get_first_child(gtk_list_item_get_child(item->second));
+  // A button that no longer applies (up in the first row) hands the focus to the switch.
+  GtkWidget* found = control.empty() ? nullptr : findControl(row, control);
+  if (found == nullptr || !gtk_widget_get_sensitive(found)) found = findControl(row, "switch");
+  if (found != nullptr) gtk_widget_grab_focus(found);
 }
 
 void RecordListView::setupRow(GtkListItemFactory*, GtkListItem* item, gpointer) {
@@ -192,8 +203,13 @@ void RecordListView::bindRow(GtkListItemFactory*, GtkListItem* item, gpointer da
   if (at == self->index_.end()) return;
   GtkWidget* row =
       self->makeRow(self->rows_[at->second], at->second == 0, at->second + 1 == self->rows_.size());
-  gtk_list_item_set_child(item, row);
-  self->bound_[key] = row;
+  // A row of a list box needs one to be focused and activated in.
+  GtkWidget* box = gtk_list_box_new();
+  gtk_list_box_set_selection_mode(GTK_LIST_BOX(box), GTK_SELECTION_NONE);
+  gtk_widget_add_css_class(box, "quoxel-row");
+  gtk_list_box_append(GTK_LIST_BOX(box), row);
+  gtk_list_item_set_child(item, box);
+  self->bound_[key] = item;
   if (self->callbacks_.shown) self->callbacks_.shown(key);
 }
 
@@ -201,7 +217,7 @@ void RecordListView::unbindRow(GtkListItemFactory*, GtkListItem* item, gpointer 
   auto* self = static_cast<RecordListView*>(data);
   if (const char* key = itemKey(item)) {
     auto at = self->bound_.find(key);
-    if (at != self->bound_.end() && at->second == gtk_list_item_get_child(item)) {
+    if (at != self->bound_.end() && at->second == item) {
       self->bound_.erase(at);
     }
   }

@@ -74,7 +74,9 @@ class RecordListView {
   GtkWidget* makeRow(const RecordRow& row, bool isFirst, bool isLast);
   void addDragAndDrop(GtkWidget* row, GtkWidget* handle, const std::string& key);
   void addKeys(GtkWidget* row, const std::string& key);
-  void refocus(const std::string& key, const std::string& control);
+  // Gives the focus to `control` of the row of `key`, waiting up to `tries` turns of the main
+  // loop for the row to be made.
+  void refocus(const std::string& key, const std::string& control, int tries);
   // The object of the row shown at `position` (the store holds it).
   gpointer shownObject(std::size_t position) const;
 
@@ -89,7 +91,7 @@ class RecordListView {
   RecordListCallbacks callbacks_;
   std::vector<RecordRow> rows_;  // shown, in order
   std::unordered_map<std::string, std::size_t> index_;  // of rows_ by key
-  std::unordered_map<std::string, GtkWidget*> bound_;   // the rows in view, by key
+  std::unordered_map<std::string, GtkListItem*> bound_;  // the rows in view, by key
   // False once this is gone, for callbacks still on their way.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -27,8 +27,8 @@ std::string imageKey(const ActionModel& action) {
   std::string key = std::to_string(static_cast<int>(action.actionType())) + "\n" +
                     action.applicationPath.value_or("") + "\n";
   if (action.icon) {
-    key += std::to_string(std::hash<std::string_view>()(std::string_view(
-        reinterpret_cast<const char*>(action.icon->data()), action.icon->size())));
+    key += std::to_string(std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(action.icon->data()), action.icon->size())));
   }
   return key;
 }
@@ -139,7 +139,8 @@ GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
 std::string ActionsPage::warning(const ActionModel& action,
                                  std::unordered_map<std::string, std::string>& programs) const {
   const bool isScript = action.actionType() == ActionType::script;
-  const std::string program = isScript ? "s" + action.shell : "a" + action.applicationPath.value_or("");
+  const std::string program =
+      isScript ? "s" + action.shell : "a" + action.applicationPath.value_or("");
   auto known = programs.find(program);
   if (known == programs.end()) known = programs.emplace(program, missingProgram(action)).first;
   if (!known->second.empty() || !isScript) return known->second;

@@ -3,10 +3,10 @@
 
 #include <gtk/gtk.h>
 
-#include <optional>
-#include <string>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -66,9 +66,9 @@ GtkWidget* imageWidget(const Image& image, int size) {
   GtkWidget* picture = gtk_image_new();
   gtk_image_set_pixel_size(GTK_IMAGE(picture), size);
   if (image.pixelWidth > 0 && image.pixelHeight > 0 && image.rgba) {
-    GdkPixbuf* pixels = gdk_pixbuf_new_from_data(
-        image.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth, image.pixelHeight,
-        image.pixelWidth * 4, nullptr, nullptr);
+    GdkPixbuf* pixels =
+        gdk_pixbuf_new_from_data(image.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth,
+                                 image.pixelHeight, image.pixelWidth * 4, nullptr, nullptr);
     // Kept at twice the size shown (for scaled displays), not at the image's own size: a list
     // shows a couple of hundred of them at a time.
     const int most = 2 * size;

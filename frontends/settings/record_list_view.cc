@@ -71,8 +71,8 @@ RecordListView::RecordListView(std::string placeholder, RecordListCallbacks call
   g_signal_connect(factory, "bind", G_CALLBACK(bindRow), this);
   g_signal_connect(factory, "unbind", G_CALLBACK(unbindRow), this);
   g_object_ref(store_);  // the selection model takes one reference
-  view_ = gtk_list_view_new(GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(store_))),
-                            factory);
+  view_ =
+      gtk_list_view_new(GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(store_))), factory);
   gtk_widget_add_css_class(view_, "card");
   gtk_widget_set_valign(view_, GTK_ALIGN_START);
   GtkWidget* clamp = adw_clamp_scrollable_new();
@@ -139,8 +139,8 @@ void RecordListView::show(std::vector<RecordRow> rows) {
     const bool same = old != index_.end() && rows_[old->second].looksLike(rows[i]) &&
                       (old->second == 0) == (i == 0) &&
                       (old->second + 1 == rows_.size()) == (i + 1 == count);
-    objects[i] = same ? g_object_ref(shownObject(old->second))
-                      : gtk_string_object_new(rows[i].key.c_str());
+    objects[i] =
+        same ? g_object_ref(shownObject(old->second)) : gtk_string_object_new(rows[i].key.c_str());
   }
   const std::size_t shown = rows_.size();
   std::size_t prefix = 0;
@@ -159,7 +159,8 @@ void RecordListView::show(std::vector<RecordRow> rows) {
 
   // A focused row made anew loses the focus when its old widgets go, and the view then gives
   // it to another row.
-  if (auto at = index_.find(focusKey); at != index_.end() && shownObject(at->second) != focusObject) {
+  if (auto at = index_.find(focusKey);
+      at != index_.end() && shownObject(at->second) != focusObject) {
     refocus(focusKey, focusControl, kRefocusTries);
   }
 }

@@ -89,8 +89,8 @@ class RecordListView {
   GtkWidget* view_;
   GListStore* store_;  // one string object a row (its key); a new object for a row that changed
   RecordListCallbacks callbacks_;
-  std::vector<RecordRow> rows_;  // shown, in order
-  std::unordered_map<std::string, std::size_t> index_;  // of rows_ by key
+  std::vector<RecordRow> rows_;                          // shown, in order
+  std::unordered_map<std::string, std::size_t> index_;   // of rows_ by key
   std::unordered_map<std::string, GtkListItem*> bound_;  // the rows in view, by key
   // False once this is gone, for callbacks still on their way.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

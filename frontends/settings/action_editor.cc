@@ -127,7 +127,7 @@ class ActionEditorDialog {
                 "spaces, read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
                 "(one URI a line); QUOXEL_SELECTION_FILE names a file with every path, each "
                 "ending in a NUL byte, for any number of items: "
-                "xargs -0 wc -l <\"$QUOXEL_SELECTION_FILE\""));
+                "xargs -0 -a \"$QUOXEL_SELECTION_FILE\" wc -l"));
     GtkSourceLanguage* shell =
         gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "sh");
     script_ = gtk_source_buffer_new_with_language(shell);

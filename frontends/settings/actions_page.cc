@@ -33,6 +33,12 @@ std::string imageKey(const ActionModel& action) {
   return key;
 }
 
+// The largest name and script the editor opens: those the actions list stores.
+constexpr std::size_t kEditableNameBytes = 1024;
+constexpr std::size_t kEditableScriptBytes = std::size_t{1} << 20;
+// A name quoted in a message is cut to this many characters.
+constexpr std::size_t kShownNameCharacters = 60;
+
 // Checks of scripts in view run a few at a time: a page of rows would start a shell each.
 constexpr std::size_t kConcurrentSyntaxChecks = 2;
 
@@ -203,6 +209,13 @@ void ActionsPage::addScript() {
 }
 
 void ActionsPage::edit(const ActionModel& record) {
+  // An editor of megabytes would take the window down; the actions list stores no more than
+  // this (a record stored by another program may be larger).
+  if (record.name.size() > kEditableNameBytes || record.script.size() > kEditableScriptBytes) {
+    window_.toast(format(_("“%s” is too large to edit here: remove it and add it anew"),
+                         boundedText(record.name, kShownNameCharacters)));
+    return;
+  }
   editAction(window_, record, /*isNew=*/false, [this](ActionModel action) {
     window_.report(window_.editor().replaceAction(action), format(_("“%s” saved"), action.name));
   });

@@ -5,8 +5,9 @@ a screen reader, on a virtual display with a private D-Bus session and a throwaw
 Adds a folder through the folder chooser, adds a script action in the editor, adds an application
 from the installed ones and a program through the file chooser, renames them and gives one an
 icon, edits the script, previews the menu of a file inside and outside the watched folders,
-reorders two
-actions, disables one, removes one and takes that back with Undo; then checks that the settings
+reads the warnings on the rows of actions that cannot run, declines to edit an action of
+megabytes, sees a watched folder that goes marked at once, reorders two actions, disables one,
+removes one and takes that back with Undo; then checks that the settings
 hold exactly the expected lists, that a running stand-in file manager (the Nautilus stand-in
 host with the built module) was told, that a folder added with `quoxel folders add` while the
 window is open appears in it, that a second start raises the one window, and that a settings
@@ -440,6 +441,28 @@ def warnings_on_rows(session, window):
         check(detail in label.name, "%s: %s" % (name, label.name))
 
 
+def oversized_action(session, window):
+    """An action stored by another program with a name and script of megabytes: its row shows
+    the start of its name, the editor declines it, and the window stays up."""
+    actions = session.settings()["actions"]
+    actions.append({"actionType": 0, "uuid": "0F0F0F0F-1111-2222-3333-444455556666",
+                    "name": "Huge" + "N" * (2 << 20), "shell": "/bin/sh",
+                    "script": "#" * (8 << 20), "isEnabled": False, "silent": False,
+                    "hidesOthers": False})
+    data = os.path.join(session.root, "actions.json")
+    with open(data, "w") as out:
+        json.dump(actions, out)
+    session.quoxel("defaults", "write", "actions", "--data-file", data)
+    shown = "Huge" + "N" * 196 + "…"
+    window.control("Quoxel", "list item", shown, exact=True)
+    window.press("Quoxel", "push button", "Edit “HugeNNN")
+    window.control("Quoxel", "label", "“Huge" + "N" * 56 + "…” is too large to edit here")
+    check(window.toplevel("Edit Action") is None, "an editor opened on megabytes")
+    session.quoxel("actions", "remove", "0F0F0F0F-1111-2222-3333-444455556666")
+    wait_for(lambda: window.find(window.toplevel("Quoxel"), "list item", "HugeNNN") is None,
+             "the huge action gone")
+
+
 def write_png(path, size, rgb):
     """A square PNG of one colour."""
     row = b"\0" + bytes(rgb) * size
@@ -540,6 +563,10 @@ def run(session, screenshots):
     wait_for(lambda: not session.settings()["actions"][0]["isEnabled"], "Count Words disabled")
     window.press("Quoxel", "push button", "Remove “Image Viewer”", exact=True)
     wait_for(lambda: len(session.settings()["actions"]) == 2, "Image Viewer removed")
+    # The toast of the removal, once it has replaced the one shown before.
+    wait_for(lambda: window.shows("label", "“Image Viewer” removed") and len(
+        window.find_all(window.toplevel("Quoxel"), "push button", "_Undo")) == 1,
+             "the toast of the removal alone")
     window.press("Quoxel", "push button", "_Undo")
     wait_for(lambda: len(session.settings()["actions"]) == 3, "Image Viewer back")
     # Undo by keyboard too.
@@ -565,6 +592,7 @@ def run(session, screenshots):
     add_and_edit_applications(session, window, viewer)
     edit_script_and_preview(session, window, photos)
     warnings_on_rows(session, window)
+    oversized_action(session, window)
 
     # A change made with the command while the window is open appears in it.
     session.quoxel("folders", "add", docs)

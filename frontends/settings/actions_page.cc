@@ -37,7 +37,7 @@ std::string imageKey(const ActionModel& action) {
 constexpr std::size_t kEditableNameBytes = 1024;
 constexpr std::size_t kEditableScriptBytes = std::size_t{1} << 20;
 // A name quoted in a message is cut to this many characters.
-constexpr std::size_t kShownNameCharacters = 60;
+constexpr std::size_t kShownNameCharacters = 30;
 
 // Checks of scripts in view run a few at a time: a page of rows would start a shell each.
 constexpr std::size_t kConcurrentSyntaxChecks = 2;

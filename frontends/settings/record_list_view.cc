@@ -247,7 +247,10 @@ GtkWidget* RecordListView::makeRow(const RecordRow& record, bool isFirst, bool i
     setAccessibleLabel(warning, record.warning);
     adw_action_row_add_prefix(ADW_ACTION_ROW(row), warning);
   } else if (record.image) {
-    adw_action_row_add_prefix(ADW_ACTION_ROW(row), record.image());
+    GtkWidget* image = record.image();
+    // As wide as the warning that may stand in its place, so that titles line up.
+    gtk_widget_set_size_request(image, 24, 24);
+    adw_action_row_add_prefix(ADW_ACTION_ROW(row), image);
   }
 
   if (record.badge) {

@@ -125,8 +125,9 @@ def run_case(build, case):
                 last_busy = now[0]
             samples.append(now)
         resident, peak = memory_mib(window.pid)
-        return "%s actions: first page %.2f s, %.0f MiB resident, %.0f MiB peak" % (
-            "one huge" if case == "huge" else case, last_busy - start, resident, peak)
+        return "%s: first page %.2f s, %.0f MiB resident, %.0f MiB peak" % (
+            "one action of 40 MB" if case == "huge" else case + " actions", last_busy - start,
+            resident, peak)
     finally:
         for process in (window, xvfb):
             if process is not None and process.poll() is None:

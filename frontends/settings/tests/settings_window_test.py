@@ -456,7 +456,7 @@ def oversized_action(session, window):
     shown = "Huge" + "N" * 196 + "…"
     window.control("Quoxel", "list item", shown, exact=True)
     window.press("Quoxel", "push button", "Edit “HugeNNN")
-    window.control("Quoxel", "label", "“Huge" + "N" * 56 + "…” is too large to edit here")
+    window.control("Quoxel", "label", "“Huge" + "N" * 26 + "…” is too large to edit here")
     check(window.toplevel("Edit Action") is None, "an editor opened on megabytes")
     session.quoxel("actions", "remove", "0F0F0F0F-1111-2222-3333-444455556666")
     wait_for(lambda: window.find(window.toplevel("Quoxel"), "list item", "HugeNNN") is None,

@@ -165,7 +165,8 @@ void ActionsPage::checkSyntax(const std::string& uuid) {
 void ActionsPage::startChecks() {
   const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
   while (checking_.size() < kConcurrentSyntaxChecks && !waiting_.empty()) {
-    auto at = shown_.find(waiting_.front());
+    // A row scrolled past before its turn is checked when it comes back.
+    auto at = list_.isInView(waiting_.front()) ? shown_.find(waiting_.front()) : shown_.end();
     waiting_.pop_front();
     if (at == shown_.end() || at->second >= actions.size()) continue;
     const ActionModel& record = actions[at->second];

@@ -65,6 +65,8 @@ class RecordListView {
   // Shows `rows` in place of the rows shown: rows that look as before keep their widgets, and
   // the focus stays on the same record's control.
   void show(std::vector<RecordRow> rows);
+  // Whether the row of `key` is in view (its widgets are made).
+  bool isInView(const std::string& key) const { return bound_.count(key) > 0; }
 
  private:
   static void setupRow(GtkListItemFactory*, GtkListItem* item, gpointer self);

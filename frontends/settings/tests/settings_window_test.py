@@ -394,10 +394,17 @@ def edit_script_and_preview(session, window, watched):
     window.press("Quoxel", "push button", "Edit “Copy Paths”")
     window.set_text("Edit Action", "Name", "Copy Paths Now")
     window.set_text("Edit Action", "Script", "true")
+    window.press("Edit Action", "push button", "Choose Image…", exact=True)
+    choose_file(session, window, "Choose an Icon", os.path.join(session.home, "Pictures",
+                                                                 "notes.png"), "_Choose")
+    wait_for(lambda: window.find(window.toplevel("Edit Action"), "push button",
+                                 "Use the standard icon", exact=True).getState().contains(
+                                     window.atspi.STATE_SENSITIVE), "the chosen icon")
     window.press("Edit Action", "push button", "Save", exact=True)
     wait_for(lambda: stored_action(session, "Copy Paths Now"), "the edited script stored")
-    check(stored_action(session, "Copy Paths Now")["script"] == "true",
-          "Copy Paths Now: %s" % stored_action(session, "Copy Paths Now"))
+    edited = stored_action(session, "Copy Paths Now")
+    check(edited["script"] == "true" and edited["shell"] == "/bin/sh" and edited.get("icon"),
+          "Copy Paths Now: %s" % edited)
 
     inside = os.path.join(watched, "beach.jpg")
     outside = os.path.join(session.home, "loose.txt")

@@ -17,8 +17,12 @@ std::optional<simdjson::dom::element> parseRoot(std::string_view json) {
   return root;
 }
 
+// The thread's parser keeps the buffers of the largest text it read, about ten times its size;
+// after a text larger than this it starts afresh, so a huge list is not held for ever.
+constexpr std::size_t kKeptParserTextBytes = std::size_t{1} << 20;
+
 template <typename Record>
-std::optional<std::vector<Record>> decodeList(std::string_view json) {
+std::optional<std::vector<Record>> decodeElements(std::string_view json) {
   std::optional<simdjson::dom::element> root = parseRoot(json);
   simdjson::dom::array array;
   if (!root || root->get_array().get(array) != simdjson::SUCCESS) return std::nullopt;
@@ -29,6 +33,13 @@ std::optional<std::vector<Record>> decodeList(std::string_view json) {
     if (!record) return std::nullopt;
     records.push_back(std::move(*record));
   }
+  return records;
+}
+
+template <typename Record>
+std::optional<std::vector<Record>> decodeList(std::string_view json) {
+  std::optional<std::vector<Record>> records = decodeElements<Record>(json);
+  if (json.size() > kKeptParserTextBytes) json::threadParser() = simdjson::dom::parser();
   return records;
 }
 

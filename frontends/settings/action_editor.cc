@@ -124,7 +124,9 @@ class ActionEditorDialog {
         group(_("Script"),
               _("The selected items arrive in $1, their paths joined with spaces. For names with "
                 "spaces, read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
-                "(one URI a line)."));
+                "(one URI a line); QUOXEL_SELECTION_FILE names a file with every path, each "
+                "ending in a NUL byte, for any number of items: "
+                "xargs -0 -a \"$QUOXEL_SELECTION_FILE\" wc -l"));
     GtkSourceLanguage* shell =
         gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "sh");
     script_ = gtk_source_buffer_new_with_language(shell);
@@ -135,6 +137,7 @@ class ActionEditorDialog {
     GtkWidget* view = gtk_source_view_new_with_buffer(script_);
     g_object_unref(script_);  // the view holds it
     gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
     gtk_source_view_set_show_line_numbers(GTK_SOURCE_VIEW(view), TRUE);
     gtk_source_view_set_auto_indent(GTK_SOURCE_VIEW(view), TRUE);
     gtk_source_view_set_tab_width(GTK_SOURCE_VIEW(view), 2);

@@ -3,6 +3,7 @@
 #include <adwaita.h>
 
 #include "frontends/settings/action_editor.h"
+#include "frontends/settings/action_warnings.h"
 #include "frontends/settings/application_chooser.h"
 #include "frontends/settings/core/menu_preview.h"
 #include "frontends/settings/file_chooser.h"
@@ -21,25 +22,37 @@ GtkWidget* headerButton(const char* label, std::function<void()> clicked) {
   return button;
 }
 
-// The key a menu gives the action, in a fixed-width column so the names line up.
-GtkWidget* keyLabel(const std::string& key) {
-  GtkWidget* label = gtk_label_new(key.c_str());
-  gtk_label_set_width_chars(GTK_LABEL(label), 1);
-  gtk_widget_add_css_class(label, "numeric");
-  gtk_widget_add_css_class(label, "heading");
-  if (!key.empty()) {
-    const std::string text = format(_("Key %s in the menu"), key);
-    gtk_widget_set_tooltip_text(label, text.c_str());
-    setAccessibleLabel(label, text);
+// What decides an action's image (nsImage): its kind, application and icon.
+std::string imageKey(const ActionModel& action) {
+  std::string key = std::to_string(static_cast<int>(action.actionType())) + "\n" +
+                    action.applicationPath.value_or("") + "\n";
+  if (action.icon) {
+    key += std::to_string(std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(action.icon->data()), action.icon->size())));
   }
-  return label;
+  return key;
+}
+
+// The largest name and script the editor opens: those the actions list stores.
+constexpr std::size_t kEditableNameBytes = 1024;
+constexpr std::size_t kEditableScriptBytes = std::size_t{1} << 20;
+// A name quoted in a message is cut to this many characters.
+constexpr std::size_t kShownNameCharacters = 30;
+
+// Checks of scripts in view run a few at a time: a page of rows would start a shell each.
+constexpr std::size_t kConcurrentSyntaxChecks = 2;
+
+// Names a script and its shell in what syntax checks said.
+std::size_t scriptHash(const ActionModel& action) {
+  const std::size_t shell = std::hash<std::string>()(action.shell);
+  return shell ^ (std::hash<std::string>()(action.script) + 0x9e3779b97f4a7c15 + (shell << 6) +
+                  (shell >> 2));
 }
 
 }  // namespace
 
 ActionsPage::ActionsPage(SettingsWindow& window)
     : window_(window),
-      page_(adw_preferences_page_new()),
       list_(_("No actions yet. Add an application to open the selected files with, or a "
               "script to run on them."),
             RecordListCallbacks{
@@ -62,6 +75,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
                     [this](const std::string& uuid) {
                       if (auto record = action(uuid)) edit(*record);
                     },
+                .shown = [this](const std::string& uuid) { checkSyntax(uuid); },
             }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Actions"));
@@ -69,15 +83,14 @@ ActionsPage::ActionsPage(SettingsWindow& window)
       ADW_PREFERENCES_GROUP(group),
       _("Menus show the enabled actions in this order, with the keys 1 to 9."));
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_box_append(GTK_BOX(buttons), headerButton(_("_Try It…"), [this] { tryIt(); }));
+  gtk_box_append(GTK_BOX(buttons), headerButton(_("_Preview Menu…"), [this] { previewMenu(); }));
   gtk_box_append(GTK_BOX(buttons),
                  headerButton(_("Add _Application…"), [this] { addApplication(); }));
   GtkWidget* script = headerButton(_("Add _Script…"), [this] { addScript(); });
   gtk_widget_add_css_class(script, "suggested-action");
   gtk_box_append(GTK_BOX(buttons), script);
   adw_preferences_group_set_header_suffix(ADW_PREFERENCES_GROUP(group), buttons);
-  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list_.widget());
-  adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(group));
+  page_ = recordListPage(group, list_);
 }
 
 std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
@@ -89,10 +102,14 @@ std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
 
 void ActionsPage::show(const SettingsSnapshot& snapshot) {
   const std::vector<std::string> keys = actionKeyEquivalents(snapshot.actions);
-  Platform& extension = window_.extensionPlatform();
+  shown_.clear();
+  shown_.reserve(snapshot.actions.size());
+  std::unordered_map<std::string, std::string> programs;  // what missingProgram said, by program
   std::vector<RecordRow> rows;
+  rows.reserve(snapshot.actions.size());
   for (std::size_t i = 0; i < snapshot.actions.size(); ++i) {
     const ActionModel& record = snapshot.actions[i];
+    shown_.emplace(record.uuid(), i);
     RecordRow row;
     row.key = record.uuid();
     row.title = record.name;
@@ -101,12 +118,80 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
                        ? format(_("Opens the selection with %s"),
                                 displayPath(record.applicationPath.value_or("")))
                        : format(_("Runs a script with %s"), record.shell);
-    row.prefixes.push_back(keyLabel(keys[i]));
-    row.prefixes.push_back(
-        imageWidget(nsImage(record, extension.images, extension.mainBundle), 24));
+    row.badge = keys[i];
+    if (!keys[i].empty()) row.badgeLabel = format(_("Key %s in the menu"), keys[i]);
+    if (std::string problem = warning(record, programs); !problem.empty()) {
+      row.warning = format(_("Cannot run now: %s"), problem);
+      row.subtitle = row.warning;
+    }
+    row.imageKey = imageKey(record);
+    row.image = [this, uuid = record.uuid()] { return actionImage(uuid); };
     rows.push_back(std::move(row));
   }
   list_.show(std::move(rows));
+}
+
+GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
+  // The rows are made from the snapshot shown last; a newer one is shown soon after it is read.
+  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  auto at = shown_.find(uuid);
+  Platform& extension = window_.extensionPlatform();
+  if (at == shown_.end() || at->second >= actions.size() || actions[at->second].uuid() != uuid) {
+    return imageWidget(Image(), 24);
+  }
+  return imageWidget(nsImage(actions[at->second], extension.images, extension.mainBundle), 24);
+}
+
+std::string ActionsPage::warning(const ActionModel& action,
+                                 std::unordered_map<std::string, std::string>& programs) const {
+  const bool isScript = action.actionType() == ActionType::script;
+  const std::string program =
+      isScript ? "s" + action.shell : "a" + action.applicationPath.value_or("");
+  auto known = programs.find(program);
+  if (known == programs.end()) known = programs.emplace(program, missingProgram(action)).first;
+  if (!known->second.empty() || !isScript) return known->second;
+  auto said = syntax_.find(scriptHash(action));
+  return said != syntax_.end() ? said->second : "";
+}
+
+void ActionsPage::checkSyntax(const std::string& uuid) {
+  waiting_.push_back(uuid);
+  // Once the rows are drawn: starting a shell takes a while.
+  runSoon([this, alive = alive_] {
+    if (*alive) startChecks();
+  });
+}
+
+void ActionsPage::startChecks() {
+  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  while (checking_.size() < kConcurrentSyntaxChecks && !waiting_.empty()) {
+    // A row scrolled past before its turn is checked when it comes back.
+    auto at = list_.isInView(waiting_.front()) ? shown_.find(waiting_.front()) : shown_.end();
+    waiting_.pop_front();
+    if (at == shown_.end() || at->second >= actions.size()) continue;
+    const ActionModel& record = actions[at->second];
+    if (record.actionType() != ActionType::script || !hasSyntaxCheck(record.shell)) continue;
+    const std::size_t hash = scriptHash(record);
+    if (syntax_.count(hash) > 0 || !checking_.insert(hash).second) continue;
+    checkScriptSyntax(record.shell, record.script, [this, hash, alive = alive_](std::string error) {
+      if (!*alive) return;
+      checking_.erase(hash);
+      const bool isProblem = !error.empty();
+      syntax_[hash] = std::move(error);
+      if (isProblem) showAgainSoon();
+      startChecks();
+    });
+  }
+}
+
+void ActionsPage::showAgainSoon() {
+  if (showPending_) return;
+  showPending_ = true;
+  runSoon([this, alive = alive_] {
+    if (!*alive) return;
+    showPending_ = false;
+    show(window_.editor().snapshot());
+  });
 }
 
 void ActionsPage::addApplication() {
@@ -125,19 +210,31 @@ void ActionsPage::addScript() {
 }
 
 void ActionsPage::edit(const ActionModel& record) {
+  // An editor of megabytes would take the window down; the actions list stores no more than
+  // this (a record stored by another program may be larger).
+  if (record.name.size() > kEditableNameBytes || record.script.size() > kEditableScriptBytes) {
+    window_.toast(format(_("“%s” is too large to edit here: remove it and add it anew"),
+                         boundedText(record.name, kShownNameCharacters)));
+    return;
+  }
   editAction(window_, record, /*isNew=*/false, [this](ActionModel action) {
     window_.report(window_.editor().replaceAction(action), format(_("“%s” saved"), action.name));
   });
 }
 
-void ActionsPage::tryIt() {
+void ActionsPage::previewMenu() {
   FileChoice choice;
-  choice.title = _("Try the Menu of a File");
+  choice.title = _("Preview the Menu of a File");
   choice.acceptLabel = _("_Show Menu");
   chooseFiles(window_.window(), choice, [this](std::vector<std::string> paths) {
     if (paths.empty()) return;
-    std::unique_ptr<Menu> menu = previewContextMenu(window_.extensionPlatform(), paths.front());
-    showMenuPreview(window_, paths.front(), *menu);
+    Platform& extension = window_.extensionPlatform();
+    if (!isInsideWatchedFolder(extension, paths.front())) {
+      showMenuPreview(window_, paths.front(), nullptr);
+      return;
+    }
+    std::unique_ptr<Menu> menu = previewContextMenu(extension, paths.front());
+    showMenuPreview(window_, paths.front(), menu.get());
   });
 }
 

@@ -86,6 +86,17 @@ class ApplicationChooser {
         search_, nullptr);
     connectSignal(search_, "search-changed",
                   [this] { gtk_list_box_invalidate_filter(GTK_LIST_BOX(list_)); });
+    // Enter in the search takes the first application it shows.
+    connectSignal(search_, "activate", [this] {
+      gtk_list_box_invalidate_filter(GTK_LIST_BOX(list_));
+      for (GtkWidget* row = gtk_widget_get_first_child(list_); row != nullptr;
+           row = gtk_widget_get_next_sibling(row)) {
+        if (GTK_IS_LIST_BOX_ROW(row) && gtk_widget_get_child_visible(row)) {
+          g_signal_emit_by_name(row, "activate");
+          return;
+        }
+      }
+    });
 
     GtkWidget* clamp = adw_clamp_new();
     adw_clamp_set_child(ADW_CLAMP(clamp), list_);

@@ -10,7 +10,6 @@ namespace quoxel::settings {
 
 FoldersPage::FoldersPage(SettingsWindow& window)
     : window_(window),
-      page_(adw_preferences_page_new()),
       list_(
           _("No folders are watched yet. Add the folders whose files should get Quoxel's "
             "items."),
@@ -35,6 +34,7 @@ FoldersPage::FoldersPage(SettingsWindow& window)
                     }
                   },
               .edit = {},
+              .shown = {},
           }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Watched Folders"));
@@ -46,8 +46,12 @@ FoldersPage::FoldersPage(SettingsWindow& window)
   gtk_widget_set_valign(add, GTK_ALIGN_CENTER);
   connectSignal(add, "clicked", [this] { chooseFolders(); });
   adw_preferences_group_set_header_suffix(ADW_PREFERENCES_GROUP(group), add);
-  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list_.widget());
-  adw_preferences_page_add(ADW_PREFERENCES_PAGE(page_), ADW_PREFERENCES_GROUP(group));
+  page_ = recordListPage(group, list_);
+}
+
+FoldersPage::~FoldersPage() {
+  *alive_ = false;
+  stopMonitors();
 }
 
 std::optional<FolderModel> FoldersPage::folder(const std::string& key) const {
@@ -64,19 +68,83 @@ void FoldersPage::show(const SettingsSnapshot& snapshot) {
     row.key = record.folder.absoluteString();
     row.title = displayPath(record.folder.path());
     row.isEnabled = record.isEnabled;
-    row.isProblem = !window_.editor().folderExists(record);
-    if (row.isProblem) {
-      row.subtitle = _("This folder no longer exists");
-      GtkWidget* warning = gtk_image_new_from_icon_name("dialog-warning-symbolic");
-      gtk_widget_set_tooltip_text(warning, row.subtitle.c_str());
-      row.prefixes.push_back(warning);
+    if (!window_.editor().folderExists(record)) {
+      row.warning = _("This folder no longer exists");
+      row.subtitle = row.warning;
     } else {
       row.subtitle = record.isEnabled ? _("Watched") : _("Not watched");
-      row.prefixes.push_back(gtk_image_new_from_icon_name("folder-symbolic"));
+      row.image = [] { return gtk_image_new_from_icon_name("folder-symbolic"); };
+      row.imageKey = "folder";
     }
     rows.push_back(std::move(row));
   }
   list_.show(std::move(rows));
+  monitorParents(snapshot.folders);
+}
+
+void FoldersPage::monitorParents(const std::vector<FolderModel>& folders) {
+  std::set<std::string> paths;
+  std::set<std::string> parents;
+  for (const FolderModel& record : folders) {
+    GFile* folder = g_file_new_for_path(record.folder.path().c_str());
+    GFile* parent = g_file_get_parent(folder);
+    if (gchar* path = g_file_get_path(folder)) {
+      paths.insert(path);
+      g_free(path);
+    }
+    if (parent != nullptr) {
+      if (gchar* path = g_file_get_path(parent)) {
+        parents.insert(path);
+        g_free(path);
+      }
+      g_object_unref(parent);
+    }
+    g_object_unref(folder);
+  }
+  folderPaths_ = std::move(paths);
+  if (parents == parentPaths_) return;
+  stopMonitors();
+  parentPaths_ = std::move(parents);
+  for (const std::string& path : parentPaths_) {
+    GFile* parent = g_file_new_for_path(path.c_str());
+    // Without a monitor (no inotify watches left) the marks follow at the next showing.
+    GFileMonitor* monitor =
+        g_file_monitor_directory(parent, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(parent);
+    if (monitor == nullptr) continue;
+    connectSignal<void, GFile*, GFile*, GFileMonitorEvent>(
+        monitor, "changed", [this](GFile* file, GFile* other, GFileMonitorEvent) {
+          for (GFile* changed : {file, other}) {
+            gchar* path = changed != nullptr ? g_file_get_path(changed) : nullptr;
+            const bool watched = path != nullptr && folderPaths_.count(path) > 0;
+            g_free(path);
+            if (watched) recheckSoon();
+          }
+        });
+    monitors_.push_back(monitor);
+  }
+}
+
+void FoldersPage::stopMonitors() {
+  for (GFileMonitor* monitor : monitors_) {
+    g_signal_handlers_disconnect_matched(monitor, G_SIGNAL_MATCH_ID,
+                                         g_signal_lookup("changed", G_TYPE_FILE_MONITOR), 0,
+                                         nullptr, nullptr, nullptr);
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+  }
+  monitors_.clear();
+  parentPaths_.clear();
+}
+
+void FoldersPage::recheckSoon() {
+  if (recheckPending_) return;
+  recheckPending_ = true;
+  runSoon([this, alive = alive_] {
+    if (!*alive) return;
+    recheckPending_ = false;
+    show(window_.editor().snapshot());
+  });
 }
 
 void FoldersPage::chooseFolders() {

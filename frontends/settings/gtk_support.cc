@@ -1,5 +1,7 @@
 #include "frontends/settings/gtk_support.h"
 
+#include <algorithm>
+
 namespace quoxel::settings {
 namespace {
 
@@ -64,13 +66,30 @@ GtkWidget* imageWidget(const Image& image, int size) {
   GtkWidget* picture = gtk_image_new();
   gtk_image_set_pixel_size(GTK_IMAGE(picture), size);
   if (image.pixelWidth > 0 && image.pixelHeight > 0 && image.rgba) {
-    GBytes* pixels = g_bytes_new(image.rgba->data(), image.rgba->size());
-    GdkTexture* texture =
-        gdk_memory_texture_new(image.pixelWidth, image.pixelHeight, GDK_MEMORY_R8G8B8A8, pixels,
-                               static_cast<gsize>(image.pixelWidth) * 4);
+    GdkPixbuf* pixels =
+        gdk_pixbuf_new_from_data(image.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, image.pixelWidth,
+                                 image.pixelHeight, image.pixelWidth * 4, nullptr, nullptr);
+    // Kept at twice the size shown (for scaled displays), not at the image's own size: a list
+    // shows a couple of hundred of them at a time.
+    const int most = 2 * size;
+    if (image.pixelWidth > most || image.pixelHeight > most) {
+      const double scale = std::min(static_cast<double>(most) / image.pixelWidth,
+                                    static_cast<double>(most) / image.pixelHeight);
+      GdkPixbuf* scaled = gdk_pixbuf_scale_simple(
+          pixels, std::max(1, static_cast<int>(image.pixelWidth * scale)),
+          std::max(1, static_cast<int>(image.pixelHeight * scale)), GDK_INTERP_BILINEAR);
+      g_object_unref(pixels);
+      pixels = scaled;
+    } else {
+      // The texture must own its pixels: `image` goes when this returns.
+      GdkPixbuf* copy = gdk_pixbuf_copy(pixels);
+      g_object_unref(pixels);
+      pixels = copy;
+    }
+    GdkTexture* texture = gdk_texture_new_for_pixbuf(pixels);
+    g_object_unref(pixels);
     gtk_image_set_from_paintable(GTK_IMAGE(picture), GDK_PAINTABLE(texture));
     g_object_unref(texture);
-    g_bytes_unref(pixels);
   }
   // Decorative: the row's title names what it shows.
   gtk_accessible_update_property(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_PROPERTY_LABEL, "", -1);
@@ -82,6 +101,21 @@ std::string displayPath(const std::string& path) {
   if (home.size() <= 1 || !path.starts_with(home)) return path;
   if (path.size() == home.size()) return "~";
   return path[home.size()] == '/' ? "~" + path.substr(home.size()) : path;
+}
+
+std::string boundedText(const std::string& text, std::size_t characters) {
+  // A character takes at most four bytes: only that much of a long text is looked at.
+  const std::size_t bytes = std::min(text.size(), characters * 4);
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(bytes));
+  std::string result = valid;
+  if (g_utf8_strlen(valid, -1) > static_cast<glong>(characters)) {
+    result.assign(valid, g_utf8_offset_to_pointer(valid, static_cast<glong>(characters)));
+    result += "…";
+  } else if (bytes < text.size()) {
+    result += "…";
+  }
+  g_free(valid);
+  return result;
 }
 
 std::string Format::operator()(const char* format, const std::string& argument) const {

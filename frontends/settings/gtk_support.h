@@ -4,6 +4,7 @@
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -54,6 +55,9 @@ GtkWidget* imageWidget(const Image& image, int size);
 
 // `path` as the desktop shows it: "~/Work" for a path inside the home folder.
 std::string displayPath(const std::string& path);
+
+// `text` cut to at most `characters` characters, with "…" where it was cut.
+std::string boundedText(const std::string& text, std::size_t characters);
 
 // printf-style formatting of a translated text: format("“%s” removed", name). An object, not a
 // function, so that a call with a std::string never finds std::format by argument lookup too.

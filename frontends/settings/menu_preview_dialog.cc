@@ -44,7 +44,7 @@ void addItems(GtkWidget* list, const Menu& menu, int depth) {
 
 }  // namespace
 
-void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu& menu) {
+void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu* menu) {
   const DialogWindow dialog =
       makeDialog(window.window(), _("Menu Preview"), 520, 480, /*withCancel=*/false);
   GtkWidget* page = adw_preferences_page_new();
@@ -52,17 +52,28 @@ void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu
   gchar* name = g_path_get_basename(path.c_str());
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group),
                                   format(_("The menu of “%s”"), name).c_str());
+  if (menu == nullptr) {
+    const std::string why =
+        format(_("“%s” is not inside a watched folder, so file managers show no Quoxel items "
+                 "for it. Add its folder on the Folders page to give it the actions."),
+               name);
+    GtkWidget* label = gtk_label_new(why.c_str());
+    gtk_label_set_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), label);
+  } else {
+    adw_preferences_group_set_description(
+        ADW_PREFERENCES_GROUP(group),
+        _("What a file manager shows when this item is right-clicked, with the settings as they "
+          "are now."));
+    GtkWidget* list = gtk_list_box_new();
+    gtk_widget_add_css_class(list, "boxed-list");
+    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
+    setAccessibleLabel(list, _("Menu items"));
+    addItems(list, *menu, 0);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list);
+  }
   g_free(name);
-  adw_preferences_group_set_description(
-      ADW_PREFERENCES_GROUP(group),
-      _("What a file manager shows when this item is right-clicked, with the settings as they "
-        "are now."));
-  GtkWidget* list = gtk_list_box_new();
-  gtk_widget_add_css_class(list, "boxed-list");
-  gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
-  setAccessibleLabel(list, _("Menu items"));
-  addItems(list, menu, 0);
-  adw_preferences_group_add(ADW_PREFERENCES_GROUP(group), list);
   adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(group));
 
   showDialog(dialog, {page});

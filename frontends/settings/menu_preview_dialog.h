@@ -10,8 +10,9 @@ namespace quoxel::settings {
 class SettingsWindow;
 
 // A dialog over `window` showing `menu`, the context menu the item at `path` gets: each item
-// with its image, title, key and what choosing it does, submenus below their item.
-void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu& menu);
+// with its image, title, key and what choosing it does, submenus below their item. Without a
+// menu, it says that the item is not inside a watched folder, so it gets no Quoxel items.
+void showMenuPreview(SettingsWindow& window, const std::string& path, const Menu* menu);
 
 }  // namespace quoxel::settings
 

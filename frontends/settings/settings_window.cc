@@ -55,6 +55,9 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
 
 SettingsWindow::~SettingsWindow() {
   *alive_ = false;
+  if (shownToast_ != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(shownToast_), reinterpret_cast<gpointer*>(&shownToast_));
+  }
   watch_.reset();
 }
 
@@ -67,6 +70,8 @@ GtkWidget* SettingsWindow::makeContent() {
   connectSignal<void, GParamSpec*>(stack_, "notify::visible-child", [this](GParamSpec*) {
     const char* name = adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(stack_));
     if (name != nullptr && std::string(name) == "setup") setup_->show();
+    // A watched folder may have gone while the page was not shown.
+    if (name != nullptr && std::string(name) == "folders") folders_->show(editor_.snapshot());
   });
 
   GtkWidget* header = adw_header_bar_new();
@@ -120,27 +125,27 @@ void SettingsWindow::addPage(GtkWidget* page, const char* name, const char* titl
 
 void SettingsWindow::report(const EditResult& result, const std::string& done) {
   if (!result.saved) {
-    if (!result.message.empty()) {
-      AdwToast* toast = adw_toast_new(format(_("Not saved: %s"), result.message).c_str());
-      adw_toast_set_timeout(toast, kToastSeconds);
-      adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
-    }
+    if (!result.message.empty()) toast(format(_("Not saved: %s"), result.message));
   } else if (!result.message.empty()) {
     toast(result.message);
   } else if (!done.empty()) {
     AdwToast* toast = adw_toast_new(done.c_str());
     adw_toast_set_button_label(toast, _("_Undo"));
-    adw_toast_set_timeout(toast, kToastSeconds);
     connectSignal(toast, "button-clicked", [this, alive = alive_] {
       if (*alive) undo();
     });
-    adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
+    showToast(toast);
   }
   refreshSoon();
 }
 
-void SettingsWindow::toast(const std::string& text) {
-  AdwToast* toast = adw_toast_new(text.c_str());
+void SettingsWindow::toast(const std::string& text) { showToast(adw_toast_new(text.c_str())); }
+
+void SettingsWindow::showToast(AdwToast* toast) {
+  // One toast at a time: a queue of them outlasts the edits they report and hides the list.
+  if (shownToast_ != nullptr) adw_toast_dismiss(shownToast_);
+  shownToast_ = toast;
+  g_object_add_weak_pointer(G_OBJECT(toast), reinterpret_cast<gpointer*>(&shownToast_));
   adw_toast_set_timeout(toast, kToastSeconds);
   adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
 }

@@ -23,7 +23,7 @@ class SetupPage;
 struct WindowServices {
   Platform& platform;
   std::string settingsFile;     // watched for changes made elsewhere
-  std::string extensionBundle;  // the extension bundle the "Try it" preview runs as
+  std::string extensionBundle;  // the extension bundle the menu preview runs as
 };
 
 // The settings window: pages for folders, actions, options and setup over one SettingsEditor, an
@@ -49,7 +49,7 @@ class SettingsWindow {
   // with something to know. With a `done` text, a saved change is shown as that toast, which
   // offers undo. Then the pages show the settings as they are.
   void report(const EditResult& result, const std::string& done = "");
-  // A short message at the bottom of the window.
+  // A short message at the bottom of the window, in place of the one shown.
   void toast(const std::string& text);
   void undo();
 
@@ -63,6 +63,8 @@ class SettingsWindow {
   void refreshSoon();
   void refresh();
   void reloadFromDisk();
+  // Shows `toast` (taking it) in place of the one shown.
+  void showToast(AdwToast* toast);
 
   WindowServices services_;
   std::unique_ptr<LinuxPlatform> extension_;
@@ -71,6 +73,7 @@ class SettingsWindow {
   GtkWidget* window_ = nullptr;
   GtkWidget* stack_ = nullptr;
   GtkWidget* toasts_ = nullptr;
+  AdwToast* shownToast_ = nullptr;  // until it is gone (a weak pointer)
   GtkWidget* banner_ = nullptr;
   GtkWidget* bannerText_ = nullptr;
   std::unique_ptr<FoldersPage> folders_;

@@ -14,6 +14,10 @@ namespace quoxel::settings {
 // starts it, asked for its menu. `path` is absolute.
 std::unique_ptr<Menu> previewContextMenu(Platform& extensionPlatform, const std::string& path);
 
+// Whether the item at `path` lies in a watched folder, so that file managers ask for its menu
+// at all.
+bool isInsideWatchedFolder(Platform& extensionPlatform, const std::string& path);
+
 }  // namespace quoxel::settings
 
 #endif  // QUOXEL_FRONTENDS_SETTINGS_CORE_MENU_PREVIEW_H_

@@ -2,8 +2,12 @@
 """The real settings window, driven through the accessibility tree (AT-SPI) as a user would with
 a screen reader, on a virtual display with a private D-Bus session and a throwaway home.
 
-Adds a folder through the folder chooser, adds a script action in the editor, reorders two
-actions, disables one, removes one and takes that back with Undo; then checks that the settings
+Adds a folder through the folder chooser, adds a script action in the editor, adds an application
+from the installed ones and a program through the file chooser, renames them and gives one an
+icon, edits the script, previews the menu of a file inside and outside the watched folders,
+reads the warnings on the rows of actions that cannot run, declines to edit an action of
+megabytes, sees a watched folder that goes marked at once, reorders two actions, disables one,
+removes one and takes that back with Undo; then checks that the settings
 hold exactly the expected lists, that a running stand-in file manager (the Nautilus stand-in
 host with the built module) was told, that a folder added with `quoxel folders add` while the
 window is open appears in it, that a second start raises the one window, and that a settings
@@ -19,11 +23,13 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 SKIP = 77
 # The script the test types into the editor.
@@ -141,14 +147,17 @@ class Session:
         subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", "-crop",
                         "1000x700+0+0", path], env=self.env, check=True, timeout=30)
 
-    def press_keys(self, window_name, keys, text=None):
+    def press_keys(self, window_name, keys, text=None, closes=False):
         """Presses `keys` in the window named `window_name`, then types `text` if given (the file
-        chooser takes a path so)."""
+        chooser takes a path so). Keys that close the window may find it gone on release."""
         window = wait_for(lambda: subprocess.run(
             ["xdotool", "search", "--name", "^%s$" % window_name], env=self.env,
             capture_output=True, text=True).stdout.split(), window_name + " on the display")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
-        subprocess.run(["xdotool", "key", "--window", window, keys], env=self.env, check=True)
+        # A key sent to a window that closes on its press has its release go elsewhere: such
+        # keys go to the focused window as typed ones do.
+        target = [] if closes else ["--window", window]
+        subprocess.run(["xdotool", "key", *target, keys], env=self.env, check=True)
         if text is not None:
             time.sleep(0.3)
             subprocess.run(["xdotool", "type", "--delay", "10", text], env=self.env, check=True)
@@ -269,6 +278,21 @@ class Window:
                 return found
         return None
 
+    def find_all(self, root, role, name):
+        """Every visible node of `role` whose name starts with `name`."""
+        if root is None:
+            return []
+        try:
+            if self.atspi.STATE_VISIBLE not in root.getState().getStates():
+                return []
+            found = [root] if root.getRoleName() == role and (root.name or "").startswith(
+                name) else []
+        except Exception:
+            return []
+        for index in range(root.childCount):
+            found += self.find_all(root.getChildAtIndex(index), role, name)
+        return found
+
     def control(self, title, role, name, exact=False):
         try:
             return wait_for(lambda: self.find(self.toplevel(title), role, name, exact),
@@ -310,6 +334,209 @@ def check(condition, message):
         raise Failure(message)
 
 
+def stored_action(session, name):
+    return next((a for a in session.settings()["actions"] if a["name"] == name), None)
+
+
+def choose_file(session, window, title, path, accept):
+    """Types `path` into the file chooser `title` and presses its `accept` button."""
+    window.control(title, "push button", "_Cancel")
+    session.press_keys(title, "ctrl+l", path)
+    # The chooser may not have taken all typed keys yet: a press too soon picks nothing.
+    for attempt in range(3):
+        window.press(title, "push button", accept)
+        try:
+            return wait_for(lambda: window.toplevel(title) is None, "the chooser to close", 3.0)
+        except Failure:
+            if attempt == 2:
+                raise
+
+
+def add_and_edit_applications(session, window, viewer):
+    """Adds an application from the installed ones and a program from the file chooser, then
+    renames the first and gives it an icon: each stored as made."""
+    editor = write_desktop_entry(session, "text-editor.desktop", "Text Editor")
+    program = os.path.join(session.home, "bin", "tidy-up")
+    os.makedirs(os.path.dirname(program))
+    with open(program, "w") as script:
+        script.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
+    icon = os.path.join(session.home, "Pictures", "notes.png")
+    write_png(icon, 32, (0x30, 0x70, 0xc0))
+
+    window.open_dialog("Add Application…", "Choose an Application")
+    window.control("Choose an Application", "list item", "Text Editor", exact=True)
+    # The search narrows the list to the one row; Enter takes the first row shown.
+    session.press_keys("Choose an Application", "ctrl+a", "Text Ed")
+    hidden = window.control("Choose an Application", "list item", "Image Viewer", exact=True)
+    wait_for(lambda: window.atspi.STATE_SHOWING not in hidden.getState().getStates(),
+             "the search to narrow")
+    session.press_keys("Choose an Application", "Return", closes=True)
+    wait_for(lambda: stored_action(session, "Text Editor"),
+             "Text Editor stored (shown: %s)" % shown_toasts(window))
+    check(stored_action(session, "Text Editor").get("applicationPath") == editor,
+          "Text Editor: %s" % stored_action(session, "Text Editor"))
+
+    window.open_dialog("Add Application…", "Choose an Application")
+    window.press("Choose an Application", "push button", "Other Program…", exact=True)
+    choose_file(session, window, "Choose a Program", program, "_Choose")
+    wait_for(lambda: stored_action(session, "tidy-up"),
+             "the chosen program stored (shown: %s)" % shown_toasts(window))
+    check(stored_action(session, "tidy-up").get("applicationPath") == program,
+          "tidy-up: %s" % stored_action(session, "tidy-up"))
+    # One toast at a time: the newest replaces the one shown.
+    wait_for(lambda: window.shows("label", "“tidy-up” added") and not window.shows(
+        "label", "“Text Editor” added"), "the newest toast alone")
+    check(len(window.find_all(window.toplevel("Quoxel"), "push button", "_Undo")) == 1,
+          "more than one toast")
+
+    uuid = stored_action(session, "Text Editor")["uuid"]
+    window.press("Quoxel", "push button", "Edit “Text Editor”")
+    window.set_text("Edit Action", "Name", "Notes")
+    window.press("Edit Action", "push button", "Choose Image…", exact=True)
+    choose_file(session, window, "Choose an Icon", icon, "_Choose")
+    wait_for(lambda: window.find(window.toplevel("Edit Action"), "push button",
+                                 "Use the standard icon", exact=True).getState().contains(
+                                     window.atspi.STATE_SENSITIVE), "the chosen icon")
+    window.press("Edit Action", "push button", "Save", exact=True)
+    wait_for(lambda: stored_action(session, "Notes"),
+             "the renamed application stored (shown: %s)" % shown_toasts(window))
+    notes = stored_action(session, "Notes")
+    check(notes["uuid"] == uuid and notes.get("applicationPath") == editor and
+          notes.get("icon") and stored_action(session, "Text Editor") is None,
+          "Notes: %s" % notes)
+    # Renaming an application action the command added keeps it too.
+    window.press("Quoxel", "push button", "Edit “Image Viewer”")
+    window.set_text("Edit Action", "Name", "Viewer")
+    window.press("Edit Action", "push button", "Save", exact=True)
+    wait_for(lambda: stored_action(session, "Viewer"),
+             "Image Viewer renamed (shown: %s)" % shown_toasts(window))
+    check(stored_action(session, "Viewer").get("applicationPath") == viewer,
+          "Viewer: %s" % stored_action(session, "Viewer"))
+
+
+def edit_script_and_preview(session, window, watched):
+    """Edits the script action in its editor, then previews the menu of a file inside a watched
+    folder and of one outside them."""
+    window.press("Quoxel", "push button", "Edit “Copy Paths”")
+    window.set_text("Edit Action", "Name", "Copy Paths Now")
+    window.set_text("Edit Action", "Script", "true")
+    window.press("Edit Action", "push button", "Choose Image…", exact=True)
+    choose_file(session, window, "Choose an Icon", os.path.join(session.home, "Pictures",
+                                                                 "notes.png"), "_Choose")
+    wait_for(lambda: window.find(window.toplevel("Edit Action"), "push button",
+                                 "Use the standard icon", exact=True).getState().contains(
+                                     window.atspi.STATE_SENSITIVE), "the chosen icon")
+    window.press("Edit Action", "push button", "Save", exact=True)
+    wait_for(lambda: stored_action(session, "Copy Paths Now"), "the edited script stored")
+    edited = stored_action(session, "Copy Paths Now")
+    check(edited["script"] == "true" and edited["shell"] == "/bin/sh" and edited.get("icon"),
+          "Copy Paths Now: %s" % edited)
+
+    inside = os.path.join(watched, "beach.jpg")
+    outside = os.path.join(session.home, "loose.txt")
+    for path in (inside, outside):
+        open(path, "w").close()
+    window.open_dialog("Preview Menu…", "Preview the Menu of a File")
+    choose_file(session, window, "Preview the Menu of a File", inside, "_Show Menu")
+    window.control("Menu Preview", "list item", "Copy Paths Now", exact=True)
+    session.press_keys("Menu Preview", "Escape", closes=True)
+    wait_for(lambda: window.toplevel("Menu Preview") is None, "the preview to close")
+    window.open_dialog("Preview Menu…", "Preview the Menu of a File")
+    choose_file(session, window, "Preview the Menu of a File", outside, "_Show Menu")
+    window.control("Menu Preview", "label", "“loose.txt” is not inside a watched folder")
+    check(window.find(window.toplevel("Menu Preview"), "list item", "Copy Paths Now",
+                      exact=True) is None, "an action offered outside the watched folders")
+    session.press_keys("Menu Preview", "Escape", closes=True)
+    wait_for(lambda: window.toplevel("Menu Preview") is None, "the preview to close")
+
+
+def warnings_on_rows(session, window):
+    """Actions that cannot run now, stored by the command, show why on their rows."""
+    for args in (["Broken", "--shell", "/bin/sh", "--script", "if then"],
+                 ["No Shell", "--shell", "/usr/bin/nosuchshell", "--script", "true"]):
+        # A command that refuses to store what cannot run now stores it when forced.
+        if session.quoxel("actions", "add-script", *args, check=False).returncode != 0:
+            session.quoxel("actions", "add-script", *args, "--force")
+    check({"Broken", "No Shell"} <= {a["name"] for a in session.settings()["actions"]},
+          "the actions to warn about were not stored: %s" % session.settings()["actions"])
+    cases = [("Broken", "Cannot run now: ", "Syntax error"),
+             ("No Shell", "Cannot run now: The shell /usr/bin/nosuchshell is not installed", ""),
+             ("Copy Paths Now", None, None)]
+    for name, warning, detail in cases:
+        row = window.control("Quoxel", "list item", name, exact=True)
+        if warning is None:
+            time.sleep(1)  # a syntax check would have ended
+            check(window.find(row, "label", "Cannot run now") is None, name + " warned about")
+            continue
+        label = wait_for(lambda: window.find(
+            window.control("Quoxel", "list item", name, exact=True), "label", warning),
+            "the warning on " + name)
+        check(detail in label.name, "%s: %s" % (name, label.name))
+
+
+def oversized_action(session, window):
+    """An action stored by another program with a name and script of megabytes: its row shows
+    the start of its name, the editor declines it, and the window stays up."""
+    actions = session.settings()["actions"]
+    actions.append({"actionType": 0, "uuid": "0F0F0F0F-1111-2222-3333-444455556666",
+                    "name": "Huge" + "N" * (2 << 20), "shell": "/bin/sh",
+                    "script": "#" * (8 << 20), "isEnabled": False, "silent": False,
+                    "hidesOthers": False})
+    data = os.path.join(session.root, "actions.json")
+    with open(data, "w") as out:
+        json.dump(actions, out)
+    session.quoxel("defaults", "write", "actions", "--data-file", data)
+    shown = "Huge" + "N" * 196 + "…"
+    window.control("Quoxel", "list item", shown, exact=True)
+    window.press("Quoxel", "push button", "Edit “HugeNNN")
+    window.control("Quoxel", "label", "“Huge" + "N" * 26 + "…” is too large to edit here")
+    check(window.toplevel("Edit Action") is None, "an editor opened on megabytes")
+    session.quoxel("actions", "remove", "0F0F0F0F-1111-2222-3333-444455556666")
+    wait_for(lambda: window.find(window.toplevel("Quoxel"), "list item", "HugeNNN") is None,
+             "the huge action gone")
+
+
+def write_png(path, size, rgb):
+    """A square PNG of one colour."""
+    row = b"\0" + bytes(rgb) * size
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data)))
+    with open(path, "wb") as image:
+        image.write(b"\x89PNG\r\n\x1a\n" +
+                    chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)) +
+                    chunk(b"IDAT", zlib.compress(row * size)) + chunk(b"IEND", b""))
+
+
+def write_desktop_entry(session, name, title):
+    path = os.path.join(session.home, ".local", "share", "applications", name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as entry:
+        entry.write("[Desktop Entry]\nType=Application\nName=%s\nExec=true %%F\n"
+                    "Icon=image-x-generic\n" % title)
+    return path
+
+
+def shown_toasts(window):
+    """The texts of the labels the main window shows, to tell why a step failed."""
+    found = []
+
+    def walk(node):
+        if node is None:
+            return
+        if node.getRoleName() == "label" and node.name:
+            found.append(node.name)
+        for index in range(node.childCount):
+            walk(node.getChildAtIndex(index))
+
+    try:
+        walk(window.toplevel("Quoxel"))
+    except Exception:
+        pass
+    return [text for text in found if text.startswith("Not saved")] or found[-3:]
+
+
 def run(session, screenshots):
     import pyatspi  # after the session's bus is in the environment
 
@@ -322,11 +549,7 @@ def run(session, screenshots):
     docs = os.path.join(session.home, "Documents")
     os.makedirs(photos)
     os.makedirs(docs)
-    viewer = os.path.join(session.home, ".local", "share", "applications", "image-viewer.desktop")
-    os.makedirs(os.path.dirname(viewer))
-    with open(viewer, "w") as entry:
-        entry.write("[Desktop Entry]\nType=Application\nName=Image Viewer\nExec=true %F\n"
-                    "Icon=image-x-generic\n")
+    viewer = write_desktop_entry(session, "image-viewer.desktop", "Image Viewer")
     session.quoxel("actions", "add-script", "Count Words", "--shell", "/bin/sh", "--script",
                    'wc -w $1 | tail -n 1 > "$HOME/words.txt"')
     session.quoxel("actions", "add-app", viewer, "--name", "Image Viewer")
@@ -382,6 +605,10 @@ def run(session, screenshots):
     wait_for(lambda: not session.settings()["actions"][0]["isEnabled"], "Count Words disabled")
     window.press("Quoxel", "push button", "Remove “Image Viewer”", exact=True)
     wait_for(lambda: len(session.settings()["actions"]) == 2, "Image Viewer removed")
+    # The toast of the removal, once it has replaced the one shown before.
+    wait_for(lambda: window.shows("label", "“Image Viewer” removed") and len(
+        window.find_all(window.toplevel("Quoxel"), "push button", "_Undo")) == 1,
+             "the toast of the removal alone")
     window.press("Quoxel", "push button", "_Undo")
     wait_for(lambda: len(session.settings()["actions"]) == 3, "Image Viewer back")
     # Undo by keyboard too.
@@ -404,10 +631,21 @@ def run(session, screenshots):
           "records kept their identity: %s" % actions)
     check(actions[2].get("applicationPath") == viewer, "Image Viewer: %s" % actions[2])
 
+    add_and_edit_applications(session, window, viewer)
+    edit_script_and_preview(session, window, photos)
+    warnings_on_rows(session, window)
+    oversized_action(session, window)
+
     # A change made with the command while the window is open appears in it.
     session.quoxel("folders", "add", docs)
     session.press_keys("Quoxel", "alt+1")
     wait_for(lambda: window.shows("list item", "~/Documents"), "the folder the command added")
+    # A watched folder that goes is marked while the window is open, and unmarked when it is back.
+    os.rmdir(docs)
+    wait_for(lambda: window.shows("label", "This folder no longer exists"), "the gone folder marked")
+    os.makedirs(docs)
+    wait_for(lambda: not window.shows("label", "This folder no longer exists"),
+             "the folder back unmarked")
 
     # A second start raises the one window.
     opened = session.quoxel("open-host", check=False)
@@ -464,6 +702,9 @@ def main():
     except Failure as failure:
         print("settings_window_test: FAILED: %s" % failure, file=sys.stderr)
         status = 1
+        if screenshots:
+            os.makedirs(screenshots, exist_ok=True)
+            session.screenshot(os.path.join(screenshots, "settings-failure.png"))
     finally:
         try:
             session.stop()

@@ -37,6 +37,7 @@ class MenuPreviewTest : public ::testing::Test {
 };
 
 TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys) {
+  EXPECT_TRUE(isInsideWatchedFolder(memory_.platform(), "/w/notes.txt"));
   std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/w/notes.txt");
   ASSERT_EQ(menu->items().size(), 3u);
   EXPECT_EQ(menu->items()[0].title, "Viewer");
@@ -49,6 +50,7 @@ TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys)
 }
 
 TEST_F(MenuPreviewTest, AFileOutsideTheWatchedFoldersOnlyOffersToAddItsFolder) {
+  EXPECT_FALSE(isInsideWatchedFolder(memory_.platform(), "/elsewhere/notes.txt"));
   std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/elsewhere/notes.txt");
   ASSERT_FALSE(menu->items().empty());
   EXPECT_EQ(menu->items()[0].command, MenuCommand::kAddFolder);

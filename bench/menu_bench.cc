@@ -300,7 +300,7 @@ BENCHMARK(BM_MenuApplicationsCold)->Unit(benchmark::kMillisecond);
 void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons) {
   std::vector<ActionModel> actions;
   for (const Bytes& icon : icons) {
-    ActionModel action(ActionType::script, "Hostile", "true", "/bin/sh");
+    ActionModel action({.name = "Hostile", .script = "true", .shell = "/bin/sh"});
     action.icon = icon;
     actions.push_back(std::move(action));
   }

@@ -334,8 +334,8 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
   int outcome = kExitSuccess;
   std::optional<std::string> script = takeScript(args, outcome);
   if (!script) return outcome;
-  return addAction(context,
-                   ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+  return addAction(
+      context, ActionModel({.name = args.positional.at(0), .script = *script, .shell = *shell}));
 }
 
 // `text` as a position in a list of `count` records, counting from 1; nullopt when it is no

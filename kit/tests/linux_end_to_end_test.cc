@@ -294,8 +294,9 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   EXPECT_TRUE(QuoxelKit::checkRunnerScriptInstalled(*platform_));
 
   const fs::path marker = root_ / "marker.txt";
-  const ActionModel mark(ActionType::script, "Mark",
-                         "printf '%s' \"$1\" > '" + marker.string() + "'", "/bin/sh");
+  const ActionModel mark({.name = "Mark",
+                          .script = "printf '%s' \"$1\" > '" + marker.string() + "'",
+                          .shell = "/bin/sh"});
   storeActions({mark});
   std::vector<fs::path> items = {root_ / "w/a b.txt", root_ / "outside"};
   select(items);
@@ -316,7 +317,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   const fs::path runner =
       processHome() / "data/quoxel/Application Scripts/org.quoxel.Quoxel.QuoxelSync/runner.sh";
   fs::remove(runner);
-  const ActionModel quiet(ActionType::script, "Quiet", "exit 0", "/bin/sh");
+  const ActionModel quiet({.name = "Quiet", .script = "exit 0", .shell = "/bin/sh"});
   storeActions({quiet});
   select({});
   sync_->openScript(sync_->actionMenuItem(0, quiet));
@@ -333,7 +334,7 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
   startExtension();
   for (const std::string& name : {std::string("../escaped"), std::string("sub/../../escaped"),
                                   std::string("escaped\0x", 9)}) {
-    const ActionModel owned(ActionType::script, name, "echo owned", "/bin/sh");
+    const ActionModel owned({.name = name, .script = "echo owned", .shell = "/bin/sh"});
     storeActions({owned});
     select({});
     sync_->openScript(sync_->actionMenuItem(0, owned));
@@ -360,7 +361,7 @@ TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
   writeText(privateFolder / "x", plant, fs::perms(0755));
   for (const std::string& name : {std::string("../planted"), std::string("x\0y", 3)}) {
     fs::remove(marker);
-    const ActionModel refused(ActionType::script, name, "echo hi", "/bin/sh");
+    const ActionModel refused({.name = name, .script = "echo hi", .shell = "/bin/sh"});
     storeActions({refused});
     select({});
     sync_->openScript(sync_->actionMenuItem(0, refused));

@@ -22,8 +22,9 @@ class RunnerCommandsTest : public ::testing::Test {
   RunnerCommandsTest() : suite_(memory_.defaults().initWithSuiteName(kSharedSuiteName)) {
     ActionModel off("/opt/Off.app");
     off.isEnabled = false;
-    store("actions", encodeActionList({ActionModel("/opt/Viewer.app"), off,
-                                       ActionModel(ActionType::script, "S", "true", "/bin/sh")}));
+    store("actions",
+          encodeActionList({ActionModel("/opt/Viewer.app"), off,
+                            ActionModel({.name = "S", .script = "true", .shell = "/bin/sh"})}));
   }
 
   void store(const std::string& key, const std::string& json) {

@@ -35,7 +35,7 @@ std::vector<std::string> namesOf(const std::vector<ActionModel>& actions) {
 }
 
 ActionModel script(const std::string& name) {
-  return ActionModel(ActionType::script, name, "echo " + name, "/bin/sh");
+  return ActionModel({.name = name, .script = "echo " + name, .shell = "/bin/sh"});
 }
 
 class SettingsEditorTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "platform/alert.h"
 #include "platform/bundle.h"
+#include "platform/content_types.h"
 #include "platform/defaults.h"
 #include "platform/extension_management.h"
 #include "platform/file_manager.h"
@@ -34,6 +35,7 @@ struct Platform {
   FileManager& files;
   AlertPresenter& alerts;
   OpenPanel& openPanel;
+  ContentTypes& contentTypes;
   // What the core computes once for these services (the Application Scripts folder...); shared
   // by copies of this struct, released with the last of them.
   std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();

@@ -66,10 +66,19 @@ std::unique_ptr<LinuxPlatform> makeLinuxPlatform() {
 
 // The Linux platform's services with the log kept in memory, to read what was logged.
 Platform withMemoryLog(const Platform& base, Log& log) {
-  return Platform{
-      base.defaults,      base.finder,   base.extensionManagement, base.mainBundle, base.images,
-      base.notifications, log,           base.workspace,           base.userTasks,  base.files,
-      base.alerts,        base.openPanel};
+  return Platform{base.defaults,
+                  base.finder,
+                  base.extensionManagement,
+                  base.mainBundle,
+                  base.images,
+                  base.notifications,
+                  log,
+                  base.workspace,
+                  base.userTasks,
+                  base.files,
+                  base.alerts,
+                  base.openPanel,
+                  base.contentTypes};
 }
 
 TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {

@@ -18,6 +18,7 @@ class MemoryUserUnixTasks;
 class MemoryFileManager;
 class MemoryAlertPresenter;
 class MemoryOpenPanel;
+class MemoryContentTypes;
 
 // Every service in memory, for tests: each concrete service is reachable to script its answers
 // and to read what the core did (log lines, alerts shown, URLs opened, tasks started...).
@@ -42,6 +43,7 @@ class MemoryPlatform {
   MemoryFileManager& files() { return *files_; }
   MemoryAlertPresenter& alerts() { return *alerts_; }
   MemoryOpenPanel& openPanel() { return *openPanel_; }
+  MemoryContentTypes& contentTypes() { return *contentTypes_; }
 
  private:
   std::unique_ptr<MemoryDefaults> defaults_;
@@ -56,6 +58,7 @@ class MemoryPlatform {
   std::unique_ptr<MemoryFileManager> files_;
   std::unique_ptr<MemoryAlertPresenter> alerts_;
   std::unique_ptr<MemoryOpenPanel> openPanel_;
+  std::unique_ptr<MemoryContentTypes> contentTypes_;
   Platform platform_;
 };
 

@@ -125,11 +125,9 @@ class ExtensionCommandsTest : public ::testing::Test {
 
 json item(const std::string& title, const char* command, const std::string& key, int tag,
           json image) {
-  return json{{"title", title},
-              {"command", command ? json(command) : json(nullptr)},
-              {"keyEquivalent", key},
-              {"tag", tag},
-              {"image", std::move(image)},
+  return json{{"title", title},       {"command", command ? json(command) : json(nullptr)},
+              {"keyEquivalent", key}, {"description", nullptr},
+              {"tag", tag},           {"image", std::move(image)},
               {"submenu", nullptr}};
 }
 

@@ -9,12 +9,6 @@ namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string lowered(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), lower);
-  return result;
-}
-
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The length of the UTF-8 character at `at` (1 for a stray byte).
@@ -51,27 +45,21 @@ bool bracketMatches(std::string_view pattern, std::size_t at, char c, std::size_
   return matched != negated;
 }
 
-// The entries of a condition without their "!", parted into included and excluded ones.
-std::pair<std::vector<std::string_view>, std::vector<std::string_view>> parted(
-    const std::vector<std::string>& entries) {
-  std::pair<std::vector<std::string_view>, std::vector<std::string_view>> result;
+// The rule of included and excluded entries: one entry without "!" fits (any, when there is
+// none) and no entry with a leading "!" does.
+template <class Fits>
+bool passes(const std::vector<std::string>& entries, Fits fits) {
+  bool includes = false;
+  bool included = false;
   for (const std::string& entry : entries) {
     if (entry.starts_with('!')) {
-      result.second.push_back(std::string_view(entry).substr(1));
+      if (fits(std::string_view(entry).substr(1))) return false;
     } else {
-      result.first.push_back(entry);
+      includes = true;
+      included = included || fits(std::string_view(entry));
     }
   }
-  return result;
-}
-
-// The rule of included and excluded entries: one included entry fits (any, when none is
-// included) and no excluded one does.
-template <class Fits>
-bool passes(const std::vector<std::string_view>& included,
-            const std::vector<std::string_view>& excluded, Fits fits) {
-  if (!included.empty() && std::none_of(included.begin(), included.end(), fits)) return false;
-  return std::none_of(excluded.begin(), excluded.end(), fits);
+  return !includes || included;
 }
 
 }  // namespace
@@ -153,13 +141,10 @@ bool ConditionTargets::namesMatch(const std::vector<std::string>& patterns) {
   if (patterns.empty()) return true;
   if (names_.empty()) {
     names_.reserve(targets_.size());
-    for (const Url& target : targets_) names_.push_back(lowered(target.lastPathComponent()));
+    for (const Url& target : targets_) names_.push_back(target.lastPathComponent());
   }
-  std::vector<std::string> lowerPatterns;
-  for (const std::string& pattern : patterns) lowerPatterns.push_back(lowered(pattern));
-  const auto [included, excluded] = parted(lowerPatterns);
-  return std::all_of(names_.begin(), names_.end(), [&](const std::string& name) {
-    return passes(included, excluded,
+  return std::all_of(names_.begin(), names_.end(), [&patterns](const std::string& name) {
+    return passes(patterns,
                   [&name](std::string_view pattern) { return globMatches(pattern, name); });
   });
 }
@@ -176,18 +161,18 @@ bool ConditionTargets::typesMatch(const std::vector<std::string>& mimeTypes) {
     distinctTypes_.assign(distinct.begin(), distinct.end());
     typesKnown_ = true;
   }
-  const auto [included, excluded] = parted(mimeTypes);
-  return std::all_of(distinctTypes_.begin(), distinctTypes_.end(), [&](const std::string& type) {
-    return passes(included, excluded,
-                  [&](std::string_view supertype) { return isA(type, std::string(supertype)); });
-  });
+  return std::all_of(
+      distinctTypes_.begin(), distinctTypes_.end(), [this, &mimeTypes](const std::string& type) {
+        return passes(mimeTypes,
+                      [this, &type](std::string_view supertype) { return isA(type, supertype); });
+      });
 }
 
-bool ConditionTargets::isA(const std::string& type, const std::string& supertype) {
-  std::string key = type + '\n' + supertype;
-  auto known = subtypes_.find(key);
+bool ConditionTargets::isA(const std::string& type, std::string_view supertype) {
+  key_.assign(type).append(1, '\n').append(supertype);
+  auto known = subtypes_.find(key_);
   if (known == subtypes_.end()) {
-    known = subtypes_.emplace(std::move(key), types_.contentTypeIsA(type, supertype)).first;
+    known = subtypes_.emplace(key_, types_.contentTypeIsA(type, std::string(supertype))).first;
   }
   return known->second;
 }

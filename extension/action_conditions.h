@@ -38,16 +38,17 @@ class ConditionTargets {
   bool programsExist(const std::vector<std::string>& programs);
   bool namesMatch(const std::vector<std::string>& patterns);
   bool typesMatch(const std::vector<std::string>& mimeTypes);
-  bool isA(const std::string& type, const std::string& supertype);
+  bool isA(const std::string& type, std::string_view supertype);
 
   std::vector<Url> targets_;
   std::vector<std::string> hostTypes_;
   ContentTypes& types_;
-  std::vector<std::string> names_;          // lower-case, filled on first need
+  std::vector<std::string> names_;          // filled on first need
   std::vector<std::string> distinctTypes_;  // filled on first need
   bool typesKnown_ = false;
   std::unordered_map<std::string, bool> programs_;
   std::unordered_map<std::string, bool> subtypes_;  // by type + "\n" + supertype
+  std::string key_;                                 // the key of the last question
 };
 
 }  // namespace quoxel

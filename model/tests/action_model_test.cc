@@ -32,10 +32,11 @@ std::string actionJSON(const std::map<std::string, std::string>& changes = {}) {
     if (text.size() > 1) text += ",";
     text += "\"" + key + "\":" + (change != changes.end() ? change->second : value);
   }
-  for (const auto& [key, value] : changes) {  // members the complete record lacks are added
-    const bool known = std::any_of(members.begin(), members.end(),
-                                   [&key](const auto& member) { return member.first == key; });
-    if (!known) text += ",\"" + key + "\":" + value;
+  for (const auto& added : changes) {  // members the complete record lacks are added
+    const bool known = std::any_of(members.begin(), members.end(), [&added](const auto& member) {
+      return member.first == added.first;
+    });
+    if (!known) text += ",\"" + added.first + "\":" + added.second;
   }
   return text + "}";
 }

@@ -60,6 +60,9 @@ Status checkConditions(const ActionConditions& conditions) {
 }
 
 Status checkSubmenu(const std::string& submenu) {
+  if (submenu.size() > kMaxActionNameBytes) {
+    return Status::Error(tooLong("the submenu", submenu.size(), kMaxActionNameBytes));
+  }
   if (submenuTitles(submenu).empty() || submenu.starts_with('/') || submenu.ends_with('/') ||
       submenu.find("//") != std::string::npos) {
     return Status::Error("a submenu is titles separated by /, none of them empty, not \"" +

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxActionScriptBytes = 1024 * 1024;
 
 // Ok, or why `action` is refused, for people:
 // - its name, shell, script, application path, submenu, description or a condition is not UTF-8;
-// - its name or description is longer than kMaxActionNameBytes, its script longer than
+// - its name, description or submenu is longer than kMaxActionNameBytes, its script longer than
 //   kMaxActionScriptBytes;
 // - its submenu has an empty title ("", "/Images", "Images//Convert");
 // - a condition is malformed: a content type not written as type/subtype, an empty pattern, a

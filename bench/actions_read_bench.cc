@@ -26,8 +26,9 @@ std::vector<ActionModel> makeActions() {
       if (i % 10 == 0) action.icon = Bytes(3000, static_cast<std::uint8_t>(i));  // ~4 KB Base64
       actions.push_back(std::move(action));
     } else {
-      ActionModel action(ActionType::script, "Script " + std::to_string(i),
-                         std::string(300, 'x') + " \"$@\"", "/bin/sh");
+      ActionModel action({.name = "Script " + std::to_string(i),
+                          .script = std::string(300, 'x') + " \"$@\"",
+                          .shell = "/bin/sh"});
       action.isEnabled = i % 3 != 0;
       actions.push_back(std::move(action));
     }

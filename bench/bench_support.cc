@@ -106,7 +106,8 @@ std::vector<ActionModel> actionsWithIcons(int count) {
   std::vector<ActionModel> actions;
   actions.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    ActionModel action(ActionType::script, "Action " + std::to_string(i), "true", "/bin/sh");
+    ActionModel action(
+        {.name = "Action " + std::to_string(i), .script = "true", .shell = "/bin/sh"});
     action.icon = distinctIcon(i);
     actions.push_back(std::move(action));
   }

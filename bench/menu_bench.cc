@@ -3,7 +3,7 @@
 // change), beside the same items built from records in memory, a bare parse and decode of the
 // same settings, and a rescan of as many desktop files as a KDE-style file manager reads; then
 // growth in actions, selected items and watched folders, application icons looked up by path,
-// and hostile icons beside normal ones.
+// and hostile icons beside normal ones; and menus whose actions have conditions.
 #include <benchmark/benchmark.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ class LinuxExtension {
     platform_ = std::make_unique<Platform>(
         Platform{base.defaults, base.finder, base.extensionManagement, base.mainBundle, base.images,
                  base.notifications, log_, base.workspace, base.userTasks, base.files, base.alerts,
-                 base.openPanel, base.desktopNotifications});
+                 base.openPanel, base.desktopNotifications, base.contentTypes});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
   }
 
@@ -300,7 +302,7 @@ BENCHMARK(BM_MenuApplicationsCold)->Unit(benchmark::kMillisecond);
 void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons) {
   std::vector<ActionModel> actions;
   for (const Bytes& icon : icons) {
-    ActionModel action(ActionType::script, "Hostile", "true", "/bin/sh");
+    ActionModel action({.name = "Hostile", .script = "true", .shell = "/bin/sh"});
     action.icon = icon;
     actions.push_back(std::move(action));
   }
@@ -334,6 +336,96 @@ void BM_MenuColdThreeNormalIconsOfTheSameFileSize(benchmark::State& state) {
   coldMenuWithIcons(state, {noisyIcon(128), noisyIcon(128), svgDrawing(32, 32)});
 }
 BENCHMARK(BM_MenuColdThreeNormalIconsOfTheSameFileSize)->Unit(benchmark::kMillisecond);
+
+// Actions with conditions, warm. `conditions(i)` gives the i-th action's, nullopt for none.
+std::string conditionedActionsJson(int count,
+                                   const std::function<std::optional<ActionConditions>(int)>& of) {
+  std::vector<ActionModel> actions;
+  for (int i = 0; i < count; ++i) {
+    ActionModel action({.name = "Action " + std::to_string(i), .script = "true", .shell = "sh"});
+    action.conditions = of(i);
+    actions.push_back(std::move(action));
+  }
+  return encodeActionList(actions);
+}
+
+// Selects the items /w/folder0/item <i>.<one of `extensions` in turn>.
+void selectTyped(LinuxExtension& extension, int count, const std::vector<std::string>& extensions) {
+  std::vector<Url> selection;
+  for (int i = 0; i < count; ++i) {
+    selection.push_back(
+        Url::fileURLWithPath("/w/folder0/item " + std::to_string(i) + "." +
+                             extensions[static_cast<std::size_t>(i) % extensions.size()]));
+  }
+  extension.platform().finder.setSelection(selection, std::nullopt);
+}
+
+// The warm menu of one selected photo and 1,000 actions, without conditions (0) and with a
+// content type, a name pattern, a number of items and a required program on every action (1),
+// all of which hold.
+void BM_MenuWarmOneFileConditions(benchmark::State& state) {
+  const bool conditioned = state.range(0) != 0;
+  storeSettings(conditionedActionsJson(kActions,
+                                       [conditioned](int) -> std::optional<ActionConditions> {
+                                         if (!conditioned) return std::nullopt;
+                                         ActionConditions conditions;
+                                         conditions.mimeTypes = {"image/*", "!image/gif"};
+                                         conditions.patterns = {"*.png"};
+                                         conditions.minItems = 1;
+                                         conditions.requiredPrograms = {"sh"};
+                                         return conditions;
+                                       }),
+                1);
+  LinuxExtension extension;
+  selectTyped(extension, 1, {"png"});
+  checkedMenu(state, extension.sync(), kActions + 1);
+  for (auto _ : state) checkedMenu(state, extension.sync(), kActions + 1);
+}
+BENCHMARK(BM_MenuWarmOneFileConditions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 1,000 selected items of five types, 1,000 actions each with type conditions (an image
+// action, a text action, an everything-but-PDF action, a media action, a five-type action).
+void BM_MenuWarmTypeConditions(benchmark::State& state) {
+  const std::vector<std::vector<std::string>> kinds = {
+      {"image/*"},
+      {"text/plain"},
+      {"!application/pdf"},
+      {"audio/*", "video/*"},
+      {"image/png", "image/jpeg", "text/plain", "application/pdf", "audio/mpeg"}};
+  storeSettings(conditionedActionsJson(kActions,
+                                       [&kinds](int i) -> std::optional<ActionConditions> {
+                                         ActionConditions conditions;
+                                         conditions.mimeTypes =
+                                             kinds[static_cast<std::size_t>(i) % kinds.size()];
+                                         return conditions;
+                                       }),
+                1);
+  LinuxExtension extension;
+  selectTyped(extension, kSelected, {"png", "jpg", "txt", "pdf", "mp3"});
+  // Only the five-type actions hold for all five types: 200 items and the configuration item.
+  checkedMenu(state, extension.sync(), kActions / 5 + 1);
+  for (auto _ : state) checkedMenu(state, extension.sync(), kActions / 5 + 1);
+}
+BENCHMARK(BM_MenuWarmTypeConditions)->Unit(benchmark::kMillisecond);
+
+// 1,000 selected items and 100 actions with name patterns, half of which hold.
+void BM_MenuWarmNamePatterns(benchmark::State& state) {
+  constexpr int kPatternActions = 100;
+  storeSettings(conditionedActionsJson(kPatternActions,
+                                       [](int i) -> std::optional<ActionConditions> {
+                                         ActionConditions conditions;
+                                         conditions.patterns =
+                                             i % 2 ? std::vector<std::string>{"ITEM *", "!*.tmp"}
+                                                   : std::vector<std::string>{"*.png", "*.jpg"};
+                                         return conditions;
+                                       }),
+                1);
+  LinuxExtension extension;
+  selectTyped(extension, kSelected, {"png", "jpg", "txt", "pdf", "mp3"});
+  checkedMenu(state, extension.sync(), kPatternActions / 2 + 1);
+  for (auto _ : state) checkedMenu(state, extension.sync(), kPatternActions / 2 + 1);
+}
+BENCHMARK(BM_MenuWarmNamePatterns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quoxel::bench

@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "extension/action_conditions.h"
 #include "extension/action_key_equivalent.h"
 #include "extension/decoded_icon_cache.h"
 #include "extension/quoxel_sync.h"
@@ -17,6 +19,35 @@ namespace {
 constexpr char kMenuTitle[] = "Quoxel";
 constexpr char kCollapsedConfigTitle[] = "...";
 
+// The submenus of one menu by their paths: a path's submenu is made where its first item goes,
+// and later items of that path join it.
+class SubmenuPlaces {
+ public:
+  explicit SubmenuPlaces(Menu& menu) : menu_(menu) {}
+
+  // The menu the item of an action with `submenu` goes into: `menu` itself without one.
+  Menu& menuFor(const std::optional<std::string>& submenu) {
+    Menu* level = &menu_;
+    std::string path;
+    for (const std::string& title : submenuTitles(submenu)) {
+      path += '/' + title;
+      auto place = submenus_.find(path);
+      if (place == submenus_.end()) {
+        MenuItem parent(title, MenuCommand::kNone, "");
+        parent.submenu = std::make_shared<Menu>(title);
+        place = submenus_.emplace(path, parent.submenu.get()).first;
+        level->addItem(std::move(parent));
+      }
+      level = place->second;
+    }
+    return *level;
+  }
+
+ private:
+  Menu& menu_;
+  std::unordered_map<std::string, Menu*> submenus_;
+};
+
 }  // namespace
 
 std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind) {
@@ -25,8 +56,8 @@ std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind) {
   SharedSettings& settings = SharedSettings::of(platform_);
   const bool showQuoxel = settings.showQuoxel().value();
   // The host's selection does not change during one request: the targets are worked out once.
-  const bool targets = hasTargets();
-  if (!targets) {
+  ConditionTargets targets = conditionTargets();
+  if (targets.empty()) {
     fillMenu(*menu, false, targets);
     return menu;
   }
@@ -48,11 +79,12 @@ std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind) {
 }
 
 void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem) {
-  fillMenu(menu, hidesConfigItem, hasTargets());
+  ConditionTargets targets = conditionTargets();
+  fillMenu(menu, hidesConfigItem, targets);
 }
 
-void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets) {
-  if (!hasTargets) {
+void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& targets) {
+  if (targets.empty()) {
     menu.addItem(addFolderMenuItem());
   } else {
     // The enabled actions, read as allEnabledActions reads them, taken from the stored list
@@ -60,9 +92,14 @@ void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets) {
     const std::shared_ptr<const std::vector<ActionModel>> actions =
         SharedSettings::of(platform_).actions().sharedValue();
     if (showsMenuItemImages_) DecodedIconCache::of(platform_).rememberActions(actions);
+    SubmenuPlaces places(menu);
     std::size_t index = 0;
     for (const ActionModel& action : *actions) {
-      if (action.isEnabled) menu.addItem(actionMenuItem(index++, action));
+      if (!action.isEnabled) continue;
+      // An action left out keeps its index, so that an index always names the same action.
+      const std::size_t actionIndex = index++;
+      if (action.conditions && !targets.admit(*action.conditions)) continue;
+      places.menuFor(action.submenu).addItem(actionMenuItem(actionIndex, action));
     }
   }
   if (hidesConfigItem) return;
@@ -77,6 +114,7 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
                                   ? MenuCommand::kOpenApplication
                                   : MenuCommand::kOpenScript;
   MenuItem item(action.name, command, actionKeyEquivalent(index));
+  item.description = action.description.value_or("");
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
   if (showsMenuItemImages_) {
     item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);

@@ -15,6 +15,7 @@
 namespace quoxel {
 
 class ActionModel;
+class ConditionTargets;
 
 // The extension's principal object: one per process, made by the host (a file-manager module,
 // the quoxel command) after it made the platform. Start-up, the watched folders, menus and the
@@ -49,8 +50,10 @@ class QuoxelSync {
 
   // A new menu for the host's current selection and targeted folder.
   std::unique_ptr<Menu> menuForMenuKind(MenuKind kind);
-  // Appends the action items (or the add-current-folder item when there are no targets), then
-  // the configuration item unless `hidesConfigItem`.
+  // Appends the items of the actions whose conditions hold for the targets, each in its
+  // submenu (or the add-current-folder item when there are no targets), then the configuration
+  // item unless `hidesConfigItem`. An action left out keeps its index: items are tagged and
+  // keyed by the action's place among all enabled actions.
   void fillMenu(Menu& menu, bool hidesConfigItem);
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
   // Titled with the localized text of "add_current_folder", the targeted folder's name in place
@@ -75,9 +78,12 @@ class QuoxelSync {
 
  private:
   void folderUpdatesLinkChanged(const Status& link);
-  // Whether targetURLs() would be non-empty, without building the list.
-  bool hasTargets() const;
-  void fillMenu(Menu& menu, bool hidesConfigItem, bool hasTargets);
+  // selectionURLs(), and in `knownTypes` what the host knows of each one's content type ("" for
+  // unknown).
+  std::vector<Url> selection(std::vector<std::string>& knownTypes) const;
+  // targetURLs() with what the host knows of their content types, for the actions' conditions.
+  ConditionTargets conditionTargets() const;
+  void fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& targets);
   // The bundle's image `name` for a menu item; none when items carry no images.
   std::optional<Image> menuImageNamed(std::string_view name) const;
 

@@ -1,8 +1,9 @@
-#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "extension/action_conditions.h"
 #include "extension/quoxel_sync.h"
 #include "extension/watched_prefixes.h"
 #include "platform/text.h"
@@ -15,37 +16,46 @@ std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform) {
   return WatchedPrefixes::of(platform).forSnapshot(platform.finder.directoryURLs());
 }
 
+constexpr char kFolderType[] = "inode/directory";
+
 }  // namespace
 
 std::vector<Url> QuoxelSync::selectionURLs() const {
+  std::vector<std::string> knownTypes;
+  return selection(knownTypes);
+}
+
+std::vector<Url> QuoxelSync::selection(std::vector<std::string>& knownTypes) const {
   std::vector<Url> urls;
   if (std::optional<std::vector<Url>> selected = platform_.finder.selectedItemURLs()) {
     urls = std::move(*selected);
+    knownTypes = platform_.finder.selectedItemContentTypes();
   }
+  if (knownTypes.size() != urls.size()) knownTypes.assign(urls.size(), "");
   if (urls.empty()) {
-    if (std::optional<Url> targeted = platform_.finder.targetedURL()) urls.push_back(*targeted);
+    if (std::optional<Url> targeted = platform_.finder.targetedURL()) {
+      urls.push_back(*targeted);
+      // The folder the menu was opened on is a folder, whatever its name says.
+      knownTypes.assign(1, kFolderType);
+    }
   }
   return urls;
 }
 
-std::vector<Url> QuoxelSync::targetURLs() const {
-  std::vector<Url> candidates = selectionURLs();
+std::vector<Url> QuoxelSync::targetURLs() const { return conditionTargets().urls(); }
+
+ConditionTargets QuoxelSync::conditionTargets() const {
+  std::vector<std::string> knownTypes;
+  std::vector<Url> candidates = selection(knownTypes);
   const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
   std::vector<Url> targets;
-  if (watched->empty()) return targets;
-  targets.reserve(candidates.size());
-  for (Url& candidate : candidates) {
-    if (watched->containsPrefixOf(candidate.path())) targets.push_back(std::move(candidate));
+  std::vector<std::string> types;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!watched->containsPrefixOf(candidates[i].path())) continue;
+    targets.push_back(std::move(candidates[i]));
+    types.push_back(std::move(knownTypes[i]));
   }
-  return targets;
-}
-
-bool QuoxelSync::hasTargets() const {
-  const std::vector<Url> candidates = selectionURLs();
-  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
-  return std::any_of(candidates.begin(), candidates.end(), [&watched](const Url& candidate) {
-    return watched->containsPrefixOf(candidate.path());
-  });
+  return ConditionTargets(std::move(targets), std::move(types), platform_.contentTypes);
 }
 
 }  // namespace quoxel

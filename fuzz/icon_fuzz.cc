@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(samePixels(cache().imageWithData(bytes, maxSide), fitted));
 
   // The menu's path: a script action whose icon is these bytes, shown at menu size.
-  quoxel::ActionModel action(quoxel::ActionType::script, "Fuzz", "true", "/bin/sh");
+  quoxel::ActionModel action({.name = "Fuzz", .script = "true", .shell = "/bin/sh"});
   action.icon = bytes;
   static const quoxel::MemoryBundle bundle;
   const Image shown = quoxel::resized(quoxel::nsImage(action, cache(), bundle), 16, 16, images());

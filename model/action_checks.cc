@@ -10,20 +10,95 @@ std::string tooLong(std::string_view what, std::size_t size, std::size_t limit) 
          std::to_string(limit) + " are stored";
 }
 
+std::string_view orEmpty(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
+
+// The text of a condition entry without its leading "!".
+std::string_view withoutExclusion(std::string_view entry) {
+  if (entry.starts_with('!')) entry.remove_prefix(1);
+  return entry;
+}
+
+// A content type as "media/subtype", both parts non-empty ("image/*" names every image type).
+bool isContentTypeForm(std::string_view type) {
+  const std::size_t slash = type.find('/');
+  return slash != std::string_view::npos && slash > 0 && slash + 1 < type.size() &&
+         type.find('/', slash + 1) == std::string_view::npos &&
+         type.find_first_of(" \t\n") == std::string_view::npos;
+}
+
+Status checkConditions(const ActionConditions& conditions) {
+  for (const std::vector<std::string>* entries :
+       {&conditions.mimeTypes, &conditions.patterns, &conditions.requiredPrograms}) {
+    for (const std::string& entry : *entries) {
+      if (!json::isUtf8(entry)) return Status::Error("conditions must be UTF-8");
+    }
+  }
+  for (const std::string& type : conditions.mimeTypes) {
+    if (!isContentTypeForm(withoutExclusion(type))) {
+      return Status::Error("a content type is written as type/subtype (image/png, image/*), not " +
+                           type);
+    }
+  }
+  for (const std::string& pattern : conditions.patterns) {
+    if (withoutExclusion(pattern).empty()) return Status::Error("a name pattern cannot be empty");
+  }
+  if (conditions.minItems.value_or(0) < 0 || conditions.maxItems.value_or(0) < 0) {
+    return Status::Error("the number of items cannot be negative");
+  }
+  if (conditions.minItems && conditions.maxItems && *conditions.minItems > *conditions.maxItems) {
+    return Status::Error("the least number of items is more than the most");
+  }
+  for (const std::string& program : conditions.requiredPrograms) {
+    if (program.empty() || isRelativeShellPath(program)) {
+      return Status::Error("a required program is a name in PATH or an absolute path, not \"" +
+                           program + "\"");
+    }
+  }
+  return Status::Ok();
+}
+
+Status checkSubmenu(const std::string& submenu) {
+  if (submenu.size() > kMaxActionNameBytes) {
+    return Status::Error(tooLong("the submenu", submenu.size(), kMaxActionNameBytes));
+  }
+  if (submenuTitles(submenu).empty() || submenu.starts_with('/') || submenu.ends_with('/') ||
+      submenu.find("//") != std::string::npos) {
+    return Status::Error("a submenu is titles separated by /, none of them empty, not \"" +
+                         submenu + "\"");
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status checkActionToStore(const ActionModel& action) {
-  const std::string_view applicationPath =
-      action.applicationPath ? std::string_view(*action.applicationPath) : std::string_view();
   for (std::string_view text : {std::string_view(action.name), std::string_view(action.shell),
-                                std::string_view(action.script), applicationPath}) {
-    if (!json::isUtf8(text)) return Status::Error("names, paths, shells and scripts must be UTF-8");
+                                std::string_view(action.script), orEmpty(action.applicationPath),
+                                orEmpty(action.submenu), orEmpty(action.description)}) {
+    if (!json::isUtf8(text)) {
+      return Status::Error(
+          "names, paths, shells, scripts, submenus and descriptions must be UTF-8");
+    }
   }
   if (action.name.size() > kMaxActionNameBytes) {
     return Status::Error(tooLong("the name", action.name.size(), kMaxActionNameBytes));
   }
   if (action.script.size() > kMaxActionScriptBytes) {
     return Status::Error(tooLong("the script", action.script.size(), kMaxActionScriptBytes));
+  }
+  if (action.description && action.description->size() > kMaxActionNameBytes) {
+    return Status::Error(
+        tooLong("the description", action.description->size(), kMaxActionNameBytes));
+  }
+  if (action.submenu) {
+    if (Status submenu = checkSubmenu(*action.submenu); !submenu.ok()) return submenu;
+  }
+  if (action.conditions) {
+    if (Status conditions = checkConditions(*action.conditions); !conditions.ok()) {
+      return conditions;
+    }
   }
   if (action.actionType() == ActionType::script) {
     if (action.shell.empty()) return Status::Error("a script action needs a shell");

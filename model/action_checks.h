@@ -22,8 +22,13 @@ inline constexpr std::size_t kMaxActionNameBytes = 1024;
 inline constexpr std::size_t kMaxActionScriptBytes = 1024 * 1024;
 
 // Ok, or why `action` is refused, for people:
-// - its name, shell, script or application path is not UTF-8;
-// - its name is longer than kMaxActionNameBytes, its script longer than kMaxActionScriptBytes;
+// - its name, shell, script, application path, submenu, description or a condition is not UTF-8;
+// - its name, description or submenu is longer than kMaxActionNameBytes, its script longer than
+//   kMaxActionScriptBytes;
+// - its submenu has an empty title ("", "/Images", "Images//Convert");
+// - a condition is malformed: a content type not written as type/subtype, an empty pattern, a
+//   negative number of items or a least number above the most, a required program that is
+//   empty or a relative path with a slash;
 // - a script action whose shell is empty, or a relative path with a slash ("bin/sh", which
 //   would name another program wherever it is started: isRelativeShellPath).
 Status checkActionToStore(const ActionModel& action);

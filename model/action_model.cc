@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/json_fields.h"
+#include "model/record_fields.h"
 #include "model/shared_setting.h"
-#include "platform/base64.h"
 #include "platform/text.h"
 #include "platform/uuid.h"
 
@@ -34,6 +34,24 @@ std::string nameFromApplicationPath(std::string_view path) {
 
 }  // namespace
 
+namespace json {
+
+// "actionType": required, the JSON integer 0 or 1.
+template <>
+struct Codec<ActionType> {
+  static bool read(const simdjson::dom::object& object, std::string_view key, ActionType& value) {
+    std::optional<std::int64_t> code = requiredInteger(object, key);
+    std::optional<ActionType> type = code ? actionTypeFromInteger(*code) : std::nullopt;
+    if (type) value = *type;
+    return type.has_value();
+  }
+  static void write(ActionType value, std::string_view key, nlohmann::ordered_json& object) {
+    object[std::string(key)] = static_cast<std::int64_t>(value);
+  }
+};
+
+}  // namespace json
+
 std::optional<ActionType> actionTypeFromInteger(std::int64_t value) {
   switch (value) {
     case 0:
@@ -48,12 +66,10 @@ std::optional<ActionType> actionTypeFromInteger(std::int64_t value) {
 ActionModel::ActionModel(ActionType actionType, std::string uuid)
     : actionType_(actionType), uuid_(std::move(uuid)) {}
 
-ActionModel::ActionModel(ActionType actionType, std::string name, std::string script,
-                         std::string shell)
-    : ActionModel(actionType, makeUuidString()) {
-  this->name = std::move(name);
-  this->script = std::move(script);
-  this->shell = std::move(shell);
+ActionModel::ActionModel(NewScript fields) : ActionModel(fields.actionType, makeUuidString()) {
+  name = std::move(fields.name);
+  script = std::move(fields.script);
+  shell = std::move(fields.shell);
 }
 
 ActionModel::ActionModel(std::string applicationPath)
@@ -62,56 +78,62 @@ ActionModel::ActionModel(std::string applicationPath)
   this->applicationPath = std::move(applicationPath);
 }
 
+// The members of an action record: key, then the field (its C++ type says how it is read and
+// written, record_fields.h). Adding a member is one row here plus what it does.
+std::span<const json::Field<ActionModel>> ActionModel::fields() {
+  using json::field;
+  static constexpr json::Field<ActionModel> kFields[] = {
+      field<ActionModel, &ActionModel::actionType_>("actionType"),
+      field<ActionModel, &ActionModel::uuid_>("uuid"),
+      field<ActionModel, &ActionModel::name>("name"),
+      field<ActionModel, &ActionModel::icon>("icon"),
+      field<ActionModel, &ActionModel::applicationPath>("applicationPath"),
+      field<ActionModel, &ActionModel::shell>("shell"),
+      field<ActionModel, &ActionModel::script>("script"),
+      field<ActionModel, &ActionModel::isEnabled>("isEnabled"),
+      field<ActionModel, &ActionModel::silent>("silent"),
+      field<ActionModel, &ActionModel::hidesOthers>("hidesOthers"),
+      field<ActionModel, &ActionModel::conditions>("conditions"),
+      field<ActionModel, &ActionModel::submenu>("submenu"),
+      field<ActionModel, &ActionModel::description>("description"),
+  };
+  return kFields;
+}
+
+std::span<const json::Field<ActionConditions>> ActionConditions::fields() {
+  using json::field;
+  static constexpr json::Field<ActionConditions> kFields[] = {
+      field<ActionConditions, &ActionConditions::mimeTypes>("mimeTypes"),
+      field<ActionConditions, &ActionConditions::patterns>("patterns"),
+      field<ActionConditions, &ActionConditions::minItems>("minItems"),
+      field<ActionConditions, &ActionConditions::maxItems>("maxItems"),
+      field<ActionConditions, &ActionConditions::requiredPrograms>("requires"),
+  };
+  return kFields;
+}
+
 std::optional<ActionModel> ActionModel::fromJSON(const simdjson::dom::element& json) {
   simdjson::dom::object object;
   if (json.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
-  std::optional<std::int64_t> typeCode = json::requiredInteger(object, "actionType");
-  std::optional<ActionType> actionType = typeCode ? actionTypeFromInteger(*typeCode) : std::nullopt;
-  std::optional<std::string_view> uuid = json::requiredString(object, "uuid");
-  std::optional<std::string_view> name = json::requiredString(object, "name");
-  std::optional<std::optional<Bytes>> icon = json::optionalBase64(object, "icon");
-  std::optional<std::optional<std::string_view>> applicationPath =
-      json::optionalString(object, "applicationPath");
-  std::optional<std::string_view> shell = json::requiredString(object, "shell");
-  std::optional<std::string_view> script = json::requiredString(object, "script");
-  std::optional<bool> isEnabled = json::requiredBoolean(object, "isEnabled");
-  std::optional<bool> silent = json::requiredBoolean(object, "silent");
-  std::optional<bool> hidesOthers = json::requiredBoolean(object, "hidesOthers");
-  if (!actionType || !uuid || !name || !icon || !applicationPath || !shell || !script ||
-      !isEnabled || !silent || !hidesOthers) {
-    return std::nullopt;
-  }
-  ActionModel record(*actionType, std::string(*uuid));
-  record.name = *name;
-  record.icon = std::move(*icon);
-  if (*applicationPath) record.applicationPath = std::string(**applicationPath);
-  record.shell = *shell;
-  record.script = *script;
-  record.isEnabled = *isEnabled;
-  record.silent = *silent;
-  record.hidesOthers = *hidesOthers;
-  record.otherMembers =
-      json::otherMembers(object, {"actionType", "uuid", "name", "icon", "applicationPath", "shell",
-                                  "script", "isEnabled", "silent", "hidesOthers"});
+  ActionModel record(ActionType::script, std::string());
+  if (!json::readFields<ActionModel>(object, fields(), record)) return std::nullopt;
   return record;
 }
 
 nlohmann::ordered_json ActionModel::toJSON() const {
-  nlohmann::ordered_json object;
-  object["actionType"] = static_cast<std::int64_t>(actionType_);
-  object["uuid"] = uuid_;
-  object["name"] = name;
-  if (icon) object["icon"] = base64Encode(*icon);
-  if (applicationPath) object["applicationPath"] = *applicationPath;
-  object["shell"] = shell;
-  object["script"] = script;
-  object["isEnabled"] = isEnabled;
-  object["silent"] = silent;
-  object["hidesOthers"] = hidesOthers;
-  for (const auto& [key, value] : otherMembers) {
-    object[key] = nlohmann::ordered_json::parse(value);
+  return json::writeFields<ActionModel>(*this, fields());
+}
+
+std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu) {
+  std::vector<std::string> titles;
+  if (!submenu) return titles;
+  std::size_t begin = 0;
+  while (begin <= submenu->size()) {
+    const std::size_t end = std::min(submenu->find('/', begin), submenu->size());
+    if (end > begin) titles.push_back(submenu->substr(begin, end - begin));
+    begin = end + 1;
   }
-  return object;
+  return titles;
 }
 
 bool isRelativeShellPath(std::string_view shell) {

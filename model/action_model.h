@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ namespace quoxel {
 
 class SharedSettings;
 
+namespace json {
+template <class Record>
+struct Field;
+}  // namespace json
+
 // The kind of an action, stored as an integer.
 enum class ActionType : std::int64_t {
   script = 0,       // runs `script` with `shell` on the targets
@@ -28,17 +34,50 @@ enum class ActionType : std::int64_t {
 // script for 0, application for 1, nullopt for any other integer.
 std::optional<ActionType> actionTypeFromInteger(std::int64_t value);
 
+// When an action shows, for the targets of a menu: every condition given must hold. An action
+// without conditions shows for any targets.
+struct ActionConditions {
+  // Content types every target must have: a target matches when its type is, or is a subtype
+  // of, one entry without "!" (any type when there is none) and of no entry with a leading "!".
+  std::vector<std::string> mimeTypes;
+  // Glob patterns ("*", "?", "[...]") every target's name must match, without regard to case;
+  // the same rule of included and "!" excluded entries.
+  std::vector<std::string> patterns;
+  // Bounds on the number of targets.
+  std::optional<std::int64_t> minItems;
+  std::optional<std::int64_t> maxItems;
+  // Programs that must exist: names found in PATH, or absolute paths. (Stored as "requires".)
+  std::vector<std::string> requiredPrograms;
+  OtherMembers otherMembers;  // written back after the known members
+
+  static std::span<const json::Field<ActionConditions>> fields();
+
+  friend bool operator==(const ActionConditions&, const ActionConditions&) = default;
+};
+
 // One entry of the "actions" list: an application to open the targets with, or a script to
 // run on them.
 //
 // JSON form, one object: "actionType" (JSON integer 0 or 1), "uuid", "name", "shell", "script"
 // (strings), "isEnabled", "silent", "hidesOthers" (JSON booleans) are required; "icon" (strict
-// Base64) and "applicationPath" (string) may be missing or null for none. Keys match exactly,
-// other members are kept as they are (otherMembers), member order is free.
+// Base64), "applicationPath", "submenu", "description" (strings) and "conditions" (an object:
+// "mimeTypes", "patterns", "requires" arrays of strings, "minItems", "maxItems" integers) may be
+// missing or null for none. Keys match exactly, other members are kept as they are
+// (otherMembers), member order is free. The members and their rules are the table in
+// action_model.cc (fields()); a record without the optional members is written exactly as it
+// was read.
 class ActionModel {
  public:
-  // A new action with a fresh uuid; note the argument order differs from the field order.
-  ActionModel(ActionType actionType, std::string name, std::string script, std::string shell);
+  // What a new script action is made of, by name:
+  // ActionModel({.name = "Zip", .script = "zip -r ...", .shell = "/bin/sh"}).
+  struct NewScript {
+    ActionType actionType = ActionType::script;
+    std::string name;
+    std::string script;
+    std::string shell;
+  };
+  // A new action with a fresh uuid.
+  explicit ActionModel(NewScript fields);
   // A new application action with a fresh uuid, named after the last component of
   // `applicationPath` without its extension ("/Applications/My Tool.app" -> "My Tool",
   // "Foo.bar.app" -> "Foo.bar", "a..b.app" -> "a.b", "Terminal" -> "").
@@ -60,6 +99,9 @@ class ActionModel {
 
   friend bool operator==(const ActionModel&, const ActionModel&) = default;
 
+  // The stored members, by key, in the order they are written.
+  static std::span<const json::Field<ActionModel>> fields();
+
   std::string name;
   std::optional<Bytes> icon;  // image file bytes
   std::optional<std::string> applicationPath;
@@ -68,6 +110,13 @@ class ActionModel {
   bool isEnabled = true;
   bool silent = false;  // stored and carried, never acted on
   bool hidesOthers = false;
+  // When the action shows; none: for any targets.
+  std::optional<ActionConditions> conditions;
+  // The "/"-separated titles of the submenu the item is in ("Images/Convert"); none: the menu
+  // itself. Actions with the same path share one submenu (see submenuTitles()).
+  std::optional<std::string> submenu;
+  // The item's tooltip, where the file manager shows one.
+  std::optional<std::string> description;
   OtherMembers otherMembers;  // written back after the known members
 
  private:
@@ -76,6 +125,9 @@ class ActionModel {
   ActionType actionType_;
   std::string uuid_;
 };
+
+// The titles of `submenu` split at "/", empty pieces left out; empty for none.
+std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu);
 
 // Whether a script action's `shell` is a relative path with a slash ("bin/sh"), which would
 // name a different program from wherever it is started. An absolute path, or a bare program

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/record_fields.h"
 #include "platform/base64.h"
 
 namespace quoxel::json {
@@ -52,12 +53,97 @@ std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& 
 
 OtherMembers otherMembers(const simdjson::dom::object& object,
                           std::initializer_list<std::string_view> known) {
-  OtherMembers others;
-  for (auto [key, value] : object) {
-    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-    others.emplace_back(std::string(key), simdjson::minify(value));
+  return otherMembers(object, [known](std::string_view key) {
+    return std::find(known.begin(), known.end(), key) != known.end();
+  });
+}
+
+bool Codec<std::string>::read(const simdjson::dom::object& object, std::string_view key,
+                              std::string& value) {
+  std::optional<std::string_view> text = requiredString(object, key);
+  if (text) value = *text;
+  return text.has_value();
+}
+
+void Codec<std::string>::write(const std::string& value, std::string_view key,
+                               nlohmann::ordered_json& object) {
+  object[std::string(key)] = value;
+}
+
+bool Codec<bool>::read(const simdjson::dom::object& object, std::string_view key, bool& value) {
+  std::optional<bool> flag = requiredBoolean(object, key);
+  if (flag) value = *flag;
+  return flag.has_value();
+}
+
+void Codec<bool>::write(bool value, std::string_view key, nlohmann::ordered_json& object) {
+  object[std::string(key)] = value;
+}
+
+bool Codec<std::optional<std::string>>::read(const simdjson::dom::object& object,
+                                             std::string_view key,
+                                             std::optional<std::string>& value) {
+  auto text = optionalString(object, key);
+  if (!text) return false;
+  value = *text ? std::optional<std::string>(**text) : std::nullopt;
+  return true;
+}
+
+void Codec<std::optional<std::string>>::write(const std::optional<std::string>& value,
+                                              std::string_view key,
+                                              nlohmann::ordered_json& object) {
+  if (value) object[std::string(key)] = *value;
+}
+
+bool Codec<std::optional<Bytes>>::read(const simdjson::dom::object& object, std::string_view key,
+                                       std::optional<Bytes>& value) {
+  auto bytes = optionalBase64(object, key);
+  if (!bytes) return false;
+  value = std::move(*bytes);
+  return true;
+}
+
+void Codec<std::optional<Bytes>>::write(const std::optional<Bytes>& value, std::string_view key,
+                                        nlohmann::ordered_json& object) {
+  if (value) object[std::string(key)] = base64Encode(*value);
+}
+
+bool Codec<std::optional<std::int64_t>>::read(const simdjson::dom::object& object,
+                                              std::string_view key,
+                                              std::optional<std::int64_t>& value) {
+  simdjson::dom::element element;
+  if (object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null()) {
+    value.reset();
+    return true;
   }
-  return others;
+  value = requiredInteger(object, key);
+  return value.has_value();
+}
+
+void Codec<std::optional<std::int64_t>>::write(const std::optional<std::int64_t>& value,
+                                               std::string_view key,
+                                               nlohmann::ordered_json& object) {
+  if (value) object[std::string(key)] = *value;
+}
+
+bool Codec<std::vector<std::string>>::read(const simdjson::dom::object& object,
+                                           std::string_view key, std::vector<std::string>& value) {
+  value.clear();
+  simdjson::dom::element element;
+  if (object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null()) return true;
+  simdjson::dom::array array;
+  if (element.get_array().get(array) != simdjson::SUCCESS) return false;
+  for (simdjson::dom::element entry : array) {
+    std::string_view text;
+    if (entry.get_string().get(text) != simdjson::SUCCESS) return false;
+    value.emplace_back(text);
+  }
+  return true;
+}
+
+void Codec<std::vector<std::string>>::write(const std::vector<std::string>& value,
+                                            std::string_view key, nlohmann::ordered_json& object) {
+  if (!value.empty()) object[std::string(key)] = value;
 }
 
 bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }

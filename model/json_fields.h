@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/other_members.h"
@@ -30,6 +31,16 @@ std::optional<std::optional<std::string_view>> optionalString(const simdjson::do
 // As optionalString, and the text must be strict Base64.
 std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& object,
                                                    std::string_view key);
+
+// The members of `object` whose keys `isKnown` does not accept.
+template <class IsKnown>
+OtherMembers otherMembers(const simdjson::dom::object& object, IsKnown isKnown) {
+  OtherMembers others;
+  for (auto [key, value] : object) {
+    if (!isKnown(key)) others.emplace_back(std::string(key), simdjson::minify(value));
+  }
+  return others;
+}
 
 // The members of `object` whose keys are not among `known`.
 OtherMembers otherMembers(const simdjson::dom::object& object,

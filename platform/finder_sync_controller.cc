@@ -7,6 +7,11 @@ std::optional<std::vector<Url>> FinderSyncController::selectedItemURLs() const {
   return selectedItems_;
 }
 
+std::vector<std::string> FinderSyncController::selectedItemContentTypes() const {
+  std::lock_guard lock(mutex_);
+  return contentTypes_;
+}
+
 std::optional<Url> FinderSyncController::targetedURL() const {
   std::lock_guard lock(mutex_);
   return targeted_;
@@ -29,9 +34,11 @@ void FinderSyncController::setDirectoryURLs(UrlSet urls) {
 }
 
 void FinderSyncController::setSelection(std::optional<std::vector<Url>> selectedItems,
-                                        std::optional<Url> targeted) {
+                                        std::optional<Url> targeted,
+                                        std::vector<std::string> contentTypes) {
   std::lock_guard lock(mutex_);
   selectedItems_ = std::move(selectedItems);
+  contentTypes_ = std::move(contentTypes);
   targeted_ = std::move(targeted);
 }
 

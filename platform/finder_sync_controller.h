@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/url.h"
@@ -28,6 +29,9 @@ class FinderSyncController final {
   // Extension side.
   // The selected items in host order; nullopt when the host reports none.
   std::optional<std::vector<Url>> selectedItemURLs() const;
+  // The content types the host knows of the selected items, in the same order; empty when it
+  // gave none, "" for an item whose type it does not know.
+  std::vector<std::string> selectedItemContentTypes() const;
   // The folder the current menu concerns; nullopt when none.
   std::optional<Url> targetedURL() const;
   // The set last given to setDirectoryURLs (empty before), as an immutable snapshot that later
@@ -37,13 +41,17 @@ class FinderSyncController final {
   void setDirectoryURLs(UrlSet urls);
 
   // Host side.
-  void setSelection(std::optional<std::vector<Url>> selectedItems, std::optional<Url> targeted);
+  // `contentTypes`: what the host knows of the selected items' types, in their order ("image/png";
+  // "" for unknown), or nothing.
+  void setSelection(std::optional<std::vector<Url>> selectedItems, std::optional<Url> targeted,
+                    std::vector<std::string> contentTypes = {});
   // Called after every setDirectoryURLs, on the caller's thread. One observer; replaces any.
   void setDirectoryObserver(std::function<void(const UrlSet&)> observer);
 
  private:
   mutable std::mutex mutex_;
   std::optional<std::vector<Url>> selectedItems_;
+  std::vector<std::string> contentTypes_;
   std::optional<Url> targeted_;
   std::shared_ptr<const UrlSet> directories_ = std::make_shared<const UrlSet>();
   std::shared_ptr<std::function<void(const UrlSet&)>> observer_;

@@ -5,6 +5,7 @@
 
 #include "platform/alert.h"
 #include "platform/bundle.h"
+#include "platform/content_types.h"
 #include "platform/defaults.h"
 #include "platform/desktop_notifications.h"
 #include "platform/extension_management.h"
@@ -36,6 +37,7 @@ struct Platform {
   AlertPresenter& alerts;
   OpenPanel& openPanel;
   DesktopNotifications& desktopNotifications;
+  ContentTypes& contentTypes;
   // What the core computes once for these services (the Application Scripts folder...); shared
   // by copies of this struct, released with the last of them.
   std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();

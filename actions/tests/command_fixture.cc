@@ -76,7 +76,8 @@ ActionModel CommandTest::appAction(std::string path, bool hidesOthers, bool enab
 
 ActionModel CommandTest::scriptAction(std::string name, std::string script, std::string shell,
                                       bool enabled) {
-  ActionModel action(ActionType::script, std::move(name), std::move(script), std::move(shell));
+  ActionModel action(
+      {.name = std::move(name), .script = std::move(script), .shell = std::move(shell)});
   action.isEnabled = enabled;
   return action;
 }

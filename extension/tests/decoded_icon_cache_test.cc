@@ -93,7 +93,7 @@ TEST_F(DecodedIconCacheTest, IconsOfTheRememberedListAreFoundByRecordUntilTheLis
   auto makeList = [](std::vector<int> icons) {
     std::vector<ActionModel> actions;
     for (int i : icons) {
-      ActionModel action(ActionType::script, "a", "", "/bin/sh");
+      ActionModel action({.name = "a", .script = "", .shell = "/bin/sh"});
       action.icon = bytes(i);
       actions.push_back(std::move(action));
     }

@@ -337,7 +337,8 @@ TEST_F(MenuTest, ReadsActionsAndCollapseOnlyWhereTheyMatter) {
   Platform platform{
       recording,          base.finder,    base.extensionManagement, base.mainBundle, base.images,
       base.notifications, base.log,       base.workspace,           base.userTasks,  base.files,
-      base.alerts,        base.openPanel, base.desktopNotifications};
+      base.alerts,        base.openPanel, base.desktopNotifications,
+      base.contentTypes};
   QuoxelSync sync(platform);
   struct Row {
     bool targets;

@@ -50,7 +50,7 @@ class SuiteWriter {
 };
 
 inline ActionModel scriptAction(std::string name, bool enabled = true) {
-  ActionModel action(ActionType::script, std::move(name), "echo \"$@\"", "/bin/sh");
+  ActionModel action({.name = std::move(name), .script = "echo \"$@\"", .shell = "/bin/sh"});
   action.isEnabled = enabled;
   return action;
 }

@@ -72,6 +72,9 @@ class CommandLine {
   static void option(CLI::App* command, const std::string& name, const std::string& kind,
                      const std::string& description, bool repeatable = false);
   static void flag(CLI::App* command, const std::string& name, const std::string& description);
+  // When an action shows, where its item goes and its tooltip; with the --clear-... flags for
+  // `edit`.
+  static void fitOptions(CLI::App* command, bool edit);
   struct Verb {
     const char* name;
     const char* description;
@@ -154,6 +157,29 @@ void CommandLine::flag(CLI::App* command, const std::string& name, const std::st
   command->add_flag("--" + name, description);
 }
 
+void CommandLine::fitOptions(CLI::App* command, bool edit) {
+  option(command, "mime", "TYPE",
+         "Show only when every item has this content type or a subtype of it (image/png, "
+         "image/*, inode/directory); !TYPE excludes it; repeat for more",
+         true);
+  option(command, "pattern", "GLOB",
+         "Show only when every item's name matches (*.jpg, IMG_*; case does not matter); !GLOB "
+         "excludes; repeat for more",
+         true);
+  option(command, "min", "N", "Show only for at least N items");
+  option(command, "max", "N", "Show only for at most N items");
+  option(command, "requires", "PROGRAM",
+         "Show only while PROGRAM (a name in PATH or an absolute path) exists; repeat for more",
+         true);
+  option(command, "submenu", "SUBMENU",
+         "Put the item in this submenu: titles separated by / (Images/Convert)");
+  option(command, "description", "TEXT", "The item's tooltip");
+  if (!edit) return;
+  flag(command, "clear-conditions", "Show it for any items again (before the options above)");
+  flag(command, "clear-submenu", "Put the item back in the menu itself");
+  flag(command, "clear-description", "Remove the tooltip");
+}
+
 void CommandLine::verbsOnOne(CLI::App* parent, std::initializer_list<Verb> verbs,
                              const std::string& exitStatus, const std::string& operandName,
                              const std::string& kind, const std::string& description) {
@@ -213,6 +239,7 @@ void CommandLine::addHostCommands() {
   option(addApp, "name", "N", "The item's title (default: the application's name)");
   flag(addApp, "hides-others", "Hide the other applications when it opens");
   option(addApp, "icon", "FILE", "The item's icon (an image file)");
+  fitOptions(addApp, false);
   flag(addApp, "force", kForceHelp);
   CLI::App* addScript =
       command(actions, "add-script", "Add an action that runs a shell script on the selection",
@@ -222,6 +249,7 @@ void CommandLine::addHostCommands() {
   option(addScript, "script", "TEXT", kScriptHelp);
   option(addScript, "script-file", "FILE", "Read the script from FILE");
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
+  fitOptions(addScript, false);
   flag(addScript, "force", kForceHelp);
   constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
   constexpr char kChangeStatus[] =
@@ -249,6 +277,7 @@ void CommandLine::addHostCommands() {
   option(edit, "script-file", "FILE", "Read the script from FILE");
   option(edit, "icon", "FILE", "The item's icon (an image file)");
   flag(edit, "no-icon", "Use the standard icon");
+  fitOptions(edit, true);
   flag(edit, "force", kForceHelp);
 
   CLI::App* defaults = command(&app_, "defaults", "Read and write stored settings by key", nullptr);
@@ -282,7 +311,8 @@ void CommandLine::addExtensionCommands() {
   option(menu, "select", "PATH", "A selected item (repeat for more)", true);
   option(menu, "target", "DIR", "The folder shown");
   flag(menu, "json", "Print the menu as JSON");
-  option(menu, "choose", "I[/J]", "Then choose item I (or item J of its submenu) and wait");
+  option(menu, "choose", "I[/J...]",
+         "Then choose item I (or item J of its submenu, and so on down) and wait");
 
   flag(command(&app_, "toolbar", "Show the toolbar button a file manager gets", toolbarCommand),
        "json", "Print it as JSON");

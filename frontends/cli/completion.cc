@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "model/shared_setting.h"
@@ -54,6 +55,12 @@ std::vector<Candidate> valuesOfKind(CliContext& context, const std::string& kind
         values.push_back({action.uuid(), action.name});
       }
     }
+  } else if (kind == "SUBMENU") {
+    std::set<std::string> submenus;
+    for (const ActionModel& action : SharedSettings::of(context.platform()).actions().value()) {
+      if (action.submenu) submenus.insert(*action.submenu);
+    }
+    for (const std::string& submenu : submenus) values.push_back({submenu, ""});
   } else if (kind == "FOLDER") {
     for (const FolderModel& folder : SharedSettings::of(context.platform()).folders().value()) {
       values.push_back({folder.folder.path(), folder.isEnabled ? "enabled" : "disabled"});

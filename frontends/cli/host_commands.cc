@@ -303,7 +303,56 @@ std::optional<std::string> takeScript(const ParsedArguments& args, int& outcome)
   return script;
 }
 
+// `text` as a count of items, or nullopt when it is no non-negative decimal number.
+std::optional<std::int64_t> itemCount(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoll(text);
+}
+
+// Sets what the options say of when the action shows (--clear-conditions first), its submenu
+// and its description. kExitSuccess, or the exit code after saying why not.
+int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
+  if (args.has("clear-submenu") && args.has("submenu")) {
+    return fail("actions edit takes one of --submenu, --clear-submenu", kExitUsage);
+  }
+  if (args.has("clear-description") && args.has("description")) {
+    return fail("actions edit takes one of --description, --clear-description", kExitUsage);
+  }
+  if (args.has("clear-conditions")) action.conditions.reset();
+  auto conditions = [&action]() -> ActionConditions& {
+    if (!action.conditions) action.conditions.emplace();
+    return *action.conditions;
+  };
+  const std::pair<const char*, std::vector<std::string> ActionConditions::*> lists[] = {
+      {"mime", &ActionConditions::mimeTypes},
+      {"pattern", &ActionConditions::patterns},
+      {"requires", &ActionConditions::requiredPrograms}};
+  for (const auto& [option, member] : lists) {
+    if (auto given = args.values.find(option); given != args.values.end()) {
+      conditions().*member = given->second;
+    }
+  }
+  const std::pair<const char*, std::optional<std::int64_t> ActionConditions::*> bounds[] = {
+      {"min", &ActionConditions::minItems}, {"max", &ActionConditions::maxItems}};
+  for (const auto& [option, member] : bounds) {
+    std::optional<std::string> text = args.value(option);
+    if (!text) continue;
+    std::optional<std::int64_t> count = itemCount(*text);
+    if (!count) return fail(std::string("--") + option + " takes a number of items", kExitUsage);
+    conditions().*member = *count;
+  }
+  if (args.has("clear-submenu")) action.submenu.reset();
+  if (auto submenu = args.value("submenu")) action.submenu = *submenu;
+  if (args.has("clear-description")) action.description.reset();
+  if (auto description = args.value("description")) action.description = *description;
+  return kExitSuccess;
+}
+
 int addAction(CliContext& context, ActionModel action) {
+  if (int fit = takeFitOptions(context.arguments(), action); fit != kExitSuccess) return fit;
   if (!takeIcon(context, action)) return kExitNo;
   if (int checked = checkAction(context.arguments(), action); checked != kExitSuccess) {
     return checked;
@@ -336,7 +385,7 @@ int addScriptAction(CliContext& context, const ParsedArguments& args) {
   std::optional<std::string> script = takeScript(args, outcome);
   if (!script) return outcome;
   const int added = addAction(
-      context, ActionModel(ActionType::script, args.positional.at(0), *script, *shell));
+      context, ActionModel({.name = args.positional.at(0), .script = *script, .shell = *shell}));
   // The first script action brings what every script action runs through.
   if (added == kExitSuccess) {
     if (std::optional<std::string> installed =
@@ -483,6 +532,7 @@ int actionsEditCommand(CliContext& context) {
   if (auto name = args.value("name")) edited.name = *name;
   if (auto shell = args.value("shell")) edited.shell = *shell;
   if (auto app = args.value("app")) edited.applicationPath = absolutePath(*app);
+  if (int fit = takeFitOptions(args, edited); fit != kExitSuccess) return fit;
   if (!takeIcon(context, edited)) return kExitNo;
   if (int checked = checkAction(args, edited); checked != kExitSuccess) return checked;
   return editActions(context, [&](std::vector<ActionModel>& actions) {

@@ -16,6 +16,9 @@
 namespace quoxel::cli {
 namespace {
 
+// Deeper than any menu a person would find their way through.
+constexpr std::size_t kMaxChoiceDepth = 16;
+
 const char* trueOrFalse(bool value) { return value ? "true" : "false"; }
 
 int answer(bool value) {
@@ -23,7 +26,7 @@ int answer(bool value) {
   return value ? kExitSuccess : kExitNo;
 }
 
-// "I" or "I/J": non-negative decimal indices.
+// "I", "I/J", "I/J/K"...: non-negative decimal indices, one per menu level.
 std::optional<std::vector<std::size_t>> parseChoice(const std::string& text) {
   std::vector<std::size_t> indices;
   std::size_t begin = 0;
@@ -38,7 +41,7 @@ std::optional<std::vector<std::size_t>> parseChoice(const std::string& text) {
     if (end == text.size()) break;
     begin = end + 1;
   }
-  if (indices.size() > 2) return std::nullopt;
+  if (indices.size() > kMaxChoiceDepth) return std::nullopt;
   return indices;
 }
 
@@ -54,7 +57,9 @@ void warnRunnerRefusal(CliContext& context) {
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
                    const std::string& choice) {
   std::optional<std::vector<std::size_t>> indices = parseChoice(choice);
-  if (!indices) return fail("--choose takes I or I/J (item indices from 0)", kExitUsage);
+  if (!indices)
+    return fail("--choose takes I, I/J, I/J/K... (item indices from 0, one per menu level)",
+                kExitUsage);
   const Menu* level = &menu;
   const MenuItem* item = nullptr;
   for (std::size_t index : *indices) {

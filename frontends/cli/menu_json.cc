@@ -27,7 +27,9 @@ void appendItems(const Menu& menu, int depth, std::string& out) {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.title + "  (" +
            commandOrNone(item.command);
     if (!item.keyEquivalent.empty()) out += ", key " + item.keyEquivalent;
-    out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")\n";
+    out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")";
+    if (!item.description.empty()) out += "  " + item.description;
+    out += "\n";
     if (item.submenu) {
       out += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + "submenu \"" +
              item.submenu->title() + "\"\n";
@@ -49,12 +51,14 @@ Json menuJSON(const Menu& menu) {
   Json items = Json::array();
   for (const MenuItem& item : menu.items()) {
     const std::string_view command = menuCommandName(item.command);
-    items.push_back(Json{{"title", item.title},
-                         {"command", command.empty() ? Json(nullptr) : Json(command)},
-                         {"keyEquivalent", item.keyEquivalent},
-                         {"tag", item.tag},
-                         {"image", imageJSON(item.image)},
-                         {"submenu", item.submenu ? menuJSON(*item.submenu) : Json(nullptr)}});
+    items.push_back(
+        Json{{"title", item.title},
+             {"command", command.empty() ? Json(nullptr) : Json(command)},
+             {"keyEquivalent", item.keyEquivalent},
+             {"description", item.description.empty() ? Json(nullptr) : Json(item.description)},
+             {"tag", item.tag},
+             {"image", imageJSON(item.image)},
+             {"submenu", item.submenu ? menuJSON(*item.submenu) : Json(nullptr)}});
   }
   return Json{{"title", menu.title()},
               {"showsStateColumn", menu.showsStateColumn()},

@@ -11,7 +11,8 @@
 namespace quoxel::cli {
 
 // The menu as JSON: {"title", "showsStateColumn", "items": [{"title", "command" (the command's
-// name or null), "keyEquivalent", "tag", "image", "submenu" (a menu or null)}]}.
+// name or null), "keyEquivalent", "description" (or null), "tag", "image", "submenu" (a menu or
+// null)}]}.
 nlohmann::ordered_json menuJSON(const Menu& menu);
 
 // Where an image came from: {"name": resource} for a named image, else {"file": path} for an

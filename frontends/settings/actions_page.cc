@@ -202,7 +202,7 @@ void ActionsPage::addApplication() {
 }
 
 void ActionsPage::addScript() {
-  ActionModel script(ActionType::script, "", "", "/bin/sh");
+  ActionModel script({.name = "", .script = "", .shell = "/bin/sh"});
   editAction(window_, script, /*isNew=*/true, [this](ActionModel action) {
     const std::string name = action.name;
     window_.report(window_.editor().addAction(action), format(_("“%s” added"), name));

@@ -148,8 +148,9 @@ bool HostSession::runUntil(const std::function<bool()>& done, std::chrono::milli
 }
 
 ActionModel markerAction(const std::string& name) {
-  return ActionModel(ActionType::script, name,
-                     "for target in $1; do echo ran > \"$target.ran\"; done", "/bin/sh");
+  return ActionModel({.name = name,
+                      .script = "for target in $1; do echo ran > \"$target.ran\"; done",
+                      .shell = "/bin/sh"});
 }
 
 ActionModel applicationAction(const std::string& path) { return ActionModel(path); }

@@ -142,7 +142,8 @@ class LinuxEndToEndTest : public ::testing::Test {
     Platform& p = linux_->platform();
     platform_ = std::make_unique<Platform>(Platform{
         p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images, p.notifications, log_,
-        p.workspace, p.userTasks, p.files, p.alerts, p.openPanel, p.desktopNotifications});
+        p.workspace, p.userTasks, p.files, p.alerts, p.openPanel, p.desktopNotifications,
+        p.contentTypes});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
     // The launch finds no session bus, and says so once, from the subscription's thread.
     for (int wait = 0; wait < 1000 && log_.lines().empty(); ++wait) {
@@ -276,8 +277,9 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   EXPECT_TRUE(QuoxelKit::checkRunnerScriptInstalled(*platform_));
 
   const fs::path marker = root_ / "marker.txt";
-  const ActionModel mark(ActionType::script, "Mark",
-                         "printf '%s' \"$1\" > '" + marker.string() + "'", "/bin/sh");
+  const ActionModel mark({.name = "Mark",
+                          .script = "printf '%s' \"$1\" > '" + marker.string() + "'",
+                          .shell = "/bin/sh"});
   storeActions({mark});
   std::vector<fs::path> items = {root_ / "w/a b.txt", root_ / "outside"};
   select(items);
@@ -333,7 +335,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   const fs::path runner =
       processHome() / "data/quoxel/Application Scripts/org.quoxel.Quoxel.QuoxelSync/runner.sh";
   fs::remove(runner);
-  const ActionModel quiet(ActionType::script, "Quiet", "exit 0", "/bin/sh");
+  const ActionModel quiet({.name = "Quiet", .script = "exit 0", .shell = "/bin/sh"});
   storeActions({quiet});
   select({});
   sync_->openScript(sync_->actionMenuItem(0, quiet));
@@ -353,7 +355,7 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
   startExtension();
   for (const std::string& name : {std::string("../escaped"), std::string("sub/../../escaped"),
                                   std::string("escaped\0x", 9)}) {
-    const ActionModel owned(ActionType::script, name, "echo owned", "/bin/sh");
+    const ActionModel owned({.name = name, .script = "echo owned", .shell = "/bin/sh"});
     storeActions({owned});
     select({});
     sync_->openScript(sync_->actionMenuItem(0, owned));
@@ -379,7 +381,7 @@ TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
   writeText(privateFolder / "x", plant, fs::perms(0755));
   for (const std::string& name : {std::string("../planted"), std::string("x\0y", 3)}) {
     fs::remove(marker);
-    const ActionModel refused(ActionType::script, name, "echo hi", "/bin/sh");
+    const ActionModel refused({.name = name, .script = "echo hi", .shell = "/bin/sh"});
     storeActions({refused});
     select({});
     sync_->openScript(sync_->actionMenuItem(0, refused));

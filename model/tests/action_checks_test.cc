@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "model/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
@@ -14,7 +15,8 @@ namespace quoxel {
 namespace {
 
 ActionModel script(std::string shell, std::string text, std::string name = "Sizes") {
-  return ActionModel(ActionType::script, std::move(name), std::move(text), std::move(shell));
+  return ActionModel(
+      {.name = std::move(name), .script = std::move(text), .shell = std::move(shell)});
 }
 
 ActionModel application(std::optional<std::string> path) {
@@ -83,6 +85,72 @@ TEST(ActionChecksTest, WhatCanNeverRunIsRefusedAndWhatCannotRunNowIsWarnedAbout)
 }
 
 // A shell that never finishes its check is stopped: the check ends without a verdict.
+TEST(ActionChecksTest, MalformedConditionsSubmenusAndDescriptionsAreRefused) {
+  struct Case {
+    const char* label;
+    std::function<void(ActionModel&)> change;
+    const char* refusal;  // part of the refusal, or nullptr when stored
+  };
+  // An action whose conditions `set` fills.
+  auto conditions = [](std::function<void(ActionConditions&)> set) {
+    return [set](ActionModel& action) { set(action.conditions.emplace()); };
+  };
+  const Case cases[] = {
+      {"every condition", conditions([](ActionConditions& c) {
+         c.mimeTypes = {"image/*", "!image/gif", "inode/directory"};
+         c.patterns = {"*.JPG", "!IMG_*"};
+         c.minItems = c.maxItems = 1;
+         c.requiredPrograms = {"convert", "/usr/bin/gm"};
+       }),
+       nullptr},
+      {"type without subtype", conditions([](ActionConditions& c) { c.mimeTypes = {"image"}; }),
+       "type/subtype"},
+      {"excluded type without subtype",
+       conditions([](ActionConditions& c) { c.mimeTypes = {"!image/"}; }), "type/subtype"},
+      {"type with a space", conditions([](ActionConditions& c) { c.mimeTypes = {"image/ png"}; }),
+       "type/subtype"},
+      {"empty pattern", conditions([](ActionConditions& c) { c.patterns = {"!"}; }),
+       "cannot be empty"},
+      {"negative count", conditions([](ActionConditions& c) { c.minItems = -1; }), "negative"},
+      {"least above most", conditions([](ActionConditions& c) {
+         c.minItems = 3;
+         c.maxItems = 2;
+       }),
+       "more than the most"},
+      {"relative program",
+       conditions([](ActionConditions& c) { c.requiredPrograms = {"bin/convert"}; }),
+       "not \"bin/convert\""},
+      {"empty program", conditions([](ActionConditions& c) { c.requiredPrograms = {""}; }),
+       "name in PATH"},
+      {"pattern not UTF-8", conditions([](ActionConditions& c) { c.patterns = {"caf\xe9"}; }),
+       "UTF-8"},
+      {"submenu path", [](ActionModel& a) { a.submenu = "Images/Convert"; }, nullptr},
+      {"empty submenu", [](ActionModel& a) { a.submenu = ""; }, "none of them empty"},
+      {"submenu with an empty title", [](ActionModel& a) { a.submenu = "Images//x"; },
+       "none of them empty"},
+      {"submenu ending in /", [](ActionModel& a) { a.submenu = "Images/"; }, "none of them empty"},
+      {"submenu too long",
+       [](ActionModel& a) { a.submenu = std::string(kMaxActionNameBytes + 1, 's'); },
+       "at most 1024"},
+      {"description not UTF-8", [](ActionModel& a) { a.description = "\xff"; }, "UTF-8"},
+      {"description too long",
+       [](ActionModel& a) { a.description = std::string(kMaxActionNameBytes + 1, 'd'); },
+       "at most 1024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ActionModel action = script("/bin/sh", "echo");
+    c.change(action);
+    Status refused = checkActionToStore(action);
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(refused.ok()) << refused.message();
+    } else {
+      ASSERT_FALSE(refused.ok());
+      EXPECT_NE(refused.message().find(c.refusal), std::string::npos) << refused.message();
+    }
+  }
+}
+
 TEST(ActionChecksTest, ASyntaxCheckThatDoesNotEndIsStopped) {
   TempFolder folder;
   const std::filesystem::path shell = folder.path() / "sh";

@@ -57,7 +57,7 @@ TEST(ActionIconTest, FirstApplicableRuleGivesTheImage) {
       memory.mainBundle().setImage("AppIcon", solidImage(16, 16, {0, 0, 255, 255}));
       memory.mainBundle().setImage("TerminalIcon", solidImage(16, 16, {0, 0, 0, 255}));
     }
-    ActionModel action(row.type, "name", "", "/bin/sh");
+    ActionModel action({.actionType = row.type, .name = "name", .script = "", .shell = "/bin/sh"});
     if (row.icon == Icon::kDecodable) action.icon = decodable;
     if (row.icon == Icon::kUndecodable) action.icon = bytesFromText("garbage");
     action.applicationPath = row.applicationPath;

@@ -12,7 +12,7 @@
 namespace quoxel {
 namespace {
 
-// A complete record whose members can be replaced or removed by key.
+// A complete record whose members can be replaced, removed or added by key.
 std::string actionJSON(const std::map<std::string, std::string>& changes = {}) {
   std::vector<std::pair<std::string, std::string>> members = {
       {"actionType", "1"},
@@ -31,6 +31,12 @@ std::string actionJSON(const std::map<std::string, std::string>& changes = {}) {
     if (change != changes.end() && change->second.empty()) continue;  // removed
     if (text.size() > 1) text += ",";
     text += "\"" + key + "\":" + (change != changes.end() ? change->second : value);
+  }
+  for (const auto& added : changes) {  // members the complete record lacks are added
+    const bool known = std::any_of(members.begin(), members.end(), [&added](const auto& member) {
+      return member.first == added.first;
+    });
+    if (!known) text += ",\"" + added.first + "\":" + added.second;
   }
   return text + "}";
 }
@@ -69,6 +75,21 @@ TEST(ActionModelTest, ReadsRecordsByTheStoredRules) {
       {"uuid a number", {{"uuid", "7"}}, false},
       {"shell missing", {{"shell", ""}}, false},
       {"script null", {{"script", "null"}}, false},
+      {"optional members null",
+       {{"conditions", "null"}, {"submenu", "null"}, {"description", "null"}},
+       true},
+      {"conditions complete",
+       {{"conditions", R"({"mimeTypes":["image/*","!image/gif"],"patterns":["*.jpg"],"minItems":1,)"
+                       R"("maxItems":2,"requires":["convert"]})"}},
+       true},
+      {"conditions empty", {{"conditions", "{}"}}, true},
+      {"conditions an array", {{"conditions", "[]"}}, false},
+      {"mimeTypes a string", {{"conditions", R"({"mimeTypes":"image/png"})"}}, false},
+      {"patterns holding a number", {{"conditions", R"({"patterns":["*.jpg",3]})"}}, false},
+      {"minItems a fraction", {{"conditions", R"({"minItems":1.5})"}}, false},
+      {"maxItems a string", {{"conditions", R"({"maxItems":"2"})"}}, false},
+      {"submenu a number", {{"submenu", "1"}}, false},
+      {"description a boolean", {{"description", "true"}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -100,6 +121,48 @@ TEST(ActionModelTest, ReadKeepsEveryField) {
   EXPECT_FALSE(action.isEnabled);
   EXPECT_TRUE(action.silent);
   EXPECT_TRUE(action.hidesOthers);
+}
+
+// A record of today, without the optional members, is written back byte for byte; so is one
+// with every optional member, unknown members inside "conditions" included.
+TEST(ActionModelTest, RecordsAreWrittenBackExactlyAsStored) {
+  const std::string records[] = {
+      R"([{"actionType":1,"uuid":"U","name":"Preview","applicationPath":"/usr/bin/eog",)"
+      R"("shell":"","script":"","isEnabled":true,"silent":false,"hidesOthers":false}])",
+      R"([{"actionType":0,"uuid":"U","name":"N","icon":"AAH/","shell":"/bin/sh","script":"x",)"
+      R"("isEnabled":false,"silent":true,"hidesOthers":true,"later":{"a":[1]}}])",
+      R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x","isEnabled":true,)"
+      R"("silent":false,"hidesOthers":false,"conditions":{"mimeTypes":["image/*","!image/gif"],)"
+      R"("patterns":["IMG_*"],"minItems":1,"maxItems":3,"requires":["convert"],"later":2},)"
+      R"("submenu":"Images/Convert","description":"To JPEG"}])",
+  };
+  for (const std::string& stored : records) {
+    std::optional<std::vector<ActionModel>> actions = decodeActionList(stored);
+    ASSERT_TRUE(actions) << stored;
+    EXPECT_EQ(encodeActionList(*actions), stored);
+  }
+}
+
+TEST(ActionModelTest, ReadsTheOptionalMembers) {
+  auto list = decodeActionList(
+      "[" +
+      actionJSON({{"conditions", R"({"patterns":["*.png","!x*"],"minItems":2,"requires":["gm"]})"},
+                  {"submenu", R"("Images/Convert")"},
+                  {"description", R"("Shrinks it")"}}) +
+      "]");
+  ASSERT_TRUE(list);
+  const ActionModel& action = list->at(0);
+  ASSERT_TRUE(action.conditions);
+  EXPECT_EQ(action.conditions->patterns, (std::vector<std::string>{"*.png", "!x*"}));
+  EXPECT_TRUE(action.conditions->mimeTypes.empty());
+  EXPECT_EQ(action.conditions->minItems, 2);
+  EXPECT_FALSE(action.conditions->maxItems);
+  EXPECT_EQ(action.conditions->requiredPrograms, std::vector<std::string>{"gm"});
+  EXPECT_EQ(action.submenu, "Images/Convert");
+  EXPECT_EQ(action.description, "Shrinks it");
+  EXPECT_EQ(submenuTitles(action.submenu), (std::vector<std::string>{"Images", "Convert"}));
+  EXPECT_EQ(submenuTitles("/a//b/"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(submenuTitles(std::nullopt).empty());
 }
 
 TEST(ActionModelTest, ActionTypeFromInteger) {
@@ -142,8 +205,8 @@ TEST(ActionModelTest, ApplicationConstructorDerivesTheName) {
 }
 
 TEST(ActionModelTest, ScriptConstructorTakesNameScriptShellAndFreshUuids) {
-  ActionModel a(ActionType::script, "Count", "wc -l", "/bin/bash");
-  ActionModel b(ActionType::script, "Count", "wc -l", "/bin/bash");
+  ActionModel a({.name = "Count", .script = "wc -l", .shell = "/bin/bash"});
+  ActionModel b({.name = "Count", .script = "wc -l", .shell = "/bin/bash"});
   EXPECT_EQ(a.name, "Count");
   EXPECT_EQ(a.script, "wc -l");
   EXPECT_EQ(a.shell, "/bin/bash");
@@ -162,7 +225,7 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
 }
 
 TEST(ActionModelTest, WritesMembersInFieldOrderAndLeavesOutAbsentFields) {
-  ActionModel action(ActionType::script, "Count", "wc -l", "/bin/bash");
+  ActionModel action({.name = "Count", .script = "wc -l", .shell = "/bin/bash"});
   nlohmann::ordered_json json = action.toJSON();
   EXPECT_EQ(keysOf(json), (std::vector<std::string>{"actionType", "uuid", "name", "shell", "script",
                                                     "isEnabled", "silent", "hidesOthers"}));

@@ -6,6 +6,7 @@
 #include "platform/linux/dbus_notification_center.h"
 #include "platform/linux/journal_log.h"
 #include "platform/linux/linux_bundle.h"
+#include "platform/linux/linux_content_types.h"
 #include "platform/linux/linux_extension_management.h"
 #include "platform/linux/linux_file_manager.h"
 #include "platform/linux/linux_image_service.h"
@@ -43,6 +44,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
         ownAlerts_(options.alerts == nullptr ? makeTerminalAlertPresenter() : nullptr),
         ownOpenPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
                                                    : nullptr),
+        contentTypes_(makeLinuxContentTypes()),
         platform_{*defaults_,
                   finder_,
                   *extensionManagement_,
@@ -55,7 +57,8 @@ class LinuxPlatformServices final : public LinuxPlatform {
                   *files_,
                   options.alerts != nullptr ? *options.alerts : *ownAlerts_,
                   options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_,
-                  *desktopNotifications_} {}
+                  *desktopNotifications_,
+                  *contentTypes_} {}
 
   ~LinuxPlatformServices() override {
     // Completions may still be on their way to services that are about to go.
@@ -79,6 +82,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
   std::unique_ptr<UserUnixTasks> userTasks_;
   std::unique_ptr<AlertPresenter> ownAlerts_;
   std::unique_ptr<OpenPanel> ownOpenPanel_;
+  std::unique_ptr<ContentTypes> contentTypes_;
   Platform platform_;
 };
 

@@ -36,26 +36,28 @@ Status checkExecutable(const std::string& path, const std::string& what) {
   return Status::Ok();
 }
 
-// The program `shell` names: the path itself when it has a slash, else the first executable
-// file of that name in PATH.
-Result<std::string> findShell(const std::string& shell) {
-  if (shell.empty()) return Status::Error("no shell is given");
-  if (shell.find('/') != std::string::npos) {
-    if (Status found = checkExecutable(shell, "the shell"); !found.ok()) return found;
-    return shell;
+}  // namespace
+
+Result<std::string> findProgram(const std::string& program, const std::string& what) {
+  if (program.empty()) return Status::Error("no " + what + " is given");
+  if (program.find('/') != std::string::npos) {
+    if (Status found = checkExecutable(program, "the " + what); !found.ok()) return found;
+    return program;
   }
   const char* variable = getenv("PATH");
   std::string_view folders = variable != nullptr ? variable : kDefaultPath;
   while (true) {
     const std::size_t colon = folders.find(':');
     std::string folder(folders.substr(0, colon));
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + shell;
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
     if (checkExecutable(candidate, "").ok()) return candidate;
     if (colon == std::string_view::npos) break;
     folders.remove_prefix(colon + 1);
   }
-  return Status::Error("the shell " + shell + " is not found in PATH");
+  return Status::Error("the " + what + " " + program + " is not found in PATH");
 }
+
+namespace {
 
 bool parsesOnly(const std::string& program) {
   const std::string_view name = std::string_view(program).substr(program.rfind('/') + 1);
@@ -111,13 +113,13 @@ class LinuxProgramChecks final : public ProgramChecks {
   }
 
   Status checkShell(const std::string& shell) override {
-    Result<std::string> program = findShell(shell);
+    Result<std::string> program = findProgram(shell, "shell");
     return program.ok() ? Status::Ok() : program.status();
   }
 
   std::optional<std::string> checkScriptSyntax(const std::string& shell,
                                                const std::string& script) override {
-    Result<std::string> program = findShell(shell);
+    Result<std::string> program = findProgram(shell, "shell");
     if (!program.ok() || !parsesOnly(program.value())) return std::nullopt;
     int input[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) return std::nullopt;

@@ -2,8 +2,10 @@
 #define QUOXEL_PLATFORM_LINUX_LINUX_PROGRAM_CHECKS_H_
 
 #include <memory>
+#include <string>
 
 #include "platform/program_checks.h"
+#include "platform/status.h"
 
 namespace quoxel {
 
@@ -12,6 +14,11 @@ namespace quoxel {
 // on its standard input, an environment without BASH_ENV and ENV, and a bound of two seconds
 // after which the shell is killed.
 std::unique_ptr<ProgramChecks> makeLinuxProgramChecks();
+
+// The program `program` names: the path itself when it has a slash, else the first executable
+// file of that name in PATH (or in /usr/local/bin:/usr/bin:/bin when PATH is unset). Errors name
+// it as `what` ("the shell /x: No such file or directory").
+Result<std::string> findProgram(const std::string& program, const std::string& what);
 
 }  // namespace quoxel
 

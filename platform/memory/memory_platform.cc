@@ -2,6 +2,7 @@
 
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_bundle.h"
+#include "platform/memory/memory_content_types.h"
 #include "platform/memory/memory_defaults.h"
 #include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_extension_management.h"
@@ -28,9 +29,10 @@ MemoryPlatform::MemoryPlatform()
       alerts_(std::make_unique<MemoryAlertPresenter>()),
       openPanel_(std::make_unique<MemoryOpenPanel>()),
       desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),
+      contentTypes_(std::make_unique<MemoryContentTypes>()),
       platform_{*defaults_,      finder_,     *extensionManagement_, *mainBundle_, *images_,
                 *notifications_, *log_,       *workspace_,           *userTasks_,  *files_,
-                *alerts_,        *openPanel_, *desktopNotifications_} {}
+                *alerts_,        *openPanel_, *desktopNotifications_, *contentTypes_} {}
 
 MemoryPlatform::~MemoryPlatform() {
   // Completions may still be on their way to services that are about to go.

@@ -19,6 +19,7 @@ class MemoryFileManager;
 class MemoryAlertPresenter;
 class MemoryOpenPanel;
 class MemoryDesktopNotifications;
+class MemoryContentTypes;
 
 // Every service in memory, for tests: each concrete service is reachable to script its answers
 // and to read what the core did (log lines, alerts shown, URLs opened, tasks started...).
@@ -44,6 +45,7 @@ class MemoryPlatform {
   MemoryAlertPresenter& alerts() { return *alerts_; }
   MemoryOpenPanel& openPanel() { return *openPanel_; }
   MemoryDesktopNotifications& desktopNotifications() { return *desktopNotifications_; }
+  MemoryContentTypes& contentTypes() { return *contentTypes_; }
 
  private:
   std::unique_ptr<MemoryDefaults> defaults_;
@@ -59,6 +61,7 @@ class MemoryPlatform {
   std::unique_ptr<MemoryAlertPresenter> alerts_;
   std::unique_ptr<MemoryOpenPanel> openPanel_;
   std::unique_ptr<MemoryDesktopNotifications> desktopNotifications_;
+  std::unique_ptr<MemoryContentTypes> contentTypes_;
   Platform platform_;
 };
 

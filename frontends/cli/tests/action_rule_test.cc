@@ -95,7 +95,8 @@ TEST(ActionRuleTest, TheCommandAndTheEditorGiveTheSameVerdicts) {
     // The editor, as the window hands it a record.
     ActionModel action =
         input.type == ActionType::script
-            ? ActionModel(ActionType::script, input.name, input.script, input.shellOrApplication)
+            ? ActionModel(
+                  {.name = input.name, .script = input.script, .shell = input.shellOrApplication})
             : ActionModel(input.shellOrApplication);
     action.name = input.name;
     const settings::EditResult edited = editor.addAction(action);

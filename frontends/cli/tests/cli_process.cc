@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "model/tests/temp_folder.h"
 
@@ -86,6 +88,15 @@ std::vector<ProcessResult> runQuoxelAtOnce(const std::vector<std::vector<std::st
   std::vector<ProcessResult> results;
   for (const Started& each : started) results.push_back(finish(each));
   return results;
+}
+
+std::optional<std::string> awaitFile(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(path)) return readFile(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
 }
 
 }  // namespace quoxel

@@ -1,6 +1,8 @@
 #ifndef QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_
 #define QUOXEL_FRONTENDS_CLI_TESTS_CLI_PROCESS_H_
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ ProcessResult runQuoxel(const std::vector<std::string>& args,
 std::vector<ProcessResult> runQuoxelAtOnce(const std::vector<std::vector<std::string>>& argsEach,
                                            const std::vector<std::string>& environment,
                                            const std::string& workingDirectory);
+
+// The contents of the file at `path` once it exists, or nullopt after 20 seconds without it.
+std::optional<std::string> awaitFile(const std::filesystem::path& path);
 
 }  // namespace quoxel
 

@@ -135,7 +135,8 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
   ok({"folders", "add", "Work"});
   const std::string uuid = lines(ok({"actions", "add-app", "/usr/bin/true"})).at(0);
   // Actions are offered by name, or by UUID where the name does not tell one from another.
-  ok({"actions", "add-script", "Sizes", "--shell", "sh", "--script", "du"});
+  ok({"actions", "add-script", "Sizes", "--shell", "sh", "--script", "du", "--submenu", "Disk"});
+  ok({"actions", "edit", uuid, "--submenu", "Disk/Use"});
   const std::string twin =
       lines(ok({"actions", "add-app", "/usr/bin/true", "--name", "Twin"})).at(0);
   const std::string other =
@@ -156,6 +157,10 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
       {{"actions", "add-app", "--ic"}, {"--icon"}},
       {{"actions", "add-app", "--icon", ""}, {"@files"}},
       {{"menu", "--kind", ""}, {"items", "background", "sidebar", "toolbar"}},
+      {{"actions", "edit", "Sizes", "--submenu", ""}, {"Disk", "Disk/Use"}},
+      {{"actions", "edit", "Sizes", "--clear-"},
+       {"--clear-conditions", "--clear-submenu", "--clear-description"}},
+      {{"actions", "add-script", "--requires", ""}, {"@commands"}},
       {{"--bun"}, {"--bundle"}},
       {{"runner", "check", "--"}, {"--help", "--verbose", "--bundle"}},
   };

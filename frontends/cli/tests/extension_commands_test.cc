@@ -125,11 +125,9 @@ class ExtensionCommandsTest : public ::testing::Test {
 
 json item(const std::string& title, const char* command, const std::string& key, int tag,
           json image) {
-  return json{{"title", title},
-              {"command", command ? json(command) : json(nullptr)},
-              {"keyEquivalent", key},
-              {"tag", tag},
-              {"image", std::move(image)},
+  return json{{"title", title},       {"command", command ? json(command) : json(nullptr)},
+              {"keyEquivalent", key}, {"description", nullptr},
+              {"tag", tag},           {"image", std::move(image)},
               {"submenu", nullptr}};
 }
 
@@ -221,6 +219,212 @@ TEST_F(ExtensionCommandsTest, ASilentBusHoldsUpNoCommand) {
   EXPECT_EQ(menu.exitCode, 0) << menu.err;
   EXPECT_FALSE(menu.out.empty());
   EXPECT_EQ(menu.err.find("FolderDidUpdate"), std::string::npos) << menu.err;
+}
+
+}  // namespace
+}  // namespace quoxel
+
+namespace quoxel {
+namespace {
+
+// Items in order: "Title:KEY" for an item with a key, "Title" for one without, a submenu as
+// "Title{...}".
+std::string shape(const json& menu) {
+  std::string out;
+  for (const json& item : menu["items"]) {
+    if (!out.empty()) out += " ";
+    out += item["title"].get<std::string>();
+    if (const std::string key = item["keyEquivalent"]; !key.empty()) out += ":" + key;
+    if (!item["submenu"].is_null()) out += "{" + shape(item["submenu"]) + "}";
+  }
+  return out;
+}
+
+class ActionFitTest : public ExtensionCommandsTest {
+ protected:
+  ActionFitTest() {
+    for (const char* file : {"a.png", "b.JPG", "c.gif", "notes.txt", "run.sh", "IMG_01.jpg"}) {
+      writeFile(folder_.path() / "Work" / file, "");
+    }
+    std::filesystem::create_directories(folder_.path() / "Work/sub");
+    std::filesystem::create_directories(folder_.path() / "Work/album.png");
+    ok({"folders", "add", work()});
+  }
+
+  void addScript(const std::string& name, std::vector<std::string> options) {
+    std::vector<std::string> args = {"actions", "add-script", name,  "--shell",
+                                     "/bin/sh", "--script",   "true"};
+    args.insert(args.end(), options.begin(), options.end());
+    ok(args);
+  }
+
+  // The menu's shape for `selection` (paths in Work); none: the background of Work.
+  std::string menuShape(const std::vector<std::string>& selection, const char* kind = "items") {
+    std::vector<std::string> args = {"menu", "--json", "--kind", kind};
+    for (const std::string& item : selection) {
+      args.insert(args.end(), {"--select", work() + "/" + item});
+    }
+    if (selection.empty()) args.insert(args.end(), {"--target", work()});
+    return shape(json::parse(ok(args)));
+  }
+};
+
+TEST_F(ActionFitTest, EachConditionDecidesWhetherTheActionShows) {
+  using Items = std::vector<std::string>;
+  struct Case {
+    const char* label;
+    std::vector<std::string> options;
+    Items selection;  // none: the menu of the folder's background
+    bool shows;
+    const char* kind = "items";
+  };
+  const Case cases[] = {
+      {"type of a file", {"--mime", "image/*"}, {"a.png"}, true},
+      {"type of another file", {"--mime", "image/*"}, {"notes.txt"}, false},
+      {"every item must fit", {"--mime", "image/*"}, {"a.png", "notes.txt"}, false},
+      {"each of the types given",
+       {"--mime", "image/png", "--mime", "text/plain"},
+       {"a.png", "notes.txt"},
+       true},
+      {"a subtype (a shell script is text)", {"--mime", "text/plain"}, {"run.sh"}, true},
+      {"a type from a name in upper case", {"--mime", "image/jpeg"}, {"b.JPG"}, true},
+      {"excluded type", {"--mime", "image/*", "--mime", "!image/gif"}, {"c.gif"}, false},
+      {"beside the excluded type", {"--mime", "image/*", "--mime", "!image/gif"}, {"a.png"}, true},
+      {"only an exclusion", {"--mime", "!image/*"}, {"notes.txt"}, true},
+      {"a folder", {"--mime", "inode/directory"}, {"sub"}, true},
+      {"a file is no folder", {"--mime", "inode/directory"}, {"a.png"}, false},
+      {"a folder named like an image", {"--mime", "image/*"}, {"album.png"}, false},
+      {"the background is its folder", {"--mime", "inode/directory"}, {}, true},
+      {"the background is no image", {"--mime", "image/*"}, {}, false},
+      {"a missing item by its name", {"--mime", "image/png"}, {"gone.png"}, true},
+      {"the toolbar's targets", {"--mime", "image/*"}, {"notes.txt"}, false, "toolbar"},
+      {"pattern without regard to case", {"--pattern", "*.jpg"}, {"b.JPG"}, true},
+      {"pattern on another name", {"--pattern", "*.jpg"}, {"a.png"}, false},
+      {"either pattern", {"--pattern", "*.jpg", "--pattern", "*.png"}, {"a.png", "b.JPG"}, true},
+      {"excluded pattern", {"--pattern", "!*.TXT"}, {"notes.txt"}, false},
+      {"beside the excluded pattern", {"--pattern", "!*.txt"}, {"a.png"}, true},
+      {"pattern and exclusion",
+       {"--pattern", "img_*", "--pattern", "!*.png"},
+       {"IMG_01.jpg"},
+       true},
+      {"pattern on the background's folder", {"--pattern", "Work"}, {}, true},
+      {"too few", {"--min", "2"}, {"a.png"}, false},
+      {"enough", {"--min", "2"}, {"a.png", "b.JPG"}, true},
+      {"too many", {"--max", "1"}, {"a.png", "b.JPG"}, false},
+      {"exactly one", {"--min", "1", "--max", "1"}, {"a.png"}, true},
+      {"a program in PATH", {"--requires", "sh"}, {"a.png"}, true},
+      {"a program not in PATH", {"--requires", "quoxel-no-such-program"}, {"a.png"}, false},
+      {"a program by its path", {"--requires", "/bin/sh"}, {"a.png"}, true},
+      {"a missing path", {"--requires", "/nonexistent/sh"}, {"a.png"}, false},
+      {"every program",
+       {"--requires", "sh", "--requires", "quoxel-no-such-program"},
+       {"a.png"},
+       false},
+      {"all conditions at once",
+       {"--mime", "image/*", "--pattern", "*.png", "--max", "1", "--requires", "sh"},
+       {"a.png"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ok({"defaults", "delete", "actions"});
+    addScript("Fit", c.options);
+    EXPECT_EQ(menuShape(c.selection, c.kind), c.shows ? "Fit:1 Quoxel" : "Quoxel");
+  }
+}
+
+// Keys and tags stay those of the enabled actions when some are left out; a submenu stands
+// where its first shown item would, collapsed or not; choosing goes down the submenus.
+TEST_F(ActionFitTest, HiddenActionsKeepTheirKeysAndSubmenusGatherTheirItems) {
+  const std::filesystem::path recorder = folder_.path() / "record";
+  const std::string opened = (folder_.path() / "opened").string();
+  writeFile(recorder, "#!/bin/sh\nprintf '%s' \"$*\" > '" + opened + ".part' && mv '" + opened +
+                          ".part' '" + opened + "'\n");
+  std::filesystem::permissions(recorder, std::filesystem::perms(0755));
+  addScript("Plain", {});
+  addScript("Images only", {"--mime", "image/*"});
+  addScript("Hidden", {"--mime", "image/*", "--submenu", "Tools"});
+  addScript("Zip", {"--submenu", "Tools"});
+  ok({"actions", "add-app", recorder.string(), "--name", "Open", "--submenu", "Tools/More",
+      "--description", "Opens it"});
+  addScript("Texts", {"--submenu", "Tools", "--pattern", "*.txt"});
+  ok({"actions", "add-script", "Off", "--shell", "/bin/sh", "--script", "true"});
+  ok({"actions", "disable", "Off"});
+  addScript("Last", {"--mime", "image/*"});
+
+  EXPECT_EQ(menuShape({"notes.txt"}), "Plain:1 Tools{Zip:4 More{Open:5} Texts:6} Quoxel");
+  EXPECT_EQ(menuShape({"a.png"}),
+            "Plain:1 Images only:2 Tools{Hidden:3 Zip:4 More{Open:5}} Last:7 Quoxel");
+  // The folder of the background is the target: no image, no text.
+  EXPECT_EQ(menuShape({}, "background"), "Plain:1 Tools{Zip:4 More{Open:5}} Quoxel");
+
+  const json menu = json::parse(ok({"menu", "--json", "--select", work() + "/notes.txt"}));
+  const json& open = menu["items"][1]["submenu"]["items"][1]["submenu"]["items"][0];
+  EXPECT_EQ(open["title"], "Open");
+  EXPECT_EQ(open["tag"], 4);
+  EXPECT_EQ(open["description"], "Opens it");
+  EXPECT_EQ(menu["items"][1]["command"], nullptr);
+  ok({"menu", "--select", work() + "/notes.txt", "--choose", "1/1/0"});
+  EXPECT_EQ(awaitFile(opened), work() + "/notes.txt");
+  EXPECT_EQ(quoxel({"menu", "--select", work() + "/notes.txt", "--choose", "1/1/1"}).exitCode, 1);
+
+  ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
+  EXPECT_EQ(menuShape({"notes.txt"}), "Quoxel{Plain:1 Tools{Zip:4 More{Open:5} Texts:6} ...}");
+  std::filesystem::remove(opened);
+  ok({"menu", "--select", work() + "/notes.txt", "--choose", "0/1/1/0"});
+  EXPECT_EQ(awaitFile(opened), work() + "/notes.txt");
+  // The toolbar's menu is not collapsed, and holds the same submenus.
+  EXPECT_EQ(menuShape({"notes.txt"}, "toolbar"),
+            "Plain:1 Tools{Zip:4 More{Open:5} Texts:6} Quoxel");
+}
+
+TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
+  addScript("Fit", {"--mime", "image/*", "--mime", "!image/gif", "--pattern", "*.png", "--min", "1",
+                    "--max", "3", "--requires", "sh", "--submenu", "Images/Convert",
+                    "--description", "To JPEG"});
+  auto stored = [this] { return json::parse(ok({"actions", "list", "--json"}))[0]; };
+  json fit = stored();
+  EXPECT_EQ(fit["conditions"], json::parse(R"({"mimeTypes":["image/*","!image/gif"],)"
+                                           R"("patterns":["*.png"],"minItems":1,"maxItems":3,)"
+                                           R"("requires":["sh"]})"));
+  EXPECT_EQ(fit["submenu"], "Images/Convert");
+  EXPECT_EQ(fit["description"], "To JPEG");
+
+  // An edit changes what it names and keeps the rest; --clear-conditions goes first.
+  ok({"actions", "edit", "Fit", "--pattern", "*.jpg", "--clear-description"});
+  fit = stored();
+  EXPECT_EQ(fit["conditions"]["patterns"], json::array({"*.jpg"}));
+  EXPECT_EQ(fit["conditions"]["maxItems"], 3);
+  EXPECT_FALSE(fit.contains("description"));
+  ok({"actions", "edit", "Fit", "--clear-conditions", "--max", "2", "--clear-submenu"});
+  fit = stored();
+  EXPECT_EQ(fit["conditions"], json::parse(R"({"maxItems":2})"));
+  EXPECT_FALSE(fit.contains("submenu"));
+  ok({"actions", "edit", "Fit", "--clear-conditions"});
+  EXPECT_EQ(stored().size(), 8u) << "the record is again one of the first version";
+
+  struct Refused {
+    std::vector<std::string> options;
+    const char* says;
+  };
+  const Refused refusals[] = {
+      {{"--min", "-1"}, "--min takes a number of items"},
+      {{"--max", "two"}, "--max takes a number of items"},
+      {{"--min", "3", "--max", "2"}, "more than the most"},
+      {{"--mime", "image"}, "type/subtype"},
+      {{"--pattern", ""}, "cannot be empty"},
+      {{"--requires", "bin/convert"}, "name in PATH"},
+      {{"--submenu", "Images//Convert"}, "none of them empty"},
+      {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
+  };
+  for (const Refused& refused : refusals) {
+    std::vector<std::string> args = {"actions", "edit", "Fit"};
+    args.insert(args.end(), refused.options.begin(), refused.options.end());
+    ProcessResult result = quoxel(args);
+    EXPECT_EQ(result.exitCode, 2) << refused.says;
+    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(stored().size(), 8u) << "nothing refused was stored";
 }
 
 }  // namespace

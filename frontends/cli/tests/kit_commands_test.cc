@@ -38,15 +38,6 @@ std::string recorder(const fs::path& out) {
          ".part' '" + out.string() + "'\n";
 }
 
-std::optional<std::string> awaitFile(const fs::path& path) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(path)) return readFile(path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
-}
-
 class KitCommandsTest : public ::testing::Test {
  protected:
   KitCommandsTest() {

@@ -24,7 +24,7 @@ class RunnerCommandsTest : public ::testing::Test {
     ActionModel off("/opt/Off.app");
     off.isEnabled = false;
     store("actions", encodeActionList({ActionModel("/opt/Viewer.app"), off,
-                                       ActionModel(ActionType::script, "S", "true", "/bin/sh")}));
+                                       ActionModel({.name = "S", .script = "true", .shell = "/bin/sh"})}));
     store("folders", encodeFolderList({FolderModel(Url::fileURLWithPath("/w/"), true),
                                        FolderModel(Url::fileURLWithPath("/off/"), false),
                                        FolderModel(Url::fileURLWithPath("/linked/"), true)}));

@@ -35,7 +35,7 @@ std::vector<std::string> namesOf(const std::vector<ActionModel>& actions) {
 }
 
 ActionModel script(const std::string& name) {
-  return ActionModel(ActionType::script, name, "echo " + name, "/bin/sh");
+  return ActionModel({.name = name, .script = "echo " + name, .shell = "/bin/sh"});
 }
 
 class SettingsEditorTest : public ::testing::Test {
@@ -347,7 +347,7 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
   Platform& m = memory.platform();
   Platform platform{*files,          m.finder,    m.extensionManagement, m.mainBundle, m.images,
                     m.notifications, m.log,       m.workspace,           m.userTasks,  m.files,
-                    m.alerts,        m.openPanel, m.desktopNotifications};
+                    m.alerts,        m.openPanel, m.desktopNotifications, m.contentTypes};
   memory.files().addDirectory("/w/a");
   const std::filesystem::path file =
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");

@@ -24,14 +24,15 @@ class MenuPreviewTest : public ::testing::Test {
     ASSERT_TRUE(
         suite->setObject("folders", bytesFromText(R"([{"folder":"file:///w/","isEnabled":true}])"))
             .ok());
-    ActionModel off(ActionType::script, "Off", "true", "/bin/sh");
+    ActionModel off({.name = "Off", .script = "true", .shell = "/bin/sh"});
     off.isEnabled = false;
-    ASSERT_TRUE(suite
-                    ->setObject("actions",
-                                bytesFromText(encodeActionList(
-                                    {ActionModel("/usr/bin/Viewer.app"), off,
-                                     ActionModel(ActionType::script, "Count", "wc", "/bin/sh")})))
-                    .ok());
+    ASSERT_TRUE(
+        suite
+            ->setObject("actions",
+                        bytesFromText(encodeActionList(
+                            {ActionModel("/usr/bin/Viewer.app"), off,
+                             ActionModel({.name = "Count", .script = "wc", .shell = "/bin/sh"})})))
+            .ok());
   }
   MemoryPlatform memory_;
 };

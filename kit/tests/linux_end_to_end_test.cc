@@ -316,7 +316,7 @@ TEST_F(LinuxEndToEndTest, AFailingScriptsStatusAndErrorsReachTheUser) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const ActionModel fail(ActionType::script, "Fail", c.script, "/bin/sh");
+    const ActionModel fail({.name = "Fail", .script = c.script, .shell = "/bin/sh"});
     storeActions({fail});
     select({});
     const std::size_t before = alerts_.alerts().size();

@@ -17,19 +17,19 @@ TEST(FirstScriptActionTest, InstallsAMissingRunnerAndSaysSo) {
   const std::string runner = QuoxelKit::runnerURL(memory.platform())->path();
 
   // An application action needs no runner.
-  ActionModel application(ActionType::application, "True", "", "");
-  application.applicationPath = "/usr/bin/true";
+  ActionModel application("/usr/bin/true");
+  application.name = "True";
   EditResult app = editor.addAction(application);
   ASSERT_TRUE(app.saved) << app.message;
   EXPECT_FALSE(memory.files().fileExistsAtPath(runner));
 
-  EditResult first = editor.addAction(ActionModel(ActionType::script, "A", "true", "/bin/sh"));
+  EditResult first = editor.addAction(ActionModel({.name = "A", .script = "true", .shell = "/bin/sh"}));
   ASSERT_TRUE(first.saved) << first.message;
   EXPECT_EQ(first.message,
             "Installed the runner script that script actions run through: " + runner);
   EXPECT_EQ(memory.files().contentsAtPath(runner), bytesFromText(QuoxelKit::runnerScript));
 
-  EditResult second = editor.addAction(ActionModel(ActionType::script, "B", "true", "/bin/sh"));
+  EditResult second = editor.addAction(ActionModel({.name = "B", .script = "true", .shell = "/bin/sh"}));
   ASSERT_TRUE(second.saved);
   EXPECT_EQ(second.message, "");
 }

@@ -275,7 +275,8 @@ void CommandLine::addHostCommands() {
 void CommandLine::addExtensionCommands() {
   CLI::App* menu = command(
       &app_, "menu", "Show the menu a file manager gets for a selection or folder", menuCommand,
-      "Exit status: 0 shown (and chosen), 1 no such item to choose, 2 bad usage.");
+      "Exit status: 0 shown (and chosen), 1 no such item to choose or the chosen command failed "
+      "(the runner turned it down included), 2 bad usage.");
   option(menu, "kind", "items|background|sidebar|toolbar",
          "The context menu of items (default), of a folder's background, the sidebar's or the "
          "toolbar button's (or 0, 1, 2, 3)");

@@ -292,6 +292,36 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
       << failed.err;
 }
 
+TEST_F(KitCommandsTest, ChooseFailsWhenTheRunnerRefusesOrFails) {
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  const fs::path gone = home() / "gone-app";
+  writeFile(gone, "#!/bin/sh\n");
+  fs::permissions(gone, fs::perms(0755));
+  ASSERT_EQ(run({"actions", "add-app", gone.string()}).exitCode, 0);
+  fs::remove(gone);
+  // A stand-in runner that turns every request down, as the runner does a bad one.
+  const fs::path host = makeHost(/*runnerWithProgram=*/true);
+  writeFile(host / "Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner",
+            "#!/bin/sh\necho 'turned down' >&2\nexit 2\n");
+  const struct {
+    std::vector<std::string> bundle;
+    const char* says;
+  } cases[] = {
+      {{}, "could not open the items with"},
+      {{"--bundle", host.string()}, "turned down"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.bundle;
+    args.insert(args.end(), {"menu", "--select", "Work", "--choose", "0"});
+    ProcessResult chosen = run(args);
+    EXPECT_EQ(chosen.exitCode, 1) << chosen.err;
+    const std::size_t runnerSays = chosen.err.find(c.says);
+    EXPECT_NE(runnerSays, std::string::npos) << chosen.err;
+    EXPECT_NE(chosen.err.find("quoxel: the chosen command failed: ", runnerSays), std::string::npos)
+        << chosen.err;
+  }
+}
+
 TEST_F(KitCommandsTest, TenThousandSelectedItemsOpenWithTheApplication) {
   // Far beyond what one argument holds: the request travels in a private file.
   const fs::path app = home() / "count-arguments";

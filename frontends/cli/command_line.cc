@@ -283,7 +283,9 @@ void CommandLine::addExtensionCommands() {
   option(menu, "select", "PATH", "A selected item (repeat for more)", true);
   option(menu, "target", "DIR", "The folder shown");
   flag(menu, "json", "Print the menu as JSON");
-  option(menu, "choose", "I[/J]", "Then choose item I (or item J of its submenu) and wait");
+  option(menu, "choose", "I[/J]",
+         "Then choose item I (or item J of its submenu), counting from 0 as the listing's [I] "
+         "and [I/J] show, and wait");
 
   flag(command(&app_, "toolbar", "Show the toolbar button a file manager gets", toolbarCommand),
        "json", "Print it as JSON");

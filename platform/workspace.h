@@ -61,6 +61,12 @@ class Workspace {
 
   // Blocks until every completion of a call made before has returned.
   virtual void waitForPendingCompletions() = 0;
+
+  // Blocks until each program that an openURLs call made before started from `applicationURL`
+  // has ended (those whose completion has not run yet are not waited for). nullopt when each
+  // exited with status 0 or cannot be waited for (started through a desktop entry), else what went
+  // wrong with the first that failed: "QuoxelRunner exited with status 2".
+  virtual std::optional<std::string> waitForProgramsStartedFrom(const Url& applicationURL) = 0;
 };
 
 }  // namespace quoxel

@@ -304,7 +304,8 @@ void CommandLine::addHostCommands() {
 void CommandLine::addExtensionCommands() {
   CLI::App* menu = command(
       &app_, "menu", "Show the menu a file manager gets for a selection or folder", menuCommand,
-      "Exit status: 0 shown (and chosen), 1 no such item to choose, 2 bad usage.");
+      "Exit status: 0 shown (and chosen), 1 no such item to choose or the chosen command failed "
+      "(the runner turned it down included), 2 bad usage.");
   option(menu, "kind", "items|background|sidebar|toolbar",
          "The context menu of items (default), of a folder's background, the sidebar's or the "
          "toolbar button's (or 0, 1, 2, 3)");
@@ -312,7 +313,8 @@ void CommandLine::addExtensionCommands() {
   option(menu, "target", "DIR", "The folder shown");
   flag(menu, "json", "Print the menu as JSON");
   option(menu, "choose", "I[/J...]",
-         "Then choose item I (or item J of its submenu, and so on down) and wait");
+         "Then choose item I (or item J of its submenu, and so on down), counting from 0 as the "
+         "listing's [I] and [I/J] show, and wait");
 
   flag(command(&app_, "toolbar", "Show the toolbar button a file manager gets", toolbarCommand),
        "json", "Print it as JSON");

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/cli/commands.h"
+#include "kit/quoxel_kit.h"
 #include "model/action_checks.h"
 #include "model/action_icon.h"
-#include "kit/quoxel_kit.h"
 #include "model/folder_to_watch.h"
 #include "model/json_fields.h"
 #include "model/json_list_store.h"
@@ -408,7 +408,8 @@ std::optional<std::size_t> listPosition(const std::string& text, std::size_t cou
 }
 
 // The position of the action `name` names: its UUID, a name no other action has, or its
-// position in the list counting from 1, tried in that order. nullopt after saying why not.
+// position in the list counting from 1. A name that is also the position of another action names
+// neither. nullopt after saying why not.
 std::optional<std::size_t> findAction(const std::vector<ActionModel>& actions,
                                       const std::string& name) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -418,18 +419,36 @@ std::optional<std::size_t> findAction(const std::vector<ActionModel>& actions,
   for (std::size_t i = 0; i < actions.size(); ++i) {
     if (actions[i].name == name) named.push_back(i);
   }
-  if (named.size() == 1) return named.front();
+  const std::optional<std::size_t> position = listPosition(name, actions.size());
   if (named.size() > 1) {
     fail(std::to_string(named.size()) + " actions are named " + name +
              "; give the UUID or the position of one (quoxel actions list)",
          kExitNo);
     return std::nullopt;
   }
-  if (std::optional<std::size_t> position = listPosition(name, actions.size())) {
-    return *position - 1;
+  if (named.size() == 1 && position && *position - 1 != named.front()) {
+    fail(name +
+             " is the name of one action and the position of another; give the UUID of the "
+             "one you mean (quoxel actions list)",
+         kExitNo);
+    return std::nullopt;
   }
+  if (named.size() == 1) return named.front();
+  if (position) return *position - 1;
   fail("no action has the UUID, name or position " + name + " (quoxel actions list)", kExitNo);
   return std::nullopt;
+}
+
+// Refuses (after saying why) to give the action at `at` a name another action has: neither
+// could be named by it afterwards.
+int refuseTakenName(const std::vector<ActionModel>& actions, std::size_t at,
+                    const std::string& name) {
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (i != at && actions[i].name == name) {
+      return fail("another action is named " + name + "; choose another name", kExitNo);
+    }
+  }
+  return kExitSuccess;
 }
 
 // Applies `change` to the action the first operand names; `change` returns an exit code, and
@@ -483,6 +502,7 @@ int actionsRenameCommand(CliContext& context) {
     if (Status refused = checkActionToStore(renamed); !refused.ok()) {
       return fail(refused.message(), kExitUsage);
     }
+    if (int taken = refuseTakenName(actions, i, renamed.name); taken != kExitSuccess) return taken;
     actions[i] = std::move(renamed);
     return kExitSuccess;
   });
@@ -536,9 +556,14 @@ int actionsEditCommand(CliContext& context) {
   if (!takeIcon(context, edited)) return kExitNo;
   if (int checked = checkAction(args, edited); checked != kExitSuccess) return checked;
   return editActions(context, [&](std::vector<ActionModel>& actions) {
-    for (ActionModel& action : actions) {
-      if (action.uuid() != edited.uuid()) continue;
-      action = edited;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i].uuid() != edited.uuid()) continue;
+      if (args.has("name")) {
+        if (int taken = refuseTakenName(actions, i, edited.name); taken != kExitSuccess) {
+          return taken;
+        }
+      }
+      actions[i] = edited;
       return kExitSuccess;
     }
     return fail("the action is no longer in the list (changed elsewhere)", kExitNo);

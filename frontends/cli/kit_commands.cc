@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actions/perform_menu_command.h"
+#include "actions/runner_bridge.h"
 #include "frontends/cli/commands.h"
 #include "kit/quoxel_kit.h"
 
@@ -75,10 +76,15 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
     std::lock_guard lock(mutex);
     failure = std::move(outcome);
   });
-  // Outcomes arrive on worker threads; the process must not end before they have.
-  context.platform().workspace.waitForPendingCompletions();
-  context.platform().userTasks.waitForPendingCompletions();
+  // Outcomes arrive on worker threads; the process must not end before they have. The runner
+  // answers only with its exit status, which a file manager does not wait for; we do.
+  Platform& platform = context.platform();
+  platform.workspace.waitForPendingCompletions();
+  platform.userTasks.waitForPendingCompletions();
+  std::optional<std::string> runnerFailure =
+      platform.workspace.waitForProgramsStartedFrom(runnerAppURL(platform.mainBundle));
   std::lock_guard lock(mutex);
+  if (!failure) failure = std::move(runnerFailure);
   return failure ? fail("the chosen command failed: " + *failure, kExitNo) : kExitSuccess;
 }
 

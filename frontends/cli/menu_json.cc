@@ -1,5 +1,6 @@
 #include "frontends/cli/menu_json.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace quoxel::cli {
@@ -22,9 +23,16 @@ std::string commandOrNone(MenuCommand command) {
   return name.empty() ? "no command" : std::string(name);
 }
 
-void appendItems(const Menu& menu, int depth, std::string& out) {
-  for (const MenuItem& item : menu.items()) {
-    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + item.title + "  (" +
+// `parent` is what `menu --choose` takes for the item that holds `menu` ("" for the menu
+// itself); each item shows what it takes for the item, "I" or "I/J", where it can be chosen.
+void appendItems(const Menu& menu, int depth, const std::string& parent, std::string& out) {
+  for (std::size_t i = 0; i < menu.items().size(); ++i) {
+    const MenuItem& item = menu.items()[i];
+    const std::string choice =
+        parent.empty() ? std::to_string(i) : parent + "/" + std::to_string(i);
+    const bool choosable = std::count(choice.begin(), choice.end(), '/') <= 1;
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+           (choosable ? "[" + choice + "] " : "") + item.title + "  (" +
            commandOrNone(item.command);
     if (!item.keyEquivalent.empty()) out += ", key " + item.keyEquivalent;
     out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")";
@@ -33,7 +41,7 @@ void appendItems(const Menu& menu, int depth, std::string& out) {
     if (item.submenu) {
       out += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + "submenu \"" +
              item.submenu->title() + "\"\n";
-      appendItems(*item.submenu, depth + 2, out);
+      appendItems(*item.submenu, depth + 2, choice, out);
     }
   }
 }
@@ -67,7 +75,7 @@ Json menuJSON(const Menu& menu) {
 
 std::string menuText(const Menu& menu) {
   std::string out = menu.title() + (menu.showsStateColumn() ? "" : "  (no state column)") + "\n";
-  appendItems(menu, 1, out);
+  appendItems(menu, 1, "", out);
   return out;
 }
 

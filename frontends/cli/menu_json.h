@@ -19,7 +19,8 @@ nlohmann::ordered_json menuJSON(const Menu& menu);
 // image read from a file, else {"width", "height"} in points for decoded bytes; null for none.
 nlohmann::ordered_json imageJSON(const std::optional<Image>& image);
 
-// The menu as an indented tree, one item per line, for people.
+// The menu as an indented tree, one item per line, for people; each item that `menu --choose`
+// can reach begins with what it takes for it, "[I]" or "[I/J]" (counting from 0).
 std::string menuText(const Menu& menu);
 
 }  // namespace quoxel::cli

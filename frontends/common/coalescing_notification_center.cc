@@ -1,6 +1,7 @@
 #include "frontends/common/coalescing_notification_center.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -8,10 +9,13 @@
 namespace quoxel {
 namespace {
 
-// Runs a handler on a thread of its own whenever it is owed a call, once per burst.
+// Runs a handler on a thread of its own whenever it is owed a call, once per burst, and tells
+// the link handler of link changes on that same thread, in order: a subscriber that acts on both
+// (the extension reloads its folders on either) never runs two at once.
 class Coalescer {
  public:
-  explicit Coalescer(std::function<void()> handler) : handler_(std::move(handler)) {}
+  Coalescer(std::function<void()> handler, LinkHandler linkChanged)
+      : handler_(std::move(handler)), linkChanged_(std::move(linkChanged)) {}
 
   // Owes the handler a call; returns at once, whatever the handler is doing.
   void request() {
@@ -20,15 +24,26 @@ class Coalescer {
     changed_.notify_one();
   }
 
-  // Calls the handler once per request made before the call began, until stopped.
+  // Owes the link handler word of `link`. Links change rarely (the center retries with growing
+  // pauses), so each change is kept.
+  void linkChanged(const Status& link) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    links_.push_back(link);
+    changed_.notify_one();
+  }
+
+  // Calls the handler once per request made before the call began, and the link handler once
+  // per change, until stopped.
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return owed_ || stopped_; });
+      changed_.wait(lock, [this] { return owed_ || !links_.empty() || stopped_; });
       if (stopped_) return;
-      owed_ = false;
+      std::deque<Status> links = std::exchange(links_, {});
+      const bool owed = std::exchange(owed_, false);
       lock.unlock();
-      handler_();
+      for (const Status& link : links) linkChanged_(link);
+      if (owed) handler_();
       lock.lock();
     }
   }
@@ -41,9 +56,11 @@ class Coalescer {
 
  private:
   const std::function<void()> handler_;
+  const LinkHandler linkChanged_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool owed_ = false;
+  std::deque<Status> links_;
   bool stopped_ = false;
 };
 
@@ -86,9 +103,13 @@ class CoalescingNotificationCenter final : public DistributedNotificationCenter 
   Result<std::unique_ptr<Subscription>> subscribe(std::string_view name,
                                                   std::function<void()> handler,
                                                   LinkHandler linkChanged) override {
-    auto coalescer = std::make_shared<Coalescer>(std::move(handler));
+    const bool hasLinkHandler = bool(linkChanged);
+    auto coalescer = std::make_shared<Coalescer>(std::move(handler), std::move(linkChanged));
+    LinkHandler toCoalescer;
+    if (hasLinkHandler)
+      toCoalescer = [coalescer](const Status& link) { coalescer->linkChanged(link); };
     Result<std::unique_ptr<Subscription>> inner = inner_->subscribe(
-        name, [coalescer] { coalescer->request(); }, std::move(linkChanged));
+        name, [coalescer] { coalescer->request(); }, std::move(toCoalescer));
     if (!inner.ok()) return inner.status();
     auto subscription = std::make_unique<CoalescedSubscription>(coalescer);
     subscription->setInner(std::move(inner).value());

@@ -12,7 +12,8 @@ namespace quoxel {
 // amount of work and memory. A subscription's handler runs on a thread of the subscription's
 // own: at most one call at a time and at most one more owed, however many postings arrive
 // meanwhile; a posting that arrives while a call runs is never lost, as that call may have read
-// the settings before the change. Posting and link changes pass through unchanged.
+// the settings before the change. Link changes are told on that same thread, between calls.
+// Posting passes through unchanged.
 std::unique_ptr<DistributedNotificationCenter> makeCoalescingNotificationCenter(
     std::unique_ptr<DistributedNotificationCenter> inner);
 

@@ -4,7 +4,14 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/linux/process_application.h"
 #include "platform/linux/process_spawn.h"
@@ -105,8 +112,23 @@ std::string programArgument(const Url& url) {
   return url.isFileURL() ? url.path() : url.absoluteString();
 }
 
+// How a program we started ended: what waitForExit says, once it has.
+using ProgramEnd = std::shared_future<std::optional<std::string>>;
+
+// Reaps the program `pid` started from `launch` on a detached thread, so that one ending while
+// we run leaves no zombie; its end, for whoever wants to wait for it.
+ProgramEnd reapInBackground(pid_t pid, const ApplicationLaunch& launch) {
+  auto end = std::make_shared<std::promise<std::optional<std::string>>>();
+  ProgramEnd ended = end->get_future().share();
+  std::thread([pid, end, name = std::filesystem::path(launch.path).filename().string()] {
+    end->set_value(waitForExit(pid, name));
+  }).detach();
+  return ended;
+}
+
 // Starts the application `launch` describes with `urls`: a desktop entry through GIO, whose Exec
-// line's %f/%F/%u/%U decide how the items arrive; a program with one argument per URL.
+// line's %f/%F/%u/%U decide how the items arrive (GIO reaps it); a program with one argument per
+// URL, left for the caller to reap.
 Result<pid_t> start(const ApplicationLaunch& launch, const std::vector<Url>& urls) {
   if (launch.kind == ApplicationLaunch::Kind::kDesktopEntry) {
     GObjectRef<GAppInfo> entry(loadEntry(launch.path));
@@ -116,9 +138,7 @@ Result<pid_t> start(const ApplicationLaunch& launch, const std::vector<Url>& url
   }
   std::vector<std::string> arguments{launch.path};
   for (const Url& url : urls) arguments.push_back(programArgument(url));
-  Result<pid_t> started = spawnProcess(launch.path, arguments, SpawnOptions{.newSession = true});
-  if (started.ok()) reapInBackground(started.value());
-  return started;
+  return spawnProcess(launch.path, arguments, SpawnOptions{.newSession = true});
 }
 
 using Outcome = std::pair<std::shared_ptr<RunningApplication>, std::optional<std::string>>;
@@ -140,10 +160,13 @@ class LinuxWorkspace final : public Workspace {
 
   void openURLs(const std::vector<Url>& urls, const Url& applicationURL, const OpenConfiguration&,
                 OpenCompletion completion) override {
-    workers_.start([urls, path = applicationURL.path(), completion = std::move(completion)] {
+    workers_.start([this, urls, path = applicationURL.path(), completion = std::move(completion)] {
       Result<ApplicationLaunch> launch = resolveApplication(path);
-      Outcome outcome = launch.ok() ? outcomeOf(start(launch.value(), urls))
-                                    : Outcome{nullptr, launch.status().message()};
+      Result<pid_t> started = launch.ok() ? start(launch.value(), urls) : launch.status();
+      if (started.ok() && launch.value().kind == ApplicationLaunch::Kind::kProgram) {
+        keepEnd(path, reapInBackground(started.value(), launch.value()));
+      }
+      Outcome outcome = outcomeOf(started);
       if (completion) completion(std::move(outcome.first), std::move(outcome.second));
     });
   }
@@ -155,7 +178,35 @@ class LinuxWorkspace final : public Workspace {
 
   void waitForPendingCompletions() override { workers_.joinAll(); }
 
+  std::optional<std::string> waitForProgramsStartedFrom(const Url& applicationURL) override {
+    std::vector<ProgramEnd> ends;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [path, end] : started_) {
+        if (path == applicationURL.path()) ends.push_back(end);
+      }
+    }
+    std::optional<std::string> failure;
+    for (const ProgramEnd& end : ends) {
+      std::optional<std::string> ended = end.get();
+      if (!failure) failure = std::move(ended);
+    }
+    return failure;
+  }
+
  private:
+  // Remembers how the program started from `path` ends; forgets those that have ended, so a
+  // long-running host keeps only what still runs.
+  void keepEnd(const std::string& path, ProgramEnd end) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(started_, [](const auto& program) {
+      return program.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    started_.emplace_back(path, std::move(end));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, ProgramEnd>> started_;  // by the path it was started from
   WorkerThreads workers_;
 };
 

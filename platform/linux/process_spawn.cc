@@ -9,7 +9,6 @@
 
 #include <set>
 #include <string_view>
-#include <thread>
 
 #include "platform/linux/process_io.h"
 
@@ -141,10 +140,6 @@ std::optional<std::string> describeExit(int status, const std::string& what) {
            strsignal(WTERMSIG(status)) + ")";
   }
   return what + " ended in an unknown way";
-}
-
-void reapInBackground(pid_t pid) {
-  std::thread([pid] { waitForExit(pid, "the program"); }).detach();
 }
 
 }  // namespace quoxel

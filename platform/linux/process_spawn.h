@@ -46,9 +46,6 @@ std::optional<std::string> waitForExit(pid_t pid, const std::string& what);
 // The description waitForExit gives for a wait status.
 std::optional<std::string> describeExit(int status, const std::string& what);
 
-// Reaps `pid` on a detached thread so a program that ends while we run leaves no zombie.
-void reapInBackground(pid_t pid);
-
 }  // namespace quoxel
 
 #endif  // QUOXEL_PLATFORM_LINUX_PROCESS_SPAWN_H_

@@ -69,6 +69,10 @@ void MemoryWorkspace::openApplicationAtURL(const Url& applicationURL,
 
 void MemoryWorkspace::waitForPendingCompletions() { workers_.joinAll(); }
 
+std::optional<std::string> MemoryWorkspace::waitForProgramsStartedFrom(const Url&) {
+  return std::nullopt;
+}
+
 void MemoryWorkspace::open(Open request, OpenCompletion completion) {
   std::shared_ptr<Application> application;
   std::optional<std::string> error;

@@ -59,6 +59,8 @@ class MemoryWorkspace final : public Workspace {
   void openApplicationAtURL(const Url& applicationURL, const OpenConfiguration& configuration,
                             OpenCompletion completion) override;
   void waitForPendingCompletions() override;
+  // Nothing runs here: nullopt at once.
+  std::optional<std::string> waitForProgramsStartedFrom(const Url& applicationURL) override;
 
  private:
   void open(Open request, OpenCompletion completion);

@@ -283,6 +283,64 @@ TEST_F(KitCommandsTest, ChooseRunsAScriptActionThroughTheInstalledRunner) {
       << failed.err;
 }
 
+// The listing shows what --choose takes for each item (its key counts from 1, --choose from 0).
+TEST_F(KitCommandsTest, ChooseRunsTheItemTheListingShowsWithThatIndex) {
+  ASSERT_EQ(run({"runner", "install", "--folder", scriptsRoot().string()}).exitCode, 0);
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  for (const char* name : {"First", "Second"}) {
+    ASSERT_EQ(run({"actions", "add-script", name, "--shell", "/bin/sh", "--script",
+                   std::string("echo ") + name + " > '" + (home() / "chosen").string() + "'"})
+                  .exitCode,
+              0);
+  }
+  for (const char* collapsed : {"false", "true"}) {
+    SCOPED_TRACE(collapsed);
+    ASSERT_EQ(run({"defaults", "write", "collapseContextMenu", "--bool", collapsed}).exitCode, 0);
+    ProcessResult listed = run({"menu", "--select", "Work"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    // "[I] Second  (openScript, key 2, …)" or, in the submenu, "[I/J] Second  (…)".
+    const std::size_t title = listed.out.find("] Second  (openScript");
+    ASSERT_NE(title, std::string::npos) << listed.out;
+    const std::size_t open = listed.out.rfind('[', title);
+    ASSERT_NE(open, std::string::npos) << listed.out;
+    const std::string index = listed.out.substr(open + 1, title - open - 1);
+    fs::remove(home() / "chosen");
+    ProcessResult chosen = run({"menu", "--select", "Work", "--choose", index});
+    EXPECT_EQ(chosen.exitCode, 0) << index << "\n" << chosen.err;
+    EXPECT_EQ(readFile(home() / "chosen"), "Second\n") << listed.out;
+  }
+}
+
+TEST_F(KitCommandsTest, ChooseFailsWhenTheRunnerRefusesOrFails) {
+  ASSERT_EQ(run({"folders", "add", (home() / "Work").string()}).exitCode, 0);
+  const fs::path gone = home() / "gone-app";
+  writeFile(gone, "#!/bin/sh\n");
+  fs::permissions(gone, fs::perms(0755));
+  ASSERT_EQ(run({"actions", "add-app", gone.string()}).exitCode, 0);
+  fs::remove(gone);
+  // A stand-in runner that turns every request down, as the runner does a bad one.
+  const fs::path host = makeHost(/*runnerWithProgram=*/true);
+  writeFile(host / "Contents/Applications/QuoxelRunner.app/Contents/MacOS/QuoxelRunner",
+            "#!/bin/sh\necho 'turned down' >&2\nexit 2\n");
+  const struct {
+    std::vector<std::string> bundle;
+    const char* says;
+  } cases[] = {
+      {{}, "could not open the items with"},
+      {{"--bundle", host.string()}, "turned down"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.bundle;
+    args.insert(args.end(), {"menu", "--select", "Work", "--choose", "0"});
+    ProcessResult chosen = run(args);
+    EXPECT_EQ(chosen.exitCode, 1) << chosen.err;
+    const std::size_t runnerSays = chosen.err.find(c.says);
+    EXPECT_NE(runnerSays, std::string::npos) << chosen.err;
+    EXPECT_NE(chosen.err.find("quoxel: the chosen command failed: ", runnerSays), std::string::npos)
+        << chosen.err;
+  }
+}
+
 TEST_F(KitCommandsTest, TenThousandSelectedItemsOpenWithTheApplication) {
   // Far beyond what one argument holds: the request travels in a private file.
   const fs::path app = home() / "count-arguments";

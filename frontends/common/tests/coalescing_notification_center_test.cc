@@ -6,6 +6,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/memory/memory_notification_center.h"
 
@@ -80,6 +83,52 @@ TEST(CoalescingNotificationCenterTest, AFloodIsOneCallRunningAndOneOwed) {
   subscription.value().reset();
   releaser.join();
   EXPECT_EQ(handler.calls(), 3);
+}
+
+// The extension reloads its folders both on a posting and when the link comes back: both must
+// run on the one thread, or an older read could be applied after a newer one.
+TEST(CoalescingNotificationCenterTest, LinkChangesWaitForTheRunningCallOnItsThread) {
+  auto memory = std::make_unique<MemoryNotificationCenter>();
+  MemoryNotificationCenter& inner = *memory;
+  std::unique_ptr<DistributedNotificationCenter> center =
+      makeCoalescingNotificationCenter(std::move(memory));
+  HeldHandler handler;
+  std::mutex mutex;
+  std::condition_variable told;
+  std::thread::id handlerThread;
+  std::vector<std::pair<bool, std::thread::id>> links;  // ok, thread
+  auto subscription = center->subscribe(
+      "FolderDidUpdate",
+      [&] {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          handlerThread = std::this_thread::get_id();
+        }
+        handler();
+      },
+      [&](const Status& link) {
+        std::lock_guard<std::mutex> lock(mutex);
+        links.emplace_back(link.ok(), std::this_thread::get_id());
+        told.notify_all();
+      });
+  ASSERT_TRUE(subscription.ok());
+  ASSERT_TRUE(center->post("FolderDidUpdate").ok());
+  ASSERT_TRUE(handler.waitForCalls(1));
+
+  inner.setAvailable(false);
+  inner.setAvailable(true);
+  inner.waitUntilDelivered();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(links.empty()) << "a link change was told while a call ran";
+  }
+  handler.release();
+  std::unique_lock<std::mutex> lock(mutex);
+  ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(5), [&] { return links.size() == 2; }));
+  EXPECT_FALSE(links[0].first);
+  EXPECT_TRUE(links[1].first);
+  for (const auto& link : links) EXPECT_EQ(link.second, handlerThread);
 }
 
 }  // namespace

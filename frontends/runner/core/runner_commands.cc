@@ -1,5 +1,6 @@
 #include "frontends/runner/core/runner_commands.h"
 
+#include <algorithm>
 #include <future>
 #include <iostream>
 
@@ -9,7 +10,6 @@
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"
-#include "platform/text.h"
 
 namespace quoxel {
 namespace {
@@ -64,27 +64,37 @@ std::optional<std::string> resolvedItem(const FileManager& files, const std::str
   return (*folder == "/" ? "" : *folder) + "/" + name;
 }
 
-// Why `items` may not be opened, or nullopt when each lies in an enabled watched folder, as
-// stored now. Links and dots are resolved on both sides first, so a path that only looks as if
-// it were inside (".." or a link leading out) is refused.
-std::optional<std::string> itemRefusal(Platform& platform, const std::vector<std::string>& items) {
+// Whether `path` is `folder` or lies inside it, compared name by name: /home/P holds
+// /home/P/a, not /home/PX/a.
+bool isInside(std::string_view path, std::string_view folder) {
+  if (folder == "/") return path.starts_with('/');
+  return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The paths `items` lead to, each in an enabled watched folder as stored now; or why they may not
+// be opened. Links and dots are resolved on both sides first, so a path that only looks as if it
+// were inside (".." or a link leading out) is refused, and the application gets what was checked.
+Result<std::vector<std::string>> itemsToOpen(Platform& platform,
+                                             const std::vector<std::string>& items) {
   std::vector<std::string> folders;
   for (const std::string& path : enabledPaths(SharedSettings::of(platform))) {
     if (std::optional<std::string> folder = platform.files.resolvingSymlinksInPath(path)) {
       folders.push_back(*folder);
     }
   }
-  const text::PrefixSet watched(folders);
+  std::vector<std::string> resolvedItems;
   for (const std::string& item : items) {
     std::optional<std::string> resolved = resolvedItem(platform.files, item);
-    if (!resolved) return inQuotes(item) + " cannot be found.";
-    if (!watched.containsPrefixOf(*resolved)) {
-      return inQuotes(item) +
-             " is not in a folder Quoxel watches. Quoxel opens only items in its watched "
-             "folders.";
+    if (!resolved) return Status::Error(inQuotes(item) + " cannot be found.");
+    if (std::none_of(folders.begin(), folders.end(),
+                     [&](const std::string& folder) { return isInside(*resolved, folder); })) {
+      return Status::Error(inQuotes(item) +
+                           " is not in a folder Quoxel watches. Quoxel opens only items in its "
+                           "watched folders.");
     }
+    resolvedItems.push_back(*std::move(resolved));
   }
-  return std::nullopt;
+  return resolvedItems;
 }
 
 // Whether the user agrees to watch `folder`, asked for by a request that does not prove it came
@@ -151,11 +161,13 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
                              "only with the applications of its actions.",
                          kRunnerFailure);
   }
-  if (std::optional<std::string> refusal = itemRefusal(platform, request.items)) {
-    return runnerFailure(platform, "Quoxel did not open the items", *refusal, kRunnerFailure);
+  Result<std::vector<std::string>> checked = itemsToOpen(platform, request.items);
+  if (!checked.ok()) {
+    return runnerFailure(platform, "Quoxel did not open the items", checked.status().message(),
+                         kRunnerFailure);
   }
   std::vector<Url> items;
-  for (const std::string& item : request.items) items.push_back(Url::fileURLWithPath(item));
+  for (const std::string& item : checked.value()) items.push_back(Url::fileURLWithPath(item));
   if (request.hidesOthers) {
     // Desktops on Linux have no common way to hide other applications' windows.
     note(platform, "hidesOthers is not supported here; other applications stay as they are");

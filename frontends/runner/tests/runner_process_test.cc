@@ -95,6 +95,22 @@ class RunnerProcessTest : public ::testing::Test {
     return folders;
   }
 
+  // A program at `app` that writes its arguments, one a line, to `record` once it has them all.
+  void writeRecordingProgram(const std::string& app, const std::string& record) {
+    std::ofstream(app) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part'\nmv '"
+                       << record << ".part' '" << record << "'\n";
+    g_chmod(app.c_str(), 0755);
+  }
+
+  // The lines `record` holds once it is there (empty after 4 s without it).
+  std::vector<std::string> recordedLines(const std::string& record) {
+    for (int wait = 0; wait < 200 && !std::filesystem::exists(record); ++wait) g_usleep(20000);
+    std::ifstream file(record);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+
   std::string root_;
   std::unique_ptr<LinuxPlatform> linux_;
 };
@@ -192,9 +208,7 @@ TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {
 TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithAConfiguredProgram) {
   const std::string record = root_ + "/work/arguments";
   const std::string app = root_ + "/work/viewer";
-  std::ofstream(app) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part'\nmv '" << record
-                     << ".part' '" << record << "'\n";
-  g_chmod(app.c_str(), 0755);
+  writeRecordingProgram(app, record);
   const std::string first = root_ + "/work/a b.txt";
   const std::string second = root_ + "/work/c.txt";
   const std::string request = "quoxelrunner://runApp?path=" + app +
@@ -220,14 +234,41 @@ TEST_F(RunnerProcessTest, RunAppOpensTheItemsWithAConfiguredProgram) {
 
   Outcome opened = run(request);
   EXPECT_EQ(opened.exitCode, 0) << opened.err;
-  for (int wait = 0; wait < 200 && !std::filesystem::exists(record); ++wait) g_usleep(20000);
-  std::ifstream lines(record);
-  std::string firstLine, secondLine;
-  std::getline(lines, firstLine);
-  std::getline(lines, secondLine);
   // A program takes paths, not file URLs.
-  EXPECT_EQ(firstLine, first);
-  EXPECT_EQ(secondLine, second);
+  EXPECT_EQ(recordedLines(record), (std::vector<std::string>{first, second}));
+}
+
+TEST_F(RunnerProcessTest, RunAppMatchesWatchedFoldersByWholeNamesAndOpensWhatItChecked) {
+  const std::string work = root_ + "/work";
+  const std::string app = root_ + "/viewer";
+  const std::string record = root_ + "/arguments";
+  writeRecordingProgram(app, record);
+  ASSERT_TRUE(
+      suite()->setObject("actions", bytesFromText(encodeActionList({ActionModel(app)}))).ok());
+  const FolderModel watched(Url::fileURLWithPath(work + "/"), true);
+  ASSERT_TRUE(suite()->setObject("folders", bytesFromText(encodeFolderList({watched}))).ok());
+  // A sibling whose name begins with the watched folder's name.
+  std::filesystem::create_directories(root_ + "/workX");
+  std::ofstream(root_ + "/workX/secret") << "s";
+  std::filesystem::create_directories(work + "/sub");
+  std::ofstream(work + "/c.txt") << "c";
+  auto runApp = [&](const std::string& item) {
+    return run("quoxelrunner://runApp?path=" + app + "&hidesOthers=false&item=" + item);
+  };
+
+  for (const std::string& outside : {root_ + "/workX/secret", work + "/../workX/secret"}) {
+    Outcome refused = runApp(outside);
+    EXPECT_EQ(refused.exitCode, 1) << outside << "\n" << refused.err;
+    EXPECT_NE(refused.err.find("is not in a folder Quoxel watches"), std::string::npos)
+        << refused.err;
+  }
+  g_usleep(200000);
+  EXPECT_FALSE(std::filesystem::exists(record)) << "nothing was opened";
+
+  // The program is given the path that was checked, not the request's spelling of it.
+  Outcome opened = runApp(work + "/sub/../c.txt");
+  EXPECT_EQ(opened.exitCode, 0) << opened.err;
+  EXPECT_EQ(recordedLines(record), std::vector<std::string>{work + "/c.txt"});
 }
 
 TEST_F(RunnerProcessTest, ARequestFileIsReadOnceFromThePrivateFolderOnly) {

@@ -234,12 +234,13 @@ class RunningScript {
     // Until the waiter marks the end, the unreaped process keeps its id (and its group's) ours.
     if (ended_) return;
     kill(-pid_, SIGTERM);
+    stopped_ = true;
     if (!stopAsked_) stopAsked_ = Clock::now();
   }
 
   // Waits for the end, reading standard error from `errors` meanwhile; calls `progress` once
   // when the script runs longer than it allows. A group that outlasts SIGTERM by kKillAfter
-  // gets SIGKILL.
+  // gets SIGKILL, and so does what is left of a stopped group when its leader has ended.
   TaskOutcome wait(int errors, const TaskProgress& progress) {
     // The system call itself: glibc 2.36 declares its wrapper without C linkage.
     UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
@@ -277,6 +278,9 @@ class RunningScript {
     {
       std::lock_guard lock(mutex_);
       ended_ = true;
+      // The leader (runner.sh's shell) ends at SIGTERM while the user's program may ignore it;
+      // until the leader is reaped the group's id cannot go to anyone else.
+      if (stopped_) kill(-pid_, SIGKILL);
     }
     return TaskOutcome{waitForExit(pid_, "the script"), tail.take()};
   }
@@ -297,6 +301,8 @@ class RunningScript {
   const pid_t pid_;
   std::mutex mutex_;
   bool ended_ = false;
+  bool stopped_ = false;
+  // When a stop was asked and SIGKILL is still to come.
   std::optional<Clock::time_point> stopAsked_;
 };
 

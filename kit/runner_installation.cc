@@ -111,6 +111,13 @@ std::optional<std::string> QuoxelKit::installRunnerIfMissing(Platform& platform)
   // Something refused in its place stays the user's to sort out.
   if (platform.files.attributesOfItemAtPath(runner->path()).ok()) return std::nullopt;
   if (!installRunnerInProposedFolder(platform)) return std::nullopt;
+  // Written is not usable: a folder on its way may still keep the script task from running it.
+  if (std::optional<std::string> refusal = runnerScriptRefusal(platform)) {
+    return formatLogMessage(platform.mainBundle.localizedString(
+                                "Installed the runner script at %@, but it cannot run: %@; open "
+                                "Quoxel Settings \u203a Setup"),
+                            {runner->path(), *refusal});
+  }
   return formatLogMessage(
       platform.mainBundle.localizedString("Installed the runner script that script actions run "
                                           "through: %@"),

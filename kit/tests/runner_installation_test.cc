@@ -213,6 +213,11 @@ TEST_F(RunnerInstallationTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
                 {LogLevel::kDebug, "runner.sh cannot run: " + reason + " (left in place)"}}));
   // Nor does adding a script action put another runner.sh there.
   EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt);
+  // One it writes where the task refuses it is not said to be in place.
+  ASSERT_TRUE(memory_.files().removeItemAtURL(Url::fileURLWithPath(kRunner)).ok());
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()),
+            "Installed the runner script at " + kRunner + ", but it cannot run: " + reason +
+                "; open Quoxel Settings \u203a Setup");
 }
 
 TEST_F(RunnerInstallationTest, AddingAScriptActionInstallsAMissingRunnerOnce) {

@@ -136,16 +136,31 @@ class ScriptRunNotices {
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
                const std::string& shell, const std::vector<std::string>& targetPaths,
                TaskEnvironment environment, CommandCompletion done) {
-  auto cannotStart = [&platform, &done](const std::string& error) {
+  auto cannotStart = [&platform, &done](const std::string& error,
+                                        std::optional<std::string> refusal) {
     platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
     // A failure the user cannot see would leave them hunting for the reason.
-    showErrorAlert(platform, kRunnerMissingMessage);
+    Bundle& bundle = platform.mainBundle;
+    showErrorAlert(platform,
+                   refusal
+                       ? formatLogMessage(bundle.localizedString("Quoxel cannot run its runner "
+                                                                 "script: %@; open Quoxel Settings "
+                                                                 "\u203a Setup"),
+                                          {*refusal})
+                       : bundle.localizedString("Quoxel's runner script is not installed; "
+                                                "open Quoxel Settings \u203a Setup"));
     complete(done, error);
   };
   std::optional<Url> runner = runnerScriptURL(platform);
-  if (!runner) return cannotStart("the Application Scripts folder cannot be located");
+  if (!runner) return cannotStart("the Application Scripts folder cannot be located", {});
   Result<std::unique_ptr<UserUnixTask>> created = platform.userTasks.initWithURL(*runner);
-  if (!created.ok()) return cannotStart(created.status().message());
+  if (!created.ok()) {
+    // Missing is one thing; in place but refused (a folder others may change, a link) another.
+    std::optional<std::string> refusal = platform.userTasks.scriptRefusal(*runner);
+    if (!refusal && platform.files.attributesOfItemAtPath(runner->path()).ok())
+      refusal = created.status().message();
+    return cannotStart(created.status().message(), std::move(refusal));
+  }
   std::shared_ptr<UserUnixTask> task = std::move(created).value();
   auto notices = std::make_shared<ScriptRunNotices>(platform, run, task);
   environment.emplace_back(

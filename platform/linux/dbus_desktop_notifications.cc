@@ -157,9 +157,10 @@ class DbusDesktopNotifications final : public DesktopNotifications {
     }
     self->connection_ = connection;
     g_dbus_connection_set_exit_on_close(connection, FALSE);
+    // From the service alone: any program on the bus may send a signal of that name.
     for (const char* member : {"ActionInvoked", "NotificationClosed"}) {
       self->subscriptions_.push_back(g_dbus_connection_signal_subscribe(
-          connection, nullptr, kInterface, member, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+          connection, kService, kInterface, member, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
           &DbusDesktopNotifications::signalArrived, self, nullptr));
     }
     self->showWhenConnected();

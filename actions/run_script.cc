@@ -1,5 +1,6 @@
 #include "actions/run_script.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -91,9 +92,10 @@ class ScriptRunNotices {
     notice.actions = {{"stop", bundle.localizedString("Stop")}};
     notice.resident = true;
     std::weak_ptr<UserUnixTask> task = task_;
-    Result<std::uint32_t> shown =
-        platform_.desktopNotifications.notify(notice, 0, [task](const std::string& key) {
+    Result<std::uint32_t> shown = platform_.desktopNotifications.notify(
+        notice, 0, [stopped = stopped_, task](const std::string& key) {
           if (std::shared_ptr<UserUnixTask> running = task.lock(); running && key == "stop") {
+            *stopped = true;
             running->terminate();
           }
         });
@@ -101,7 +103,8 @@ class ScriptRunNotices {
   }
 
   void ended(const TaskOutcome& outcome) {
-    if (!outcome.errorDescription) {
+    // Ended as the user asked: no failure to tell.
+    if (!outcome.errorDescription || *stopped_) {
       if (runningNotice_ != 0) platform_.desktopNotifications.withdraw(runningNotice_);
       return;
     }
@@ -129,6 +132,8 @@ class ScriptRunNotices {
   // Kept alive by the run; the Stop button only looks at it.
   const std::shared_ptr<UserUnixTask> task_;
   std::uint32_t runningNotice_ = 0;
+  // Set by the Stop button, which may outlive the run.
+  const std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace

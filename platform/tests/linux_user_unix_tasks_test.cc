@@ -335,8 +335,9 @@ TEST_F(LinuxUserUnixTasksTest, KeepsTheLastOfStandardErrorForTheOutcome) {
       {"a syntax error", "#!/bin/sh\nif then\n", "the script exited with status 2", "Syntax error"},
       {"exit 1 after a message", "#!/bin/sh\necho 'no luck' >&2\nexit 1\n",
        "the script exited with status 1", "no luck\n"},
+      // Named by its path, not by the descriptor it runs from.
       {"a missing program", "#!/bin/sh\n/nonexistent/tool\n", "the script exited with status 127",
-       "/nonexistent/tool: not found"},
+       scripts_ + "/case.sh: 2: /nonexistent/tool: not found"},
       // A child left running with standard error open does not hold the outcome up.
       {"a background child",
        "#!/bin/sh\necho bye >&2\nsleep 60 &\necho $! > '" + folder_.path() + "/child'\n",

@@ -1,5 +1,6 @@
 #include "actions/run_script.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -91,9 +92,10 @@ class ScriptRunNotices {
     notice.actions = {{"stop", bundle.localizedString("Stop")}};
     notice.resident = true;
     std::weak_ptr<UserUnixTask> task = task_;
-    Result<std::uint32_t> shown =
-        platform_.desktopNotifications.notify(notice, 0, [task](const std::string& key) {
+    Result<std::uint32_t> shown = platform_.desktopNotifications.notify(
+        notice, 0, [stopped = stopped_, task](const std::string& key) {
           if (std::shared_ptr<UserUnixTask> running = task.lock(); running && key == "stop") {
+            *stopped = true;
             running->terminate();
           }
         });
@@ -101,7 +103,8 @@ class ScriptRunNotices {
   }
 
   void ended(const TaskOutcome& outcome) {
-    if (!outcome.errorDescription) {
+    // Ended as the user asked: no failure to tell.
+    if (!outcome.errorDescription || *stopped_) {
       if (runningNotice_ != 0) platform_.desktopNotifications.withdraw(runningNotice_);
       return;
     }
@@ -129,6 +132,8 @@ class ScriptRunNotices {
   // Kept alive by the run; the Stop button only looks at it.
   const std::shared_ptr<UserUnixTask> task_;
   std::uint32_t runningNotice_ = 0;
+  // Set by the Stop button, which may outlive the run.
+  const std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace
@@ -136,16 +141,31 @@ class ScriptRunNotices {
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
                const std::string& shell, const std::vector<std::string>& targetPaths,
                TaskEnvironment environment, CommandCompletion done) {
-  auto cannotStart = [&platform, &done](const std::string& error) {
+  auto cannotStart = [&platform, &done](const std::string& error,
+                                        std::optional<std::string> refusal) {
     platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
     // A failure the user cannot see would leave them hunting for the reason.
-    showErrorAlert(platform, kRunnerMissingMessage);
+    Bundle& bundle = platform.mainBundle;
+    showErrorAlert(platform,
+                   refusal
+                       ? formatLogMessage(bundle.localizedString("Quoxel cannot run its runner "
+                                                                 "script: %@; open Quoxel Settings "
+                                                                 "\u203a Setup"),
+                                          {*refusal})
+                       : bundle.localizedString("Quoxel's runner script is not installed; "
+                                                "open Quoxel Settings \u203a Setup"));
     complete(done, error);
   };
   std::optional<Url> runner = runnerScriptURL(platform);
-  if (!runner) return cannotStart("the Application Scripts folder cannot be located");
+  if (!runner) return cannotStart("the Application Scripts folder cannot be located", {});
   Result<std::unique_ptr<UserUnixTask>> created = platform.userTasks.initWithURL(*runner);
-  if (!created.ok()) return cannotStart(created.status().message());
+  if (!created.ok()) {
+    // Missing is one thing; in place but refused (a folder others may change, a link) another.
+    std::optional<std::string> refusal = platform.userTasks.scriptRefusal(*runner);
+    if (!refusal && platform.files.attributesOfItemAtPath(runner->path()).ok())
+      refusal = created.status().message();
+    return cannotStart(created.status().message(), std::move(refusal));
+  }
   std::shared_ptr<UserUnixTask> task = std::move(created).value();
   auto notices = std::make_shared<ScriptRunNotices>(platform, run, task);
   environment.emplace_back(

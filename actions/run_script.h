@@ -24,10 +24,6 @@ std::optional<Url> writeScriptFile(Platform& platform, std::string_view name,
 // folder, mode 0600); runner.sh writes none without it.
 inline constexpr std::string_view kRunnerLogVariable = "QUOXEL_RUNNER_LOG";
 
-// The alert shown when a script action is chosen while runner.sh cannot run.
-inline constexpr std::string_view kRunnerMissingMessage =
-    "Quoxel's runner script is not installed; open Quoxel Settings \u203a Setup";
-
 // What the user learns of a script run, and what it runs on.
 struct ScriptRun {
   std::string actionName;
@@ -38,7 +34,9 @@ struct ScriptRun {
 // `targetPaths` joined by single spaces, and with `environment` plus kRunnerLogVariable. Returns
 // at once; logs "%@" with the error when the runner cannot be started or fails, and "complete"
 // when it has ended; `done` hears the same.
-// The user is told: when runner.sh cannot run, by the alert kRunnerMissingMessage; while the
+// The user is told: when runner.sh cannot run, by an alert ("Quoxel's runner script is not
+// installed; open Quoxel Settings › Setup" when it is missing, else "Quoxel cannot run its
+// runner script: REASON; open Quoxel Settings › Setup"); while the
 // script runs longer than 2 s, by a notice "Running “NAME” on N items…" whose "Stop" ends it; when
 // it fails, by a notice (in place of that one) with the action's name, how it ended and the last
 // lines of its standard error, or by an alert where no notification service answers. A notice

@@ -57,8 +57,10 @@ class QuoxelKit {
   static bool installRunnerInProposedFolder(Platform& platform);
 
   // Installs runner.sh in the proposed folder when checkRunnerScriptInstalled finds none and
-  // nothing is in its place: what adding the first script action does. When it was installed
-  // now, the sentence that tells the user so; else nullopt.
+  // nothing is in its place: what adding the first script action does; the runner.sh of earlier
+  // releases (exactly its text, no other) it replaces the same way. When it was installed
+  // now, the sentence that tells the user so (or that it was written but the script task refuses
+  // it, and why); else nullopt.
   static std::optional<std::string> installRunnerIfMissing(Platform& platform);
 
   // True when runner.sh exists with permission bits above 0700 taken as a number and the script

@@ -9,6 +9,15 @@ namespace quoxel {
 namespace {
 
 constexpr std::uint32_t kRunnerPermissions = 0755;
+// The runner.sh of earlier releases, byte for byte: its exit status was its echo's, so every
+// script seemed to succeed, and it logged to a fixed name in /tmp.
+constexpr std::string_view kOlderRunnerScript =
+    "#!/bin/sh\n"
+    "action=\"$1\"\n"
+    "shift 1\n"
+    "\"$action\" \"$@\"\n"
+    "echo \"$action\n"
+    "$@\" >/tmp/quoxel.log";
 // More than any runner.sh ever written: only whether it is ours is read.
 constexpr std::size_t kLargestRunnerBytes = 64 * 1024;
 // Permission bits taken as a number must be above this (0700) for the runner to count.
@@ -107,10 +116,29 @@ bool QuoxelKit::installRunnerInProposedFolder(Platform& platform) {
 
 std::optional<std::string> QuoxelKit::installRunnerIfMissing(Platform& platform) {
   std::optional<Url> runner = runnerURL(platform);
-  if (!runner || checkRunnerScriptInstalled(platform)) return std::nullopt;
+  if (!runner) return std::nullopt;
+  if (checkRunnerScriptInstalled(platform)) {
+    // What an earlier release installed is ours to update; anything else is the user's.
+    std::optional<Bytes> text = platform.files.contentsAtPath(runner->path(), kLargestRunnerBytes);
+    if (!text || *text != bytesFromText(kOlderRunnerScript) ||
+        !installRunnerInProposedFolder(platform)) {
+      return std::nullopt;
+    }
+    return formatLogMessage(
+        platform.mainBundle.localizedString("Updated the runner script that script actions run "
+                                            "through: %@"),
+        {runner->path()});
+  }
   // Something refused in its place stays the user's to sort out.
   if (platform.files.attributesOfItemAtPath(runner->path()).ok()) return std::nullopt;
   if (!installRunnerInProposedFolder(platform)) return std::nullopt;
+  // Written is not usable: a folder on its way may still keep the script task from running it.
+  if (std::optional<std::string> refusal = runnerScriptRefusal(platform)) {
+    return formatLogMessage(platform.mainBundle.localizedString(
+                                "Installed the runner script at %@, but it cannot run: %@; open "
+                                "Quoxel Settings \u203a Setup"),
+                            {runner->path(), *refusal});
+  }
   return formatLogMessage(
       platform.mainBundle.localizedString("Installed the runner script that script actions run "
                                           "through: %@"),

@@ -187,20 +187,18 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   EXPECT_TRUE(notices.chooseAction(running.id, "stop"));
   settle();
   EXPECT_EQ(memory_.userTasks().terminations(), 1);
-  std::vector<MemoryDesktopNotifications::Shown> shown = notices.shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].replaced, running.id);
-  EXPECT_EQ(shown[1].notice.summary, "\u201cSlow\u201d failed");
-  EXPECT_EQ(shown[1].notice.body, "The script was killed by signal 15 (Terminated).");
+  // Stopped as asked is no failure: the notice goes.
+  EXPECT_EQ(notices.shown().size(), 1u);
+  EXPECT_EQ(notices.withdrawn(), std::vector<std::uint32_t>{running.id});
 
   // Ending well, the notice goes.
   sync_->openScript(actionItem(0));
-  ASSERT_TRUE(notices.waitForNotices(3));
-  EXPECT_EQ(notices.shown()[2].notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
+  ASSERT_TRUE(notices.waitForNotices(2));
+  EXPECT_EQ(notices.shown()[1].notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
   memory_.userTasks().holdTasks(false);
   settle();
-  EXPECT_EQ(notices.shown().size(), 3u);
-  EXPECT_EQ(notices.withdrawn(), std::vector<std::uint32_t>{notices.shown()[2].id});
+  EXPECT_EQ(notices.shown().size(), 2u);
+  EXPECT_EQ(notices.withdrawn(), (std::vector<std::uint32_t>{running.id, notices.shown()[1].id}));
   EXPECT_TRUE(memory_.alerts().alerts().empty());
 }
 

@@ -109,7 +109,14 @@ int runnerInstallCommand(CliContext& context) {
                              [&installed](bool done) { installed.set_value(done); });
     ok = installed.get_future().get();
   }
-  if (!ok) warnRunnerRefusal(context);
+  if (!ok) {
+    warnRunnerRefusal(context);
+  } else if (std::optional<std::string> refusal =
+                 QuoxelKit::runnerScriptRefusal(context.platform())) {
+    // Written where the script task will not run it.
+    warn("runner.sh is installed, but it cannot run: " + *refusal);
+    ok = false;
+  }
   return answer(ok);
 }
 

@@ -349,6 +349,17 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   ASSERT_EQ(alerts_.alerts().size(), 1u);
   EXPECT_EQ(alerts_.alerts()[0].messageText,
             "Quoxel's runner script is not installed; open Quoxel Settings \u203a Setup");
+
+  // One in place but refused is not said to be missing: the alert gives the refusal.
+  ASSERT_TRUE(QuoxelKit::installRunnerInProposedFolder(*platform_));
+  fs::permissions(runner.parent_path(), fs::perms(0777));
+  sync_->openScript(sync_->actionMenuItem(0, quiet));
+  settle();
+  ASSERT_EQ(alerts_.alerts().size(), 2u);
+  EXPECT_EQ(alerts_.alerts()[1].messageText,
+            "Quoxel cannot run its runner script: the folder " + runner.parent_path().string() +
+                " can be changed by other users; open Quoxel Settings \u203a Setup");
+  fs::permissions(runner.parent_path(), fs::perms(0700));
 }
 
 TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) {

@@ -213,6 +213,11 @@ TEST_F(RunnerInstallationTest, RefusesWhatTheScriptTaskWouldNotRunAndKeepsIt) {
                 {LogLevel::kDebug, "runner.sh cannot run: " + reason + " (left in place)"}}));
   // Nor does adding a script action put another runner.sh there.
   EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt);
+  // One it writes where the task refuses it is not said to be in place.
+  ASSERT_TRUE(memory_.files().removeItemAtURL(Url::fileURLWithPath(kRunner)).ok());
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()),
+            "Installed the runner script at " + kRunner + ", but it cannot run: " + reason +
+                "; open Quoxel Settings \u203a Setup");
 }
 
 TEST_F(RunnerInstallationTest, AddingAScriptActionInstallsAMissingRunnerOnce) {
@@ -239,6 +244,18 @@ TEST_F(RunnerInstallationTest, AnOlderRunnerIsOutdatedButUsableUntilInstalledAga
   EXPECT_FALSE(QuoxelKit::runnerScriptIsOutdated(memory_.platform()));
   memory_.files().addFile(kRunner, bytesFromText(QuoxelKit::runnerScript), 0755);
   EXPECT_FALSE(QuoxelKit::runnerScriptIsOutdated(memory_.platform()));
+
+  // Adding a script action replaces exactly the text an earlier release installed, and says so;
+  // any other text (the user's own) stays.
+  memory_.files().addFile(kRunner, bytesFromText(older), 0755);
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()),
+            "Updated the runner script that script actions run through: " + kRunner);
+  EXPECT_EQ(memory_.files().contentsAtPath(kRunner), bytesFromText(QuoxelKit::runnerScript));
+  EXPECT_EQ(permissions(memory_, kRunner), 0755);
+  const std::string own = older + "\n";
+  memory_.files().addFile(kRunner, bytesFromText(own), 0755);
+  EXPECT_EQ(QuoxelKit::installRunnerIfMissing(memory_.platform()), std::nullopt);
+  EXPECT_EQ(memory_.files().contentsAtPath(kRunner), bytesFromText(own));
 }
 
 TEST_F(RunnerInstallationTest, RefusesToInstallThroughALinkedScriptsFolder) {

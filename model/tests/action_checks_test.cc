@@ -52,6 +52,8 @@ TEST(ActionChecksTest, WhatCanNeverRunIsRefusedAndWhatCannotRunNowIsWarnedAbout)
       {"sh syntax error", script("/bin/sh", "if true; then echo x\n"), nullptr, "syntax error"},
       {"dash syntax error", script("dash", "for f in; do\n"), nullptr, "syntax error"},
       {"bash syntax error", script("bash", "echo $(\n"), nullptr, "syntax error"},
+      // The patterns a script turns on for itself parse: -n runs no shopt.
+      {"bash extglob", script("bash", "shopt -s extglob\nls !(*.txt)\n"), nullptr, nullptr},
       {"checked, never run", script("/bin/sh", "touch '" + marker.string() + "'\n"), nullptr,
        nullptr},
       {"a long script is read whole", script("sh", bigScript + "fi\n"), nullptr, "syntax error"},

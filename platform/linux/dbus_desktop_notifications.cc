@@ -53,6 +53,8 @@ class DbusDesktopNotifications final : public DesktopNotifications {
     thread_ = std::thread([this] {
       g_main_context_push_thread_default(context_);
       g_main_loop_run(loop_);
+      // A handshake under way ends within its bound and answers whoever waits for it.
+      while (connecting_) g_main_context_iteration(context_, TRUE);
       dropConnection();
       g_main_context_pop_thread_default(context_);
     });
@@ -70,7 +72,8 @@ class DbusDesktopNotifications final : public DesktopNotifications {
     auto answer = std::make_shared<std::promise<Result<std::uint32_t>>>();
     std::future<Result<std::uint32_t>> future = answer->get_future();
     onThread([this, notice, replaces, onAction = std::move(onAction), answer]() mutable {
-      answer->set_value(show(notice, replaces, std::move(onAction)));
+      waiting_.push_back({notice, replaces, std::move(onAction), answer});
+      showWhenConnected();
     });
     // The work on the thread is bounded itself; this only guards against a thread held up.
     if (future.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
@@ -102,10 +105,76 @@ class DbusDesktopNotifications final : public DesktopNotifications {
         owned, [](gpointer data) { delete static_cast<Work*>(data); });
   }
 
-  // On the thread.
+  // A notice asked for and its caller's answer.
+  struct Waiting {
+    DesktopNotice notice;
+    std::uint32_t replaces;
+    NoticeActionHandler onAction;
+    std::shared_ptr<std::promise<Result<std::uint32_t>>> answer;
+  };
+
+  // On the thread: shows the waiting notices once connected, connecting first when needed. The
+  // handshake never iterates the thread's context from inside a notice's work: that would run
+  // the notices queued meanwhile, each connecting again.
+  void showWhenConnected() {
+    if (connecting_) return;
+    if (connection_ != nullptr && !g_dbus_connection_is_closed(connection_)) {
+      std::vector<Waiting> waiting = std::move(waiting_);
+      waiting_.clear();
+      for (Waiting& w : waiting)
+        w.answer->set_value(show(w.notice, w.replaces, std::move(w.onAction)));
+      return;
+    }
+    dropConnection();
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || *address == '\0') {
+      return failWaiting(
+          Status::Error("no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS is not set)"));
+    }
+    connecting_ = true;
+    GCancellable* cancellable = g_cancellable_new();
+    deadline_ = g_timeout_source_new(kAnswerTimeoutMs);
+    g_source_set_callback(deadline_, cancelNow, cancellable, g_object_unref);
+    g_source_attach(deadline_, context_);
+    g_dbus_connection_new_for_address(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable, &DbusDesktopNotifications::connected, this);
+  }
+
+  // On the thread, when the handshake has ended.
+  static void connected(GObject*, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<DbusDesktopNotifications*>(data);
+    GError* error = nullptr;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, &error);
+    g_source_destroy(self->deadline_);
+    g_source_unref(self->deadline_);
+    self->deadline_ = nullptr;
+    self->connecting_ = false;
+    if (connection == nullptr) {
+      return self->failWaiting(failure("cannot connect to the D-Bus session bus", error));
+    }
+    self->connection_ = connection;
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    // From the service alone: any program on the bus may send a signal of that name.
+    for (const char* member : {"ActionInvoked", "NotificationClosed"}) {
+      self->subscriptions_.push_back(g_dbus_connection_signal_subscribe(
+          connection, kService, kInterface, member, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+          &DbusDesktopNotifications::signalArrived, self, nullptr));
+    }
+    self->showWhenConnected();
+  }
+
+  void failWaiting(const Status& why) {
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (Waiting& w : waiting) w.answer->set_value(why);
+  }
+
+  // On the thread, connected.
   Result<std::uint32_t> show(const DesktopNotice& notice, std::uint32_t replaces,
                              NoticeActionHandler onAction) {
-    if (Status connected = connect(); !connected.ok()) return connected;
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     for (const auto& [key, label] : notice.actions) {
@@ -134,52 +203,6 @@ class DbusDesktopNotifications final : public DesktopNotifications {
     if (replaces != 0) handlers_.erase(replaces);
     if (onAction) handlers_[id] = std::move(onAction);
     return id;
-  }
-
-  // On the thread: a connection of our own (a shared one would end the process when the bus
-  // goes), made within the bound, its signals coming to this thread.
-  Status connect() {
-    if (connection_ != nullptr && !g_dbus_connection_is_closed(connection_)) return Status::Ok();
-    dropConnection();
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address == nullptr || *address == '\0') {
-      return Status::Error("no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
-    }
-    struct Pending {
-      bool done = false;
-      GDBusConnection* connection = nullptr;
-      GError* error = nullptr;
-    } pending;
-    GCancellable* cancellable = g_cancellable_new();
-    GSource* deadline = g_timeout_source_new(kAnswerTimeoutMs);
-    g_source_set_callback(deadline, cancelNow, cancellable, nullptr);
-    g_source_attach(deadline, context_);
-    g_dbus_connection_new_for_address(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-          auto* p = static_cast<Pending*>(data);
-          p->connection = g_dbus_connection_new_for_address_finish(result, &p->error);
-          p->done = true;
-        },
-        &pending);
-    while (!pending.done) g_main_context_iteration(context_, TRUE);
-    g_source_destroy(deadline);
-    g_source_unref(deadline);
-    g_object_unref(cancellable);
-    if (pending.connection == nullptr) {
-      return failure("cannot connect to the D-Bus session bus", pending.error);
-    }
-    connection_ = pending.connection;
-    g_dbus_connection_set_exit_on_close(connection_, FALSE);
-    for (const char* member : {"ActionInvoked", "NotificationClosed"}) {
-      subscriptions_.push_back(g_dbus_connection_signal_subscribe(
-          connection_, nullptr, kInterface, member, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-          &DbusDesktopNotifications::signalArrived, this, nullptr));
-    }
-    return Status::Ok();
   }
 
   void dropConnection() {
@@ -222,8 +245,12 @@ class DbusDesktopNotifications final : public DesktopNotifications {
   GMainContext* const context_;
   GMainLoop* const loop_;
   std::thread thread_;
-  // The thread's alone.
+  // The thread's alone. A connection of our own (a shared one would end the process when the
+  // bus goes), made within the bound, its signals coming to this thread.
   GDBusConnection* connection_ = nullptr;
+  bool connecting_ = false;
+  GSource* deadline_ = nullptr;
+  std::vector<Waiting> waiting_;
   std::vector<guint> subscriptions_;
   std::map<std::uint32_t, NoticeActionHandler> handlers_;
 };

@@ -58,9 +58,12 @@ Result<std::string> findProgram(const std::string& program, const std::string& w
 }
 
 namespace {
+std::string_view programName(const std::string& program) {
+  return std::string_view(program).substr(program.rfind('/') + 1);
+}
 
 bool parsesOnly(const std::string& program) {
-  const std::string_view name = std::string_view(program).substr(program.rfind('/') + 1);
+  const std::string_view name = programName(program);
   return name == "sh" || name == "dash" || name == "bash";
 }
 
@@ -135,7 +138,11 @@ class LinuxProgramChecks final : public ProgramChecks {
     options.standardError = reportWrite.get();
     // -n reads and parses only; nothing the user's start files say may run meanwhile.
     options.environment = {"BASH_ENV=", "ENV=", "LC_ALL=C"};
-    Result<pid_t> pid = spawnProcess(program.value(), {program.value(), "-n"}, options);
+    std::vector<std::string> arguments = {program.value(), "-n"};
+    // Under -n bash runs no `shopt -s extglob`, so the patterns it turns on would not parse.
+    if (programName(program.value()) == "bash")
+      arguments.insert(arguments.begin() + 1, {"-O", "extglob"});
+    Result<pid_t> pid = spawnProcess(program.value(), arguments, options);
     theirs.closeNow();
     reportWrite.closeNow();
     if (!pid.ok()) return std::nullopt;

@@ -203,17 +203,32 @@ std::variant<std::shared_ptr<UniqueFd>, Refusal> openCheckedScript(const ScriptL
 }
 
 // Keeps the last kStandardErrorTailBytes of what `fd` delivers, passing it on to our own
-// standard error, so a command-line user still sees it.
+// standard error, so a command-line user still sees it. A shell's messages start with the name
+// it was started by, the descriptor: they name `scriptPath` instead.
 class StandardErrorTail {
  public:
+  explicit StandardErrorTail(std::string scriptPath) : scriptPath_(std::move(scriptPath)) {}
+
   // Reads what is there now; false at the end of input or on an error.
   bool readAvailable(int fd) {
     char buffer[4096];
     ssize_t count = read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) return true;
     if (count <= 0) return false;
-    writeAll(STDERR_FILENO, std::string_view(buffer, static_cast<std::size_t>(count)));
-    tail_.append(buffer, static_cast<std::size_t>(count));
+    std::string text(buffer, static_cast<std::size_t>(count));
+    const std::string prefix = std::string(kCheckedScriptPath) + ":";
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+      const bool startsALine = at == 0 ? atLineStart_ : text[at - 1] == '\n';
+      if (startsALine) {
+        text.replace(at, prefix.size(), scriptPath_ + ":");
+        at += scriptPath_.size() + 1;
+      } else {
+        at += prefix.size();
+      }
+    }
+    atLineStart_ = text.back() == '\n';
+    writeAll(STDERR_FILENO, text);
+    tail_.append(text);
     if (tail_.size() > kStandardErrorTailBytes)
       tail_.erase(0, tail_.size() - kStandardErrorTailBytes);
     return true;
@@ -221,29 +236,32 @@ class StandardErrorTail {
   std::string take() { return std::move(tail_); }
 
  private:
+  const std::string scriptPath_;
+  bool atLineStart_ = true;
   std::string tail_;
 };
 
 // A started script's process, shared by its task (to end it) and its waiter.
 class RunningScript {
  public:
-  explicit RunningScript(pid_t pid) : pid_(pid) {}
+  RunningScript(pid_t pid, std::string path) : pid_(pid), path_(std::move(path)) {}
 
   void terminate() {
     std::lock_guard lock(mutex_);
     // Until the waiter marks the end, the unreaped process keeps its id (and its group's) ours.
     if (ended_) return;
     kill(-pid_, SIGTERM);
+    stopped_ = true;
     if (!stopAsked_) stopAsked_ = Clock::now();
   }
 
   // Waits for the end, reading standard error from `errors` meanwhile; calls `progress` once
   // when the script runs longer than it allows. A group that outlasts SIGTERM by kKillAfter
-  // gets SIGKILL.
+  // gets SIGKILL, and so does what is left of a stopped group when its leader has ended.
   TaskOutcome wait(int errors, const TaskProgress& progress) {
     // The system call itself: glibc 2.36 declares its wrapper without C linkage.
     UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
-    StandardErrorTail tail;
+    StandardErrorTail tail(path_);
     const Clock::time_point progressAt = Clock::now() + progress.after;
     bool progressDue = static_cast<bool>(progress.stillRunning);
     bool errorsOpen = true;
@@ -277,6 +295,9 @@ class RunningScript {
     {
       std::lock_guard lock(mutex_);
       ended_ = true;
+      // The leader (runner.sh's shell) ends at SIGTERM while the user's program may ignore it;
+      // until the leader is reaped the group's id cannot go to anyone else.
+      if (stopped_) kill(-pid_, SIGKILL);
     }
     return TaskOutcome{waitForExit(pid_, "the script"), tail.take()};
   }
@@ -295,8 +316,11 @@ class RunningScript {
   }
 
   const pid_t pid_;
+  const std::string path_;
   std::mutex mutex_;
   bool ended_ = false;
+  bool stopped_ = false;
+  // When a stop was asked and SIGKILL is still to come.
   std::optional<Clock::time_point> stopAsked_;
 };
 
@@ -343,7 +367,7 @@ class LinuxUserUnixTask final : public UserUnixTask {
         error.replace(0, prefix.size(), "cannot run " + script_.path());
       return failed(std::move(error));
     }
-    auto running = std::make_shared<RunningScript>(started.value());
+    auto running = std::make_shared<RunningScript>(started.value(), script_.path());
     {
       std::lock_guard lock(mutex_);
       running_ = running;

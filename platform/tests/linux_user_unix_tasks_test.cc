@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,16 @@ std::optional<gid_t> groupSharedWithAnotherUser() {
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether process `pid` is gone (or a zombie of init's) within two seconds.
+bool endsSoon(pid_t pid) {
+  for (int wait = 0; wait < 200; ++wait) {
+    std::string state = readText("/proc/" + std::to_string(pid) + "/stat");
+    if (state.empty() || state.find(") Z") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 class LinuxUserUnixTasksTest : public testing::Test {
@@ -279,8 +290,7 @@ TEST_F(LinuxUserUnixTasksTest, RefusesAScriptOthersCouldSwap) {
   // Group write is others' write unless the group is the user's own private group.
   const std::optional<gid_t> shared = groupSharedWithAnotherUser();
   ASSERT_TRUE(shared.has_value()) << "no group of another user to give the scripts folder";
-  fs::permissions(scripts_, fs::perms::owner_all | fs::perms::group_all,
-                  fs::perm_options::replace);
+  fs::permissions(scripts_, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
   ASSERT_EQ(chown(scripts_.c_str(), static_cast<uid_t>(-1), *shared), 0);
   std::optional<std::string> byGroup = tasks_->scriptRefusal(Url::fileURLWithPath(script));
   ASSERT_TRUE(byGroup.has_value());
@@ -325,8 +335,9 @@ TEST_F(LinuxUserUnixTasksTest, KeepsTheLastOfStandardErrorForTheOutcome) {
       {"a syntax error", "#!/bin/sh\nif then\n", "the script exited with status 2", "Syntax error"},
       {"exit 1 after a message", "#!/bin/sh\necho 'no luck' >&2\nexit 1\n",
        "the script exited with status 1", "no luck\n"},
+      // Named by its path, not by the descriptor it runs from.
       {"a missing program", "#!/bin/sh\n/nonexistent/tool\n", "the script exited with status 127",
-       "/nonexistent/tool: not found"},
+       scripts_ + "/case.sh: 2: /nonexistent/tool: not found"},
       // A child left running with standard error open does not hold the outcome up.
       {"a background child",
        "#!/bin/sh\necho bye >&2\nsleep 60 &\necho $! > '" + folder_.path() + "/child'\n",
@@ -372,15 +383,8 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
   tasks_->waitForPendingCompletions();
   EXPECT_EQ(stillRunning, 1);
   EXPECT_EQ(error, "the script was killed by signal 15 (Terminated)");
-  const pid_t child = std::stoi(readText(pids));
-  // The sleep was in the group: it is gone (or a zombie of init's) soon after.
-  bool gone = false;
-  for (int wait = 0; wait < 200 && !gone; ++wait) {
-    std::string state = readText("/proc/" + std::to_string(child) + "/stat");
-    gone = state.empty() || state.find(") Z") != std::string::npos;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(gone);
+  // The sleep was in the group: it is gone soon after.
+  EXPECT_TRUE(endsSoon(std::stoi(readText(pids))));
   // A quick script is never said to be running; ending it after its end does nothing.
   TaskOutcome quick;
   int told = 0;
@@ -408,6 +412,29 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
       TaskProgress{std::chrono::milliseconds(100), [&] { running->terminate(); }});
   tasks_->waitForPendingCompletions();
   EXPECT_EQ(stubborn.errorDescription, "the script was killed by signal 9 (Killed)");
+
+  // The shape runner.sh gives a run: a leader shell that ends at SIGTERM, its child ignoring it.
+  // The child is ended too, though the leader's end comes first.
+  const std::string childPids = folder_.path() + "/child-pids";
+  running = std::move(tasks_
+                          ->initWithURL(Url::fileURLWithPath(writeScript(
+                              scripts_ + "/leader.sh",
+                              "#!/bin/sh\nsh -c 'trap \"\" TERM; sleep 60 & echo $$ $! > \"" +
+                                  childPids + "\"; wait'\n",
+                              fs::perms::owner_all)))
+                          .value());
+  running->executeWithArguments(
+      {}, {}, [](TaskOutcome) {},
+      TaskProgress{std::chrono::milliseconds(300), [&] { running->terminate(); }});
+  tasks_->waitForPendingCompletions();
+  std::istringstream children(readText(childPids));
+  pid_t shell = 0, sleeper = 0;
+  children >> shell >> sleeper;
+  ASSERT_GT(sleeper, 0);
+  for (pid_t pid : {shell, sleeper}) {
+    EXPECT_TRUE(endsSoon(pid)) << "process " << pid << " still runs";
+    kill(pid, SIGKILL);
+  }
 }
 
 TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {

@@ -557,9 +557,10 @@ def run_script_outcomes():
     running = notice(r"^notify \d+ 0 1 Running \u201cSlow\u201d on 1 item\u2026\|\|stop,Stop$",
                      "the running notice with Stop")
     number = running.split()[1]
-    # The recorder chooses Stop; the outcome takes the running notice's place.
-    notice(rf"^notify {number} {number} 0 \u201cSlow\u201d failed\|The script was killed by "
-           r"signal 15", "the stopped script's notice in place of the running one")
+    # The recorder chooses Stop; stopped as asked, the running notice goes and no failure comes.
+    notice(rf"^close {number}$", "the stopped script's running notice withdrawn")
+    if any(re.search(r"\u201cSlow\u201d failed", line) for line in notices()):
+        raise Failure("the stopped script was reported as failed")
     pid = open(os.path.join(os.environ["HOME"], "slow.pid")).read().strip()
     wait(lambda: not os.path.exists(f"/proc/{pid}") or
          open(f"/proc/{pid}/stat").read().split(") ")[1].startswith("Z"),

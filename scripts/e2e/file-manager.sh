@@ -15,7 +15,7 @@
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
 #   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
 #   script's standard error reaches the session's notification server (the tests' recorder), and
-#   a long one shows a notice whose "Stop" ends it.
+#   a long one (ignoring SIGTERM) shows a notice whose "Stop" ends it.
 #   QUOXEL_E2E_PREPARE=FILE (sourced before the file manager starts) and QUOXEL_E2E_DRIVER=PROGRAM
 #   (run instead of drive_file_manager.py, with the same arguments, for at most
 #   QUOXEL_E2E_TIMEOUT seconds) let bench/file-manager-bench.sh use the same private session.
@@ -147,7 +147,7 @@ trap cleanup EXIT
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share"
 export XDG_CACHE_HOME="$root/home/.cache" XDG_RUNTIME_DIR="$root/runtime"
 export QUOXEL_E2E_ROOT=$root
-mkdir -p "$HOME" "$XDG_DATA_HOME/quoxel/Application Scripts" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 # Menu images on, as Cinnamon and MATE set them (GTK 3 hides menu icons otherwise).
 mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
@@ -169,17 +169,18 @@ echo content >"$outside/other.txt"
 
 # The settings, as the host application writes them (no session bus yet: warnings only).
 "$quoxel" folders add "$watched" 2>/dev/null
+# As the README has it: the first script action installs the runner script.
 "$quoxel" actions add-script Mark --shell /bin/sh \
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
 "$quoxel" actions add-app /opt/quoxel-e2e-missing/mousepad --name "Open in Missing" --force \
   >/dev/null 2>&1
-"$quoxel" --bundle "$bundle" runner install --folder "$XDG_DATA_HOME/quoxel/Application Scripts" \
-  >/dev/null
+[[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
+  fail "the first script action did not install the runner script"
 if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
   "$quoxel" actions add-script Fail --shell /bin/sh \
     --script 'echo "cannot go on with $1" >&2; exit 3' >/dev/null 2>&1
   "$quoxel" actions add-script Slow --shell /bin/sh \
-    --script 'echo $$ > "$HOME/slow.pid"; sleep 60' >/dev/null 2>&1
+    --script 'trap "" TERM; echo $$ > "$HOME/slow.pid"; sleep 60' >/dev/null 2>&1
 fi
 # Another program's own settings for the run (the benchmark's), sourced here: it sees this
 # script's variables and may set install_module=0 to leave Quoxel's module out, or module= to

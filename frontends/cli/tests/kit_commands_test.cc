@@ -195,6 +195,37 @@ TEST_F(KitCommandsTest, ARunnerFolderOthersMayChangeIsRefused) {
   EXPECT_FALSE(fs::exists(home() / "ran"));
 }
 
+// Written, but refused by the script task: neither the first script action nor the install
+// command says it is in place.
+TEST_F(KitCommandsTest, InstallingIntoAFolderOthersMayChangeSaysTheRunnerCannotRun) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {{"actions", "add-script", "T", "--shell", "/bin/sh", "--script", "true"},
+       0,
+       "quoxel: Installed the runner script at " + runner().string() + ", but it cannot run: "},
+      {{"runner", "install"}, 1, "quoxel: warning: runner.sh is installed, but it cannot run: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    fs::remove_all(home() / "data");
+    fs::create_directories(home() / "data");
+    fs::permissions(home() / "data", fs::perms(0777));
+    ProcessResult result = run(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.says + "the folder " + (home() / "data").string() +
+                              " can be changed by other users"),
+              std::string::npos)
+        << result.err;
+    if (c.args[0] == "runner") {
+      EXPECT_EQ(result.out, "false\n");
+    }
+    EXPECT_TRUE(fs::exists(runner()));
+  }
+}
+
 TEST_F(KitCommandsTest, AnswersTheBlacklistLineByLine) {
   ProcessResult result = run(
       {"blacklist", "/Applications/Calculator.app", "/Applications/Safari.app", "Time Machine"});

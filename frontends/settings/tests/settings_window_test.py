@@ -460,8 +460,9 @@ def warnings_on_rows(session, window):
             session.quoxel("actions", "add-script", *args, "--force")
     check({"Broken", "No Shell"} <= {a["name"] for a in session.settings()["actions"]},
           "the actions to warn about were not stored: %s" % session.settings()["actions"])
-    cases = [("Broken", "Cannot run now: ", "Syntax error"),
-             ("No Shell", "Cannot run now: The shell /usr/bin/nosuchshell is not installed", ""),
+    # The rows say what the command and the editor say (one rule for all of them).
+    cases = [("Broken", "Cannot run now: the script has a syntax error: ", "Syntax error"),
+             ("No Shell", "Cannot run now: the shell /usr/bin/nosuchshell: No such file", ""),
              ("Copy Paths Now", None, None)]
     for name, warning, detail in cases:
         row = window.control("Quoxel", "list item", name, exact=True)

@@ -103,6 +103,14 @@ std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
 }
 
 void ActionsPage::show(const SettingsSnapshot& snapshot) {
+  ++round_;
+  showRows(snapshot);
+  for (const auto& entry : shown_) {
+    if (list_.isInView(entry.first)) checkWarnings(entry.first);
+  }
+}
+
+void ActionsPage::showRows(const SettingsSnapshot& snapshot) {
   const std::vector<std::string> keys = actionKeyEquivalents(snapshot.actions);
   shown_.clear();
   shown_.reserve(snapshot.actions.size());
@@ -122,8 +130,8 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
     row.badge = keys[i];
     if (!keys[i].empty()) row.badgeLabel = format(_("Key %s in the menu"), keys[i]);
     if (auto known = warnings_.find(checkKey(record));
-        known != warnings_.end() && !known->second.empty()) {
-      row.warning = format(_("Cannot run now: %s"), known->second);
+        known != warnings_.end() && !known->second.warning.empty()) {
+      row.warning = format(_("Cannot run now: %s"), known->second.warning);
       row.subtitle = row.warning;
     }
     row.imageKey = imageKey(record);
@@ -161,25 +169,31 @@ void ActionsPage::startChecks() {
     if (at == shown_.end() || at->second >= actions.size()) continue;
     const ActionModel& record = actions[at->second];
     const std::size_t key = checkKey(record);
-    if (warnings_.count(key) > 0 || !checking_.insert(key).second) continue;
+    if (auto known = warnings_.find(key);
+        known != warnings_.end() && known->second.round == round_) {
+      continue;
+    }
+    if (!checking_.insert(key).second) continue;
     // The page is touched on the main loop only, and only while it lives.
-    checks_.start([this, record, key, &programs = window_.programs(), alive = alive_] {
-      std::string warning;
-      for (const std::string& said : actionWarnings(record, programs)) {
-        warning += (warning.empty() ? "" : "; ") + said;
-      }
-      runSoon([this, key, warning = std::move(warning), alive] {
-        if (*alive) checked(key, std::move(warning));
-      });
-    });
+    checks_.start(
+        [this, record, key, round = round_, &programs = window_.programs(), alive = alive_] {
+          std::string warning;
+          for (const std::string& said : actionWarnings(record, programs)) {
+            warning += (warning.empty() ? "" : "; ") + said;
+          }
+          runSoon([this, key, round, warning = std::move(warning), alive] {
+            if (*alive) checked(key, round, std::move(warning));
+          });
+        });
   }
 }
 
-void ActionsPage::checked(std::size_t key, std::string warning) {
+void ActionsPage::checked(std::size_t key, unsigned round, std::string warning) {
   checking_.erase(key);
-  const bool isProblem = !warning.empty();
-  warnings_[key] = std::move(warning);
-  if (isProblem) showAgainSoon();
+  Verdict& verdict = warnings_[key];
+  const bool isChanged = verdict.warning != warning;
+  verdict = Verdict{std::move(warning), round};
+  if (isChanged) showAgainSoon();
   startChecks();
 }
 
@@ -189,7 +203,7 @@ void ActionsPage::showAgainSoon() {
   runSoon([this, alive = alive_] {
     if (!*alive) return;
     showPending_ = false;
-    show(window_.editor().snapshot());
+    showRows(window_.editor().snapshot());
   });
 }
 

@@ -29,17 +29,21 @@ class ActionsPage {
   ActionsPage(const ActionsPage&) = delete;
   ActionsPage& operator=(const ActionsPage&) = delete;
   GtkWidget* widget() const { return page_; }
+  // Shows the settings read now; the rows in view are checked again, in the background (programs
+  // may have come or gone since), and keep what they said meanwhile.
   void show(const SettingsSnapshot& snapshot);
 
  private:
   std::optional<ActionModel> action(const std::string& uuid) const;
+  void showRows(const SettingsSnapshot& snapshot);
   // The image of the row of action `uuid`, made when the row scrolls into view.
   GtkWidget* actionImage(const std::string& uuid) const;
   // Checks what action `uuid` cannot run now (actionWarnings) once its row is in view, unless
-  // known. The checks start processes, so they run on worker threads, a few at a time.
+  // checked since the last show(). The checks start processes, so they run on worker threads, a few
+  // at a time.
   void checkWarnings(const std::string& uuid);
   void startChecks();
-  void checked(std::size_t key, std::string warning);
+  void checked(std::size_t key, unsigned round, std::string warning);
   void showAgainSoon();
   void addApplication();
   void addScript();
@@ -50,10 +54,14 @@ class ActionsPage {
   GtkWidget* page_ = nullptr;
   RecordListView list_;
   std::unordered_map<std::string, std::size_t> shown_;  // index of each action shown, by uuid
-  // Why actions cannot run now, by the hash of what decides it (checkKey); "" for nothing, absent
-  // while unknown. Kept while the page lives: a program installed meanwhile is noticed once the
-  // action changes or the window opens again.
-  std::unordered_map<std::size_t, std::string> warnings_;
+  // Why actions cannot run now ("" for nothing), by the hash of what decides it (checkKey), and
+  // the round of show() it was checked in; absent while unknown.
+  struct Verdict {
+    std::string warning;
+    unsigned round = 0;
+  };
+  std::unordered_map<std::size_t, Verdict> warnings_;
+  unsigned round_ = 0;
   std::unordered_set<std::size_t> checking_;
   std::deque<std::string> waiting_;  // uuids of rows in view whose action is to be checked
   bool showPending_ = false;

@@ -10,7 +10,9 @@ namespace quoxel {
 
 // Whether the programs an action names can run now, asked by the writers of the settings before
 // they store an action and when they show one. Nothing here runs an action or its script.
-// Thread-safe; each call may take up to a few seconds (checkScriptSyntax starts a process).
+// Thread-safe: any thread may call, several at once, so that a window asks from a worker thread
+// and keeps its main loop free; each call may take up to a few seconds (checkScriptSyntax starts
+// a process). An implementation keeps what it shares between calls under its own lock.
 class ProgramChecks {
  public:
   ProgramChecks() = default;

@@ -16,9 +16,6 @@
 namespace quoxel::settings {
 namespace {
 
-// Image files larger than this are not icons.
-constexpr gsize kMaxImageFileBytes = 16 * 1024 * 1024;
-
 GtkWidget* group(const char* title, const char* description = nullptr) {
   GtkWidget* widget = adw_preferences_group_new();
   if (title != nullptr) adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(widget), title);
@@ -180,11 +177,10 @@ class ActionEditorDialog {
         g_clear_error(&error);
         return;
       }
-      Bytes bytes(contents, contents + std::min(length, kMaxImageFileBytes + 1));
+      // One byte beyond the limit is enough for actionIconFromImage to refuse the file.
+      Bytes bytes(contents, contents + std::min(length, kMaxIconFileBytes + 1));
       g_free(contents);
-      Result<Bytes> icon = length > kMaxImageFileBytes
-                               ? Result<Bytes>(Status::Error("the file is too large"))
-                               : actionIconFromImage(bytes, window_.platform().images);
+      Result<Bytes> icon = actionIconFromImage(bytes, window_.platform().images);
       if (!icon.ok()) {
         window_.toast(format(_("The image cannot be used: %s"), icon.status().message()));
         return;

@@ -3,13 +3,13 @@
 #include <adwaita.h>
 
 #include "frontends/settings/action_editor.h"
-#include "frontends/settings/action_warnings.h"
 #include "frontends/settings/application_chooser.h"
 #include "frontends/settings/core/menu_preview.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/menu_preview_dialog.h"
 #include "frontends/settings/settings_window.h"
+#include "model/action_checks.h"
 #include "model/action_icon.h"
 
 namespace quoxel::settings {
@@ -33,20 +33,22 @@ std::string imageKey(const ActionModel& action) {
   return key;
 }
 
-// The largest name and script the editor opens: those the actions list stores.
-constexpr std::size_t kEditableNameBytes = 1024;
-constexpr std::size_t kEditableScriptBytes = std::size_t{1} << 20;
 // A name quoted in a message is cut to this many characters.
 constexpr std::size_t kShownNameCharacters = 30;
 
-// Checks of scripts in view run a few at a time: a page of rows would start a shell each.
-constexpr std::size_t kConcurrentSyntaxChecks = 2;
+// Checks of rows in view run a few at a time: a page of rows would start a shell each.
+constexpr std::size_t kConcurrentChecks = 2;
 
-// Names a script and its shell in what syntax checks said.
-std::size_t scriptHash(const ActionModel& action) {
-  const std::size_t shell = std::hash<std::string>()(action.shell);
-  return shell ^ (std::hash<std::string>()(action.script) + 0x9e3779b97f4a7c15 + (shell << 6) +
-                  (shell >> 2));
+// Names what actionWarnings reads of an action: its kind and application, or shell and script.
+std::size_t checkKey(const ActionModel& action) {
+  const auto mix = [](std::size_t key, std::string_view text) {
+    return key ^
+           (std::hash<std::string_view>()(text) + 0x9e3779b97f4a7c15 + (key << 6) + (key >> 2));
+  };
+  if (action.actionType() == ActionType::application) {
+    return mix(1, action.applicationPath ? std::string_view(*action.applicationPath) : "");
+  }
+  return mix(mix(2, action.shell), action.script);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
                     [this](const std::string& uuid) {
                       if (auto record = action(uuid)) edit(*record);
                     },
-                .shown = [this](const std::string& uuid) { checkSyntax(uuid); },
+                .shown = [this](const std::string& uuid) { checkWarnings(uuid); },
             }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Actions"));
@@ -101,10 +103,17 @@ std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
 }
 
 void ActionsPage::show(const SettingsSnapshot& snapshot) {
+  ++round_;
+  showRows(snapshot);
+  for (const auto& entry : shown_) {
+    if (list_.isInView(entry.first)) checkWarnings(entry.first);
+  }
+}
+
+void ActionsPage::showRows(const SettingsSnapshot& snapshot) {
   const std::vector<std::string> keys = actionKeyEquivalents(snapshot.actions);
   shown_.clear();
   shown_.reserve(snapshot.actions.size());
-  std::unordered_map<std::string, std::string> programs;  // what missingProgram said, by program
   std::vector<RecordRow> rows;
   rows.reserve(snapshot.actions.size());
   for (std::size_t i = 0; i < snapshot.actions.size(); ++i) {
@@ -120,8 +129,9 @@ void ActionsPage::show(const SettingsSnapshot& snapshot) {
                        : format(_("Runs a script with %s"), record.shell);
     row.badge = keys[i];
     if (!keys[i].empty()) row.badgeLabel = format(_("Key %s in the menu"), keys[i]);
-    if (std::string problem = warning(record, programs); !problem.empty()) {
-      row.warning = format(_("Cannot run now: %s"), problem);
+    if (auto known = warnings_.find(checkKey(record));
+        known != warnings_.end() && !known->second.warning.empty()) {
+      row.warning = format(_("Cannot run now: %s"), known->second.warning);
       row.subtitle = row.warning;
     }
     row.imageKey = imageKey(record);
@@ -142,21 +152,9 @@ GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
   return imageWidget(nsImage(actions[at->second], extension.images, extension.mainBundle), 24);
 }
 
-std::string ActionsPage::warning(const ActionModel& action,
-                                 std::unordered_map<std::string, std::string>& programs) const {
-  const bool isScript = action.actionType() == ActionType::script;
-  const std::string program =
-      isScript ? "s" + action.shell : "a" + action.applicationPath.value_or("");
-  auto known = programs.find(program);
-  if (known == programs.end()) known = programs.emplace(program, missingProgram(action)).first;
-  if (!known->second.empty() || !isScript) return known->second;
-  auto said = syntax_.find(scriptHash(action));
-  return said != syntax_.end() ? said->second : "";
-}
-
-void ActionsPage::checkSyntax(const std::string& uuid) {
+void ActionsPage::checkWarnings(const std::string& uuid) {
   waiting_.push_back(uuid);
-  // Once the rows are drawn: starting a shell takes a while.
+  // Once the rows are drawn.
   runSoon([this, alive = alive_] {
     if (*alive) startChecks();
   });
@@ -164,24 +162,39 @@ void ActionsPage::checkSyntax(const std::string& uuid) {
 
 void ActionsPage::startChecks() {
   const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
-  while (checking_.size() < kConcurrentSyntaxChecks && !waiting_.empty()) {
+  while (checking_.size() < kConcurrentChecks && !waiting_.empty()) {
     // A row scrolled past before its turn is checked when it comes back.
     auto at = list_.isInView(waiting_.front()) ? shown_.find(waiting_.front()) : shown_.end();
     waiting_.pop_front();
     if (at == shown_.end() || at->second >= actions.size()) continue;
     const ActionModel& record = actions[at->second];
-    if (record.actionType() != ActionType::script || !hasSyntaxCheck(record.shell)) continue;
-    const std::size_t hash = scriptHash(record);
-    if (syntax_.count(hash) > 0 || !checking_.insert(hash).second) continue;
-    checkScriptSyntax(record.shell, record.script, [this, hash, alive = alive_](std::string error) {
-      if (!*alive) return;
-      checking_.erase(hash);
-      const bool isProblem = !error.empty();
-      syntax_[hash] = std::move(error);
-      if (isProblem) showAgainSoon();
-      startChecks();
-    });
+    const std::size_t key = checkKey(record);
+    if (auto known = warnings_.find(key);
+        known != warnings_.end() && known->second.round == round_) {
+      continue;
+    }
+    if (!checking_.insert(key).second) continue;
+    // The page is touched on the main loop only, and only while it lives.
+    checks_.start(
+        [this, record, key, round = round_, &programs = window_.programs(), alive = alive_] {
+          std::string warning;
+          for (const std::string& said : actionWarnings(record, programs)) {
+            warning += (warning.empty() ? "" : "; ") + said;
+          }
+          runSoon([this, key, round, warning = std::move(warning), alive] {
+            if (*alive) checked(key, round, std::move(warning));
+          });
+        });
   }
+}
+
+void ActionsPage::checked(std::size_t key, unsigned round, std::string warning) {
+  checking_.erase(key);
+  Verdict& verdict = warnings_[key];
+  const bool isChanged = verdict.warning != warning;
+  verdict = Verdict{std::move(warning), round};
+  if (isChanged) showAgainSoon();
+  startChecks();
 }
 
 void ActionsPage::showAgainSoon() {
@@ -190,7 +203,7 @@ void ActionsPage::showAgainSoon() {
   runSoon([this, alive = alive_] {
     if (!*alive) return;
     showPending_ = false;
-    show(window_.editor().snapshot());
+    showRows(window_.editor().snapshot());
   });
 }
 
@@ -212,7 +225,7 @@ void ActionsPage::addScript() {
 void ActionsPage::edit(const ActionModel& record) {
   // An editor of megabytes would take the window down; the actions list stores no more than
   // this (a record stored by another program may be larger).
-  if (record.name.size() > kEditableNameBytes || record.script.size() > kEditableScriptBytes) {
+  if (record.name.size() > kMaxActionNameBytes || record.script.size() > kMaxActionScriptBytes) {
     window_.toast(format(_("“%s” is too large to edit here: remove it and add it anew"),
                          boundedText(record.name, kShownNameCharacters)));
     return;

@@ -12,6 +12,7 @@
 
 #include "frontends/settings/core/settings_editor.h"
 #include "frontends/settings/record_list_view.h"
+#include "platform/worker_threads.h"
 
 namespace quoxel::settings {
 
@@ -28,18 +29,21 @@ class ActionsPage {
   ActionsPage(const ActionsPage&) = delete;
   ActionsPage& operator=(const ActionsPage&) = delete;
   GtkWidget* widget() const { return page_; }
+  // Shows the settings read now; the rows in view are checked again, in the background (programs
+  // may have come or gone since), and keep what they said meanwhile.
   void show(const SettingsSnapshot& snapshot);
 
  private:
   std::optional<ActionModel> action(const std::string& uuid) const;
+  void showRows(const SettingsSnapshot& snapshot);
   // The image of the row of action `uuid`, made when the row scrolls into view.
   GtkWidget* actionImage(const std::string& uuid) const;
-  // Why the action cannot run now, as far as known, or "".
-  std::string warning(const ActionModel& action,
-                      std::unordered_map<std::string, std::string>& programs) const;
-  // Checks the syntax of the script of action `uuid` once its row is in view, unless known.
-  void checkSyntax(const std::string& uuid);
+  // Checks what action `uuid` cannot run now (actionWarnings) once its row is in view, unless
+  // checked since the last show(). The checks start processes, so they run on worker threads, a few
+  // at a time.
+  void checkWarnings(const std::string& uuid);
   void startChecks();
+  void checked(std::size_t key, unsigned round, std::string warning);
   void showAgainSoon();
   void addApplication();
   void addScript();
@@ -50,13 +54,21 @@ class ActionsPage {
   GtkWidget* page_ = nullptr;
   RecordListView list_;
   std::unordered_map<std::string, std::size_t> shown_;  // index of each action shown, by uuid
-  // What `shell -n` said of a shell and script, by their hash; "" for nothing, absent while
-  // unknown.
-  std::unordered_map<std::size_t, std::string> syntax_;
+  // Why actions cannot run now ("" for nothing), by the hash of what decides it (checkKey), and
+  // the round of show() it was checked in; absent while unknown.
+  struct Verdict {
+    std::string warning;
+    unsigned round = 0;
+  };
+  std::unordered_map<std::size_t, Verdict> warnings_;
+  unsigned round_ = 0;
   std::unordered_set<std::size_t> checking_;
-  std::deque<std::string> waiting_;  // uuids of rows in view whose script is to be checked
+  std::deque<std::string> waiting_;  // uuids of rows in view whose action is to be checked
   bool showPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the page is gone
+  // Last: joined before the rest goes. The checks touch only their copies and the window's
+  // ProgramChecks, and hand their results to the main loop.
+  WorkerThreads checks_;
 };
 
 }  // namespace quoxel::settings

@@ -38,7 +38,8 @@ class SettingsWindow {
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   SettingsEditor& editor() { return editor_; }
-  // What an action cannot run now is asked of these (actionWarnings).
+  // What an action cannot run now is asked of these (actionWarnings), by the editor on the main
+  // thread and by the actions page from its worker threads; they outlive the pages.
   ProgramChecks& programs() { return *programs_; }
   Platform& platform() { return services_.platform; }
   // The extension bundle's platform: its images, and the extension as a file manager runs it.

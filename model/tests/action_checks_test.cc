@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "model/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
@@ -160,6 +161,45 @@ TEST(ActionChecksTest, ASyntaxCheckThatDoesNotEndIsStopped) {
   ASSERT_EQ(chmod(shell.c_str(), 0700), 0);
   std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   EXPECT_EQ(programs->checkScriptSyntax(shell.string(), "echo"), std::nullopt);
+}
+
+// The settings window checks its rows on worker threads: checks at once through one
+// ProgramChecks each get the verdict of their own action, not that of another's shell.
+TEST(ActionChecksTest, ChecksFromSeveralThreadsAtOnceEachGetTheirOwnVerdict) {
+  struct Case {
+    ActionModel action;
+    const char* warning;  // part of the one warning, or nullptr for none
+  };
+  const Case cases[] = {
+      {script("/bin/sh", "if then\n"), "syntax error"},
+      {script("bash", "echo fine\n"), nullptr},
+      {script("/usr/bin/nosuchshell", "echo"), "No such file"},
+      {script("dash", "for f in; do\n"), "syntax error"},
+  };
+  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
+  constexpr std::size_t kThreads = 6;
+  std::vector<std::vector<std::string>> wrong(kThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t i = 0; i < 3 * std::size(cases); ++i) {
+        const Case& c = cases[(t + i) % std::size(cases)];
+        std::vector<std::string> warnings = actionWarnings(c.action, *programs);
+        const bool right =
+            c.warning == nullptr
+                ? warnings.empty()
+                : warnings.size() == 1 && warnings[0].find(c.warning) != std::string::npos;
+        if (!right) {
+          wrong[t].push_back(c.action.script + " -> " +
+                             (warnings.empty() ? "nothing" : warnings[0]));
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<std::string>& mistakes : wrong) {
+    EXPECT_TRUE(mistakes.empty()) << mistakes.front();
+  }
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace quoxel {
 // The checks of this system: applications as the workspace starts them (checkApplicationCanStart),
 // shells looked up in our PATH, and the syntax check run as the shell itself with -n, the script
 // on its standard input, an environment without BASH_ENV and ENV, and a bound of two seconds
-// after which the shell is killed.
+// after which the shell is killed. Keeps no state: calls from several threads share only PATH,
+// which is read, and each waits for its own shell alone.
 std::unique_ptr<ProgramChecks> makeLinuxProgramChecks();
 
 // The program `program` names: the path itself when it has a slash, else the first executable

@@ -453,15 +453,19 @@ def edit_script_and_preview(session, window, watched):
 
 def warnings_on_rows(session, window):
     """Actions that cannot run now, stored by the command, show why on their rows."""
+    later = os.path.join(session.root, "later-shell")  # installed while the window is open
     for args in (["Broken", "--shell", "/bin/sh", "--script", "if then"],
-                 ["No Shell", "--shell", "/usr/bin/nosuchshell", "--script", "true"]):
+                 ["No Shell", "--shell", "/usr/bin/nosuchshell", "--script", "true"],
+                 ["Later Shell", "--shell", later, "--script", "true"]):
         # A command that refuses to store what cannot run now stores it when forced.
         if session.quoxel("actions", "add-script", *args, check=False).returncode != 0:
             session.quoxel("actions", "add-script", *args, "--force")
     check({"Broken", "No Shell"} <= {a["name"] for a in session.settings()["actions"]},
           "the actions to warn about were not stored: %s" % session.settings()["actions"])
-    cases = [("Broken", "Cannot run now: ", "Syntax error"),
-             ("No Shell", "Cannot run now: The shell /usr/bin/nosuchshell is not installed", ""),
+    # The rows say what the command and the editor say (one rule for all of them).
+    cases = [("Broken", "Cannot run now: the script has a syntax error: ", "Syntax error"),
+             ("No Shell", "Cannot run now: the shell /usr/bin/nosuchshell: No such file", ""),
+             ("Later Shell", "Cannot run now: the shell " + later, "No such file"),
              ("Copy Paths Now", None, None)]
     for name, warning, detail in cases:
         row = window.control("Quoxel", "list item", name, exact=True)
@@ -473,6 +477,13 @@ def warnings_on_rows(session, window):
             window.control("Quoxel", "list item", name, exact=True), "label", warning),
             "the warning on " + name)
         check(detail in label.name, "%s: %s" % (name, label.name))
+    # Once the shell is there, the next change of the settings (to another row) clears its row.
+    with open(later, "w") as shell:
+        shell.write("#!/bin/sh\n")
+    os.chmod(later, 0o755)
+    session.quoxel("actions", "disable", "No Shell")
+    wait_for(lambda: window.find(window.control("Quoxel", "list item", "Later Shell", exact=True),
+                                 "label", "Cannot run now") is None, "the warning on Later Shell gone")
 
 
 def oversized_action(session, window):

@@ -203,7 +203,8 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
   EXPECT_EQ(menu->items()[1].image->name, "MenuIcon");
 
   for (ActionType type : {ActionType::application, ActionType::script}) {
-    const Image image = nsImage(ActionModel({.actionType = type, .name = "x", .script = "", .shell = "/bin/sh"}), platform);
+    const Image image = nsImage(
+        ActionModel({.actionType = type, .name = "x", .script = "", .shell = "/bin/sh"}), platform);
     EXPECT_EQ(image.name, type == ActionType::application ? "AppIcon" : "TerminalIcon");
     EXPECT_EQ(image.pixelWidth, 16);
   }

@@ -334,11 +334,20 @@ TEST_F(MenuTest, ReadsActionsAndCollapseOnlyWhereTheyMatter) {
   writer_.option("collapseContextMenu", true);
   RecordingDefaults recording(memory_.platform().defaults);
   const Platform& base = memory_.platform();
-  Platform platform{
-      recording,          base.finder,    base.extensionManagement, base.mainBundle, base.images,
-      base.notifications, base.log,       base.workspace,           base.userTasks,  base.files,
-      base.alerts,        base.openPanel, base.desktopNotifications,
-      base.contentTypes};
+  Platform platform{recording,
+                    base.finder,
+                    base.extensionManagement,
+                    base.mainBundle,
+                    base.images,
+                    base.notifications,
+                    base.log,
+                    base.workspace,
+                    base.userTasks,
+                    base.files,
+                    base.alerts,
+                    base.openPanel,
+                    base.desktopNotifications,
+                    base.contentTypes};
   QuoxelSync sync(platform);
   struct Row {
     bool targets;

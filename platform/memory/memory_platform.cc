@@ -30,9 +30,20 @@ MemoryPlatform::MemoryPlatform()
       openPanel_(std::make_unique<MemoryOpenPanel>()),
       desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),
       contentTypes_(std::make_unique<MemoryContentTypes>()),
-      platform_{*defaults_,      finder_,     *extensionManagement_, *mainBundle_, *images_,
-                *notifications_, *log_,       *workspace_,           *userTasks_,  *files_,
-                *alerts_,        *openPanel_, *desktopNotifications_, *contentTypes_} {}
+      platform_{*defaults_,
+                finder_,
+                *extensionManagement_,
+                *mainBundle_,
+                *images_,
+                *notifications_,
+                *log_,
+                *workspace_,
+                *userTasks_,
+                *files_,
+                *alerts_,
+                *openPanel_,
+                *desktopNotifications_,
+                *contentTypes_} {}
 
 MemoryPlatform::~MemoryPlatform() {
   // Completions may still be on their way to services that are about to go.

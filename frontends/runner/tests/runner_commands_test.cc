@@ -23,8 +23,9 @@ class RunnerCommandsTest : public ::testing::Test {
   RunnerCommandsTest() : suite_(memory_.defaults().initWithSuiteName(kSharedSuiteName)) {
     ActionModel off("/opt/Off.app");
     off.isEnabled = false;
-    store("actions", encodeActionList({ActionModel("/opt/Viewer.app"), off,
-                                       ActionModel({.name = "S", .script = "true", .shell = "/bin/sh"})}));
+    store("actions",
+          encodeActionList({ActionModel("/opt/Viewer.app"), off,
+                            ActionModel({.name = "S", .script = "true", .shell = "/bin/sh"})}));
     store("folders", encodeFolderList({FolderModel(Url::fileURLWithPath("/w/"), true),
                                        FolderModel(Url::fileURLWithPath("/off/"), false),
                                        FolderModel(Url::fileURLWithPath("/linked/"), true)}));

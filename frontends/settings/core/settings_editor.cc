@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "extension/action_key_equivalent.h"
-#include "model/action_checks.h"
 #include "kit/quoxel_kit.h"
+#include "model/action_checks.h"
 #include "model/folder_to_watch.h"
 #include "model/json_list_store.h"
 #include "model/shared_setting.h"

@@ -23,13 +23,15 @@ TEST(FirstScriptActionTest, InstallsAMissingRunnerAndSaysSo) {
   ASSERT_TRUE(app.saved) << app.message;
   EXPECT_FALSE(memory.files().fileExistsAtPath(runner));
 
-  EditResult first = editor.addAction(ActionModel({.name = "A", .script = "true", .shell = "/bin/sh"}));
+  EditResult first =
+      editor.addAction(ActionModel({.name = "A", .script = "true", .shell = "/bin/sh"}));
   ASSERT_TRUE(first.saved) << first.message;
   EXPECT_EQ(first.message,
             "Installed the runner script that script actions run through: " + runner);
   EXPECT_EQ(memory.files().contentsAtPath(runner), bytesFromText(QuoxelKit::runnerScript));
 
-  EditResult second = editor.addAction(ActionModel({.name = "B", .script = "true", .shell = "/bin/sh"}));
+  EditResult second =
+      editor.addAction(ActionModel({.name = "B", .script = "true", .shell = "/bin/sh"}));
   ASSERT_TRUE(second.saved);
   EXPECT_EQ(second.message, "");
 }

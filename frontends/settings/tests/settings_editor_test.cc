@@ -345,9 +345,20 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
   std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   std::unique_ptr<Defaults> files = makePlistFileDefaults(home.path().string());
   Platform& m = memory.platform();
-  Platform platform{*files,          m.finder,    m.extensionManagement, m.mainBundle, m.images,
-                    m.notifications, m.log,       m.workspace,           m.userTasks,  m.files,
-                    m.alerts,        m.openPanel, m.desktopNotifications, m.contentTypes};
+  Platform platform{*files,
+                    m.finder,
+                    m.extensionManagement,
+                    m.mainBundle,
+                    m.images,
+                    m.notifications,
+                    m.log,
+                    m.workspace,
+                    m.userTasks,
+                    m.files,
+                    m.alerts,
+                    m.openPanel,
+                    m.desktopNotifications,
+                    m.contentTypes};
   memory.files().addDirectory("/w/a");
   const std::filesystem::path file =
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");

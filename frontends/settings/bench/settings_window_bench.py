@@ -22,6 +22,9 @@ import tempfile
 import time
 import uuid
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from settings_window_test import tagged_processes  # noqa: E402
+
 TAG = "QUOXEL_WINDOW_BENCH"
 IDLE_SECONDS = 0.5  # settled for this long
 GIVE_UP_SECONDS = 300
@@ -134,7 +137,7 @@ def run_case(build, case):
                 process.terminate()
                 process.wait(timeout=30)
         # What the bus started for the run (a document portal, GVfs) carries the tag.
-        for pid in [*tagged_processes(root), *([bus] if bus else [])]:
+        for pid in [*tagged_processes(root, TAG), *([bus] if bus else [])]:
             try:
                 os.kill(pid, 15)
             except ProcessLookupError:
@@ -145,19 +148,6 @@ def run_case(build, case):
                 if point.startswith(root):
                     subprocess.run(["fusermount", "-u", "-z", point], check=False)
         shutil.rmtree(root, ignore_errors=True)
-
-
-def tagged_processes(tag):
-    found = []
-    for name in os.listdir("/proc"):
-        if name.isdigit() and int(name) != os.getpid():
-            try:
-                with open("/proc/%s/environ" % name, "rb") as environ:
-                    if (TAG + "=" + tag).encode() in environ.read().split(b"\0"):
-                        found.append(int(name))
-            except OSError:
-                pass
-    return found
 
 
 def main():

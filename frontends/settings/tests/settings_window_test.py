@@ -202,14 +202,15 @@ class Session:
             raise Failure("processes left running: %s" % left)
 
 
-def tagged_processes(tag):
+def tagged_processes(tag, variable=TAG):
+    """The processes (but this one) whose environment sets `variable` to `tag`."""
     found = []
     for name in os.listdir("/proc"):
         if not name.isdigit() or int(name) == os.getpid():
             continue
         try:
             with open("/proc/%s/environ" % name, "rb") as environ:
-                if (TAG + "=" + tag).encode() in environ.read().split(b"\0"):
+                if (variable + "=" + tag).encode() in environ.read().split(b"\0"):
                     found.append(int(name))
         except OSError:
             pass

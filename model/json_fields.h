@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "model/other_members.h"
 #include "platform/bytes.h"
@@ -32,12 +33,15 @@ std::optional<std::optional<std::string_view>> optionalString(const simdjson::do
 std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& object,
                                                    std::string_view key);
 
-// The members of `object` whose keys `isKnown` does not accept.
+// The members of `object` whose keys `isKnown` does not accept. A key the object repeats counts
+// once, with its first value, as a known member's lookup reads it.
 template <class IsKnown>
 OtherMembers otherMembers(const simdjson::dom::object& object, IsKnown isKnown) {
   OtherMembers others;
+  std::unordered_set<std::string_view> seen;
   for (auto [key, value] : object) {
-    if (!isKnown(key)) others.emplace_back(std::string(key), simdjson::minify(value));
+    if (isKnown(key) || !seen.insert(key).second) continue;
+    others.emplace_back(std::string(key), simdjson::minify(value));
   }
   return others;
 }

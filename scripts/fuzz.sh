@@ -24,6 +24,10 @@ for fuzzer in "${fuzzers[@]}"; do
   else
     echo "fuzz: $name FAILED:"
     tail -n 60 "$work/log"
+    # The input itself, to replay it elsewhere: base64 -d >FILE, then run the fuzzer on FILE.
+    for artifact in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+      echo "fuzz: $(basename "$artifact") in base64: $(base64 -w0 "$artifact")"
+    done
     status=1
   fi
   rm -rf "$work"

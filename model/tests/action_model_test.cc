@@ -141,6 +141,17 @@ TEST(ActionModelTest, RecordsAreWrittenBackExactlyAsStored) {
     ASSERT_TRUE(actions) << stored;
     EXPECT_EQ(encodeActionList(*actions), stored);
   }
+  // A member the record repeats is kept once, with its first value, as a known member is read:
+  // what is written reads back as the same records.
+  std::optional<std::vector<ActionModel>> repeated = decodeActionList(
+      R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x","isEnabled":true,)"
+      R"("silent":false,"hidesOthers":false,"later":1,"name":"M","later":2}])");
+  ASSERT_TRUE(repeated);
+  const std::string written = encodeActionList(*repeated);
+  EXPECT_EQ(written,
+            R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x",)"
+            R"("isEnabled":true,"silent":false,"hidesOthers":false,"later":1}])");
+  EXPECT_EQ(decodeActionList(written), repeated);
 }
 
 TEST(ActionModelTest, ReadsTheOptionalMembers) {

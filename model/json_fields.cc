@@ -1,6 +1,7 @@
 #include "model/json_fields.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "model/record_fields.h"
 #include "platform/base64.h"
@@ -49,6 +50,11 @@ std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& 
   std::optional<Bytes> bytes = base64Decode(**text);
   if (!bytes) return std::nullopt;
   return bytes;
+}
+
+std::string asWritten(const simdjson::dom::element& value) {
+  // What simdjson accepted is JSON in UTF-8, which the writer parses without fail.
+  return nlohmann::ordered_json::parse(simdjson::minify(value)).dump();
 }
 
 OtherMembers otherMembers(const simdjson::dom::object& object,

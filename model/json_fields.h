@@ -33,15 +33,19 @@ std::optional<std::optional<std::string_view>> optionalString(const simdjson::do
 std::optional<std::optional<Bytes>> optionalBase64(const simdjson::dom::object& object,
                                                    std::string_view key);
 
-// The members of `object` whose keys `isKnown` does not accept. A key the object repeats counts
-// once, with its first value, as a known member's lookup reads it.
+// `value` as the writers write it back: minified, and with each key an object inside it repeats
+// written once (the writer keeps the last value of such a key, at the place of the first).
+std::string asWritten(const simdjson::dom::element& value);
+
+// The members of `object` whose keys `isKnown` does not accept, their values as written back. A
+// key the object repeats counts once, with its first value, as a known member's lookup reads it.
 template <class IsKnown>
 OtherMembers otherMembers(const simdjson::dom::object& object, IsKnown isKnown) {
   OtherMembers others;
   std::unordered_set<std::string_view> seen;
   for (auto [key, value] : object) {
     if (isKnown(key) || !seen.insert(key).second) continue;
-    others.emplace_back(std::string(key), simdjson::minify(value));
+    others.emplace_back(std::string(key), asWritten(value));
   }
   return others;
 }

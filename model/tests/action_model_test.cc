@@ -145,12 +145,13 @@ TEST(ActionModelTest, RecordsAreWrittenBackExactlyAsStored) {
   // what is written reads back as the same records.
   std::optional<std::vector<ActionModel>> repeated = decodeActionList(
       R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x","isEnabled":true,)"
-      R"("silent":false,"hidesOthers":false,"later":1,"name":"M","later":2}])");
+      R"("silent":false,"hidesOthers":false,"later":1,"name":"M","later":2,)"
+      R"("nested":{"a":1,"b":[],"a":2}}])");
   ASSERT_TRUE(repeated);
   const std::string written = encodeActionList(*repeated);
-  EXPECT_EQ(written,
-            R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x",)"
-            R"("isEnabled":true,"silent":false,"hidesOthers":false,"later":1}])");
+  EXPECT_EQ(written, R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x",)"
+                     R"("isEnabled":true,"silent":false,"hidesOthers":false,"later":1,)"
+                     R"("nested":{"a":2,"b":[]}}])");
   EXPECT_EQ(decodeActionList(written), repeated);
 }
 

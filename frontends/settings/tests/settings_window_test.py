@@ -549,6 +549,18 @@ def shown_toasts(window):
     return [text for text in found if text.startswith("Not saved")] or found[-3:]
 
 
+def take_screenshots(session, window, folder):
+    os.makedirs(folder, exist_ok=True)
+    # The pictures show the pages, not the last toast.
+    wait_for(lambda: window.find(window.toplevel("Quoxel"), "push button", "_Undo") is None,
+             "the toasts to go")
+    for page in ("Folders", "Actions", "Options", "Setup"):
+        window.press("Quoxel", "page tab", page, exact=True)
+        time.sleep(1.0)
+        session.screenshot(os.path.join(folder, "settings-%s.png" % page.lower()))
+    window.press("Quoxel", "page tab", "Actions", exact=True)
+
+
 def run(session, screenshots):
     import pyatspi  # after the session's bus is in the environment
 
@@ -643,6 +655,9 @@ def run(session, screenshots):
           "records kept their identity: %s" % actions)
     check(actions[2].get("applicationPath") == viewer, "Image Viewer: %s" % actions[2])
 
+    if screenshots:
+        # The pages as a new user's first actions leave them, before the cases below crowd them.
+        take_screenshots(session, window, screenshots)
     add_and_edit_applications(session, window, viewer)
     edit_script_and_preview(session, window, photos)
     warnings_on_rows(session, window)
@@ -666,16 +681,6 @@ def run(session, screenshots):
     check(len(window.toplevels("Quoxel")) == 1, "more than one settings window")
     starts = [p for p in session.processes if p.args[0].endswith("quoxel-settings")]
     check(starts[0].poll() is None, "the running window ended")
-
-    if screenshots:
-        os.makedirs(screenshots, exist_ok=True)
-        # The pictures show the pages, not the last toast.
-        wait_for(lambda: window.find(window.toplevel("Quoxel"), "push button", "_Undo") is None,
-                 "the toasts to go")
-        for page in ("Folders", "Actions", "Options", "Setup"):
-            window.press("Quoxel", "page tab", page, exact=True)
-            time.sleep(1.0)
-            session.screenshot(os.path.join(screenshots, "settings-%s.png" % page.lower()))
 
     # A settings file that cannot be read: reported, and never overwritten.
     with open(session.settings_file(), "wb") as broken:

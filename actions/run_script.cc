@@ -93,6 +93,9 @@ class ScriptRunNotices {
     if (shown.ok()) runningNotice_ = shown.value();
   }
 
+  // Whether the user stopped the run (which then never counts as done, whatever its status).
+  bool stopped() const { return *stopped_; }
+
   void ended(const TaskOutcome& outcome) {
     // Ended as the user asked: no failure to tell.
     if (!outcome.errorDescription || *stopped_) {
@@ -172,6 +175,8 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
           log.log(LogLevel::kDebug, formatLogMessage("%@", {*outcome.errorDescription}));
         log.log(LogLevel::kDebug, "complete");
         notices->ended(outcome);
+        if (!outcome.errorDescription && notices->stopped())
+          outcome.errorDescription = "the run was stopped";
         complete(done, std::move(outcome.errorDescription));
       },
       TaskProgress{kStillRunningAfter, [notices] { notices->stillRunning(); }});

@@ -41,7 +41,8 @@ struct ScriptRun {
 // the script runs longer than 2 s, by a notice "Running “NAME” on N items…" whose "Stop" ends it;
 // when it fails, by a notice (in place of that one) with the action's name, the run's item, how it
 // ended and the last lines of its standard error, or by an alert where no notification service
-// answers. A notice still shown when the script succeeds is withdrawn.
+// answers. A notice still shown when the script succeeds is withdrawn. A stopped run reaches
+// `done` as a failure.
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
                const std::string& shell, std::vector<std::string> scriptArguments,
                TaskEnvironment environment, CommandCompletion done = {});

@@ -94,7 +94,10 @@ class WatchProcess {
 class ExtensionCommandsTest : public ::testing::Test {
  protected:
   ExtensionCommandsTest() {
+    // A private runtime folder of its own: the scripts chosen are written there, not in a
+    // temporary folder the user's other processes (tests run at once) share.
     std::filesystem::create_directories(folder_.path() / "run");
+    std::filesystem::permissions(folder_.path() / "run", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(folder_.path() / "Work");
     busAddress_ = "unix:path=" + home() + "/no-bus";
   }
@@ -103,6 +106,7 @@ class ExtensionCommandsTest : public ::testing::Test {
     return {"HOME=" + home(),
             "XDG_CONFIG_HOME=" + home() + "/config",
             "XDG_DATA_HOME=" + home() + "/data",
+            "XDG_RUNTIME_DIR=" + home() + "/run",
             "LANGUAGE=en",
             "GSETTINGS_BACKEND=memory",
             "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};

@@ -1,5 +1,7 @@
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/chosen_action.h"
@@ -9,6 +11,43 @@
 #include "extension/quoxel_sync.h"
 
 namespace quoxel {
+namespace {
+
+std::string joinedWithSpaces(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i > 0) joined.push_back(' ');
+    joined.append(paths[i]);
+  }
+  return joined;
+}
+
+// What every run of a script for one item among several shares.
+struct PerItemRuns {
+  std::string actionName;
+  Url scriptFile;
+  std::string shell;
+  std::vector<std::string> paths;
+  TaskEnvironment environment;
+};
+
+// Runs the script for `runs->paths[next]` and, once it has succeeded, for the items after it,
+// one after the other. A failure (a stopped run too) ends the sequence, naming its item.
+void runFrom(Platform& platform, std::shared_ptr<const PerItemRuns> runs, std::size_t next,
+             CommandCompletion done) {
+  if (next == runs->paths.size()) return complete(done, std::nullopt);
+  const std::string& path = runs->paths[next];
+  TaskEnvironment environment = runs->environment;
+  environment.emplace_back(std::string(kItemPathVariable), path);
+  runScript(platform, ScriptRun{runs->actionName, runs->paths.size(), path}, runs->scriptFile,
+            runs->shell, {path}, std::move(environment),
+            [&platform, runs, next, done = std::move(done)](std::optional<std::string> failure) {
+              if (failure) return complete(done, runs->paths[next] + ": " + *failure);
+              runFrom(platform, runs, next + 1, done);
+            });
+}
+
+}  // namespace
 
 void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
   Result<ActionModel> chosen = chosenAction(platform_, sender);
@@ -34,7 +73,11 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
   std::vector<Url> selected = selectionURLs();
   ScriptSelection selection =
       prepareScriptSelection(platform_, selected, platform_.finder.targetedURL());
-  if (selection.argumentLeftOut) {
+  // A record whose "arguments" no check has seen may hold anything; such a value runs as the
+  // default.
+  const ScriptArguments mode =
+      scriptArgumentsFrom(action.arguments).value_or(ScriptArguments::joined);
+  if (mode == ScriptArguments::joined && selection.argumentLeftOut) {
     if (!selection.selectionFile) {
       const std::string failure = "The " + std::to_string(selected.size()) +
                                   " selected items are too many to hand to " + quotedName +
@@ -48,13 +91,23 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
                                   "by QUOXEL_SELECTION_FILE.");
   }
   FileManager& files = platform_.files;
-  runScript(platform_, ScriptRun{action.name, selected.size()}, *scriptFile, action.shell,
-            selection.argumentPaths, std::move(selection.environment),
-            [&files, selectionFile = selection.selectionFile,
-             done = std::move(done)](std::optional<std::string> failure) {
-              if (selectionFile) files.removeItemAtURL(*selectionFile);
-              complete(done, std::move(failure));
-            });
+  CommandCompletion finished = [&files, selectionFile = selection.selectionFile,
+                                done = std::move(done)](std::optional<std::string> failure) {
+    if (selectionFile) files.removeItemAtURL(*selectionFile);
+    complete(done, std::move(failure));
+  };
+  if (mode == ScriptArguments::perItem) {
+    auto runs = std::make_shared<const PerItemRuns>(
+        PerItemRuns{action.name, *scriptFile, action.shell, std::move(selection.paths),
+                    std::move(selection.environment)});
+    return runFrom(platform_, std::move(runs), 0, std::move(finished));
+  }
+  std::vector<std::string> arguments = std::move(selection.paths);
+  if (mode == ScriptArguments::joined) {
+    arguments = {selection.argumentLeftOut ? std::string() : joinedWithSpaces(arguments)};
+  }
+  runScript(platform_, ScriptRun{action.name, selected.size(), {}}, *scriptFile, action.shell,
+            std::move(arguments), std::move(selection.environment), std::move(finished));
 }
 
 }  // namespace quoxel

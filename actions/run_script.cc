@@ -18,15 +18,6 @@ namespace {
 constexpr std::uint32_t kScriptPermissions = 0755;
 constexpr std::size_t kMaxFileNameBytes = 255;
 
-std::string joinedWithSpaces(const std::vector<std::string>& paths) {
-  std::string joined;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (i > 0) joined.push_back(' ');
-    joined.append(paths[i]);
-  }
-  return joined;
-}
-
 // Whether `name` can be used as one file name inside a folder: not empty, not "." or "..",
 // without "/" or NUL, and at most 255 bytes long.
 bool isSingleFileName(std::string_view name) {
@@ -102,6 +93,9 @@ class ScriptRunNotices {
     if (shown.ok()) runningNotice_ = shown.value();
   }
 
+  // Whether the user stopped the run (which then never counts as done, whatever its status).
+  bool stopped() const { return *stopped_; }
+
   void ended(const TaskOutcome& outcome) {
     // Ended as the user asked: no failure to tell.
     if (!outcome.errorDescription || *stopped_) {
@@ -112,6 +106,7 @@ class ScriptRunNotices {
     notice.summary = formatLogMessage(platform_.mainBundle.localizedString("%@ failed"),
                                       {"\u201c" + run_.actionName + "\u201d"});
     notice.body = capitalized(*outcome.errorDescription) + ".";
+    if (!run_.itemPath.empty()) notice.body = run_.itemPath + "\n" + notice.body;
     const std::string errors = lastLines(outcome.standardError, kShownErrorLines);
     if (!errors.empty()) notice.body += "\n" + errors;
     Result<std::uint32_t> shown = platform_.desktopNotifications.notify(notice, runningNotice_, {});
@@ -139,7 +134,7 @@ class ScriptRunNotices {
 }  // namespace
 
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
-               const std::string& shell, const std::vector<std::string>& targetPaths,
+               const std::string& shell, std::vector<std::string> scriptArguments,
                TaskEnvironment environment, CommandCompletion done) {
   auto cannotStart = [&platform, &done](const std::string& error,
                                         std::optional<std::string> refusal) {
@@ -172,13 +167,16 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
       std::string(kRunnerLogVariable),
       platform.files.temporaryDirectory().appendingPathComponent("runner.log").path());
   Log& log = platform.log;
+  scriptArguments.insert(scriptArguments.begin(), {shell, scriptFile.path()});
   task->executeWithArguments(
-      {shell, scriptFile.path(), joinedWithSpaces(targetPaths)}, std::move(environment),
+      std::move(scriptArguments), std::move(environment),
       [&log, notices, done](TaskOutcome outcome) {
         if (outcome.errorDescription)
           log.log(LogLevel::kDebug, formatLogMessage("%@", {*outcome.errorDescription}));
         log.log(LogLevel::kDebug, "complete");
         notices->ended(outcome);
+        if (!outcome.errorDescription && notices->stopped())
+          outcome.errorDescription = "the run was stopped";
         complete(done, std::move(outcome.errorDescription));
       },
       TaskProgress{kStillRunningAfter, [notices] { notices->stillRunning(); }});

@@ -28,21 +28,23 @@ inline constexpr std::string_view kRunnerLogVariable = "QUOXEL_RUNNER_LOG";
 struct ScriptRun {
   std::string actionName;
   std::size_t itemCount = 0;
+  // The one target of a run among several (perItem), named when it fails; else empty.
+  std::string itemPath;
 };
 
-// Starts the runner script with three arguments: `shell`, the script file's path, and
-// `targetPaths` joined by single spaces, and with `environment` plus kRunnerLogVariable. Returns
-// at once; logs "%@" with the error when the runner cannot be started or fails, and "complete"
-// when it has ended; `done` hears the same.
-// The user is told: when runner.sh cannot run, by an alert ("Quoxel's runner script is not
-// installed; open Quoxel Settings › Setup" when it is missing, else "Quoxel cannot run its
-// runner script: REASON; open Quoxel Settings › Setup"); while the
-// script runs longer than 2 s, by a notice "Running “NAME” on N items…" whose "Stop" ends it; when
-// it fails, by a notice (in place of that one) with the action's name, how it ended and the last
-// lines of its standard error, or by an alert where no notification service answers. A notice
-// still shown when the script succeeds is withdrawn.
+// Starts the runner script with `shell`, the script file's path and `scriptArguments` (what the
+// script gets as its positional parameters), and with `environment` plus kRunnerLogVariable.
+// Returns at once; logs "%@" with the error when the runner cannot be started or fails, and
+// "complete" when it has ended; `done` hears the same. The user is told: when runner.sh cannot run,
+// by an alert ("Quoxel's runner script is not installed; open Quoxel Settings › Setup" when it is
+// missing, else "Quoxel cannot run its runner script: REASON; open Quoxel Settings › Setup"); while
+// the script runs longer than 2 s, by a notice "Running “NAME” on N items…" whose "Stop" ends it;
+// when it fails, by a notice (in place of that one) with the action's name, the run's item, how it
+// ended and the last lines of its standard error, or by an alert where no notification service
+// answers. A notice still shown when the script succeeds is withdrawn. A stopped run reaches
+// `done` as a failure.
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
-               const std::string& shell, const std::vector<std::string>& targetPaths,
+               const std::string& shell, std::vector<std::string> scriptArguments,
                TaskEnvironment environment, CommandCompletion done = {});
 
 }  // namespace quoxel

@@ -45,8 +45,8 @@ ScriptSelection prepareScriptSelection(Platform& platform, const std::vector<Url
   std::size_t joinedLength = 0;
   for (const Url& url : selected) {
     const std::string path = url.path();
-    joinedLength += (selection.argumentPaths.empty() ? 0 : 1) + path.size();
-    selection.argumentPaths.push_back(path);
+    joinedLength += (selection.paths.empty() ? 0 : 1) + path.size();
+    selection.paths.push_back(path);
     if (url.isFileURL()) {
       localPaths.push_back(path);
       pathLines.append(path).push_back('\n');
@@ -64,10 +64,7 @@ ScriptSelection prepareScriptSelection(Platform& platform, const std::vector<Url
   setIfItFits(platform, selection, kPathsVariable, std::move(pathLines));
   setIfItFits(platform, selection, kURIsVariable, std::move(uriLines));
   if (current) selection.environment.emplace_back(kCurrentVariable, current->absoluteString());
-  if (!fitsInOneArgument(joinedLength)) {
-    selection.argumentPaths.clear();
-    selection.argumentLeftOut = true;
-  }
+  selection.argumentLeftOut = !fitsInOneArgument(joinedLength);
   return selection;
 }
 

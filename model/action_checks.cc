@@ -74,9 +74,10 @@ Status checkSubmenu(const std::string& submenu) {
 }  // namespace
 
 Status checkActionToStore(const ActionModel& action) {
-  for (std::string_view text : {std::string_view(action.name), std::string_view(action.shell),
-                                std::string_view(action.script), orEmpty(action.applicationPath),
-                                orEmpty(action.submenu), orEmpty(action.description)}) {
+  for (std::string_view text :
+       {std::string_view(action.name), std::string_view(action.shell),
+        std::string_view(action.script), orEmpty(action.applicationPath), orEmpty(action.submenu),
+        orEmpty(action.description), orEmpty(action.arguments)}) {
     if (!json::isUtf8(text)) {
       return Status::Error(
           "names, paths, shells, scripts, submenus and descriptions must be UTF-8");
@@ -98,6 +99,18 @@ Status checkActionToStore(const ActionModel& action) {
   if (action.conditions) {
     if (Status conditions = checkConditions(*action.conditions); !conditions.ok()) {
       return conditions;
+    }
+  }
+  if (action.arguments) {
+    // An application's own Exec line (%f, %F) decides how it gets the targets.
+    if (action.actionType() != ActionType::script) {
+      return Status::Error(
+          "arguments are for script actions; an application gets the items as "
+          "its Exec line says");
+    }
+    if (!scriptArgumentsFrom(action.arguments)) {
+      return Status::Error("arguments are \"joined\", \"separate\" or \"perItem\", not \"" +
+                           *action.arguments + "\"");
     }
   }
   if (action.actionType() == ActionType::script) {

@@ -96,6 +96,7 @@ std::span<const json::Field<ActionModel>> ActionModel::fields() {
       field<ActionModel, &ActionModel::conditions>("conditions"),
       field<ActionModel, &ActionModel::submenu>("submenu"),
       field<ActionModel, &ActionModel::description>("description"),
+      field<ActionModel, &ActionModel::arguments>("arguments"),
   };
   return kFields;
 }
@@ -122,6 +123,13 @@ std::optional<ActionModel> ActionModel::fromJSON(const simdjson::dom::element& j
 
 nlohmann::ordered_json ActionModel::toJSON() const {
   return json::writeFields<ActionModel>(*this, fields());
+}
+
+std::optional<ScriptArguments> scriptArgumentsFrom(const std::optional<std::string>& arguments) {
+  if (!arguments || *arguments == "joined") return ScriptArguments::joined;
+  if (*arguments == "separate") return ScriptArguments::separate;
+  if (*arguments == "perItem") return ScriptArguments::perItem;
+  return std::nullopt;
 }
 
 std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu) {

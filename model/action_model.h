@@ -60,9 +60,9 @@ struct ActionConditions {
 //
 // JSON form, one object: "actionType" (JSON integer 0 or 1), "uuid", "name", "shell", "script"
 // (strings), "isEnabled", "silent", "hidesOthers" (JSON booleans) are required; "icon" (strict
-// Base64), "applicationPath", "submenu", "description" (strings) and "conditions" (an object:
-// "mimeTypes", "patterns", "requires" arrays of strings, "minItems", "maxItems" integers) may be
-// missing or null for none. Keys match exactly, other members are kept as they are
+// Base64), "applicationPath", "submenu", "description", "arguments" (strings) and "conditions" (an
+// object: "mimeTypes", "patterns", "requires" arrays of strings, "minItems", "maxItems" integers)
+// may be missing or null for none. Keys match exactly, other members are kept as they are
 // (otherMembers), member order is free. The members and their rules are the table in
 // action_model.cc (fields()); a record without the optional members is written exactly as it
 // was read.
@@ -117,6 +117,9 @@ class ActionModel {
   std::optional<std::string> submenu;
   // The item's tooltip, where the file manager shows one.
   std::optional<std::string> description;
+  // How a script action hands the targets to its script: "joined", "separate" or "perItem"
+  // (see ScriptArguments); none: joined.
+  std::optional<std::string> arguments;
   OtherMembers otherMembers;  // written back after the known members
 
  private:
@@ -125,6 +128,17 @@ class ActionModel {
   ActionType actionType_;
   std::string uuid_;
 };
+
+// How a script receives the target paths.
+enum class ScriptArguments {
+  joined,    // all in its first argument, joined by single spaces
+  separate,  // each its own argument, in order
+  perItem,   // one run per target, one after the other, each with that path as its argument
+};
+
+// The way `arguments` names ("joined", "separate", "perItem"; none: joined), nullopt for any
+// other text.
+std::optional<ScriptArguments> scriptArgumentsFrom(const std::optional<std::string>& arguments);
 
 // The titles of `submenu` split at "/", empty pieces left out; empty for none.
 std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu);

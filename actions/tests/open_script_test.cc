@@ -202,6 +202,29 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   EXPECT_TRUE(memory_.alerts().alerts().empty());
 }
 
+// Stop on the notice of one item's run ends the sequence: the items after it never run.
+TEST_F(OpenScriptTest, StoppingOneItemsRunStopsTheRunsAfterIt) {
+  ActionModel action = scriptAction("Slow", "sleep 30", "/bin/sh");
+  action.arguments = "perItem";
+  storeActions({action});
+  setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b", "/w/c"});
+  MemoryDesktopNotifications& notices = memory_.desktopNotifications();
+  memory_.userTasks().holdTasks(true);
+  std::optional<std::string> failure;
+  sync_->openScript(actionItem(0), [&failure](std::optional<std::string> outcome) {
+    failure = std::move(outcome);
+  });
+  ASSERT_TRUE(notices.waitForNotices(1));
+  EXPECT_TRUE(notices.chooseAction(notices.shown()[0].id, "stop"));
+  settle();
+  std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].arguments.back(), "/w/a");
+  EXPECT_TRUE(failure.has_value());
+  EXPECT_EQ(notices.shown().size(), 1u) << "a stopped run is no failure to tell";
+  EXPECT_TRUE(memory_.alerts().alerts().empty());
+}
+
 // The value of `name` in `run`'s environment; nullopt when it is not set.
 std::optional<std::string> variable(const MemoryUserUnixTasks::Run& run, std::string_view name) {
   for (const auto& [key, value] : run.environment) {

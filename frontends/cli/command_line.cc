@@ -229,6 +229,11 @@ void CommandLine::addHostCommands() {
   constexpr char kScriptHelp[] =
       "The script; it finds the selected paths in QUOXEL_SELECTION_FILE (a file of paths, each "
       "ended by a NUL) and QUOXEL_SELECTED_FILE_PATHS (one a line)";
+  constexpr char kArgumentsKind[] = "joined|separate|per-item";
+  constexpr char kArgumentsHelp[] =
+      "How the script gets the paths: joined (default: all in $1, separated by spaces), separate "
+      "(each its own argument, \"$@\") or per-item (one run for each, in $1 and "
+      "QUOXEL_ITEM_PATH, one after the other; a failure stops the rest)";
   constexpr char kForceHelp[] =
       "Store it even when its application or shell cannot run now or its script has a syntax "
       "error";
@@ -249,6 +254,7 @@ void CommandLine::addHostCommands() {
   option(addScript, "script", "TEXT", kScriptHelp);
   option(addScript, "script-file", "FILE", "Read the script from FILE");
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
+  option(addScript, "arguments", kArgumentsKind, kArgumentsHelp);
   fitOptions(addScript, false);
   flag(addScript, "force", kForceHelp);
   constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
@@ -277,6 +283,7 @@ void CommandLine::addHostCommands() {
   option(edit, "script-file", "FILE", "Read the script from FILE");
   option(edit, "icon", "FILE", "The item's icon (an image file)");
   flag(edit, "no-icon", "Use the standard icon");
+  option(edit, "arguments", kArgumentsKind, kArgumentsHelp);
   fitOptions(edit, true);
   flag(edit, "force", kForceHelp);
 

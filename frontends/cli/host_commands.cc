@@ -312,8 +312,9 @@ std::optional<std::int64_t> itemCount(const std::string& text) {
   return std::stoll(text);
 }
 
-// Sets what the options say of when the action shows (--clear-conditions first), its submenu
-// and its description. kExitSuccess, or the exit code after saying why not.
+// Sets what the options say of when the action shows (--clear-conditions first), its submenu,
+// its description and how its script gets the paths. kExitSuccess, or the exit code after saying
+// why not.
 int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
   if (args.has("clear-submenu") && args.has("submenu")) {
     return fail("actions edit takes one of --submenu, --clear-submenu", kExitUsage);
@@ -348,6 +349,16 @@ int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
   if (auto submenu = args.value("submenu")) action.submenu = *submenu;
   if (args.has("clear-description")) action.description.reset();
   if (auto description = args.value("description")) action.description = *description;
+  if (auto arguments = args.value("arguments")) {
+    // The default is stored as no member, as a record that never had one.
+    if (*arguments == "joined") {
+      action.arguments.reset();
+    } else if (*arguments == "separate" || *arguments == "per-item") {
+      action.arguments = *arguments == "separate" ? "separate" : "perItem";
+    } else {
+      return fail("--arguments takes joined, separate or per-item", kExitUsage);
+    }
+  }
   return kExitSuccess;
 }
 
@@ -538,10 +549,12 @@ int actionsEditCommand(CliContext& context) {
   if (!at) return kExitNo;
   ActionModel edited = stored[*at];
   const bool isScript = edited.actionType() == ActionType::script;
-  if ((args.has("app") && isScript) ||
-      ((args.has("shell") || args.has("script") || args.has("script-file")) && !isScript)) {
-    return fail("--app is for application actions, --shell and --script for script actions",
-                kExitUsage);
+  if ((args.has("app") && isScript) || ((args.has("shell") || args.has("script") ||
+                                         args.has("script-file") || args.has("arguments")) &&
+                                        !isScript)) {
+    return fail(
+        "--app is for application actions, --shell, --script and --arguments for script actions",
+        kExitUsage);
   }
   int outcome = kExitSuccess;
   if (std::optional<std::string> script = takeScript(args, outcome)) {

@@ -88,7 +88,7 @@ TEST(ActionChecksTest, WhatCanNeverRunIsRefusedAndWhatCannotRunNowIsWarnedAbout)
 }
 
 // A shell that never finishes its check is stopped: the check ends without a verdict.
-TEST(ActionChecksTest, MalformedConditionsSubmenusAndDescriptionsAreRefused) {
+TEST(ActionChecksTest, MalformedConditionsSubmenusDescriptionsAndArgumentsAreRefused) {
   struct Case {
     const char* label;
     std::function<void(ActionModel&)> change;
@@ -139,6 +139,10 @@ TEST(ActionChecksTest, MalformedConditionsSubmenusAndDescriptionsAreRefused) {
       {"description too long",
        [](ActionModel& a) { a.description = std::string(kMaxActionNameBytes + 1, 'd'); },
        "at most 1024"},
+      {"arguments per item", [](ActionModel& a) { a.arguments = "perItem"; }, nullptr},
+      {"arguments in the command's spelling", [](ActionModel& a) { a.arguments = "per-item"; },
+       "not \"per-item\""},
+      {"arguments of no kind", [](ActionModel& a) { a.arguments = ""; }, "\"joined\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -152,6 +156,11 @@ TEST(ActionChecksTest, MalformedConditionsSubmenusAndDescriptionsAreRefused) {
       EXPECT_NE(refused.message().find(c.refusal), std::string::npos) << refused.message();
     }
   }
+  // An application's Exec line decides how it gets the items.
+  ActionModel application("/usr/bin/gimp");
+  application.arguments = "separate";
+  EXPECT_NE(checkActionToStore(application).message().find("for script actions"),
+            std::string::npos);
 }
 
 TEST(ActionChecksTest, ASyntaxCheckThatDoesNotEndIsStopped) {

@@ -94,7 +94,10 @@ class WatchProcess {
 class ExtensionCommandsTest : public ::testing::Test {
  protected:
   ExtensionCommandsTest() {
+    // A private runtime folder of its own: the scripts chosen are written there, not in a
+    // temporary folder the user's other processes (tests run at once) share.
     std::filesystem::create_directories(folder_.path() / "run");
+    std::filesystem::permissions(folder_.path() / "run", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(folder_.path() / "Work");
     busAddress_ = "unix:path=" + home() + "/no-bus";
   }
@@ -103,6 +106,7 @@ class ExtensionCommandsTest : public ::testing::Test {
     return {"HOME=" + home(),
             "XDG_CONFIG_HOME=" + home() + "/config",
             "XDG_DATA_HOME=" + home() + "/data",
+            "XDG_RUNTIME_DIR=" + home() + "/run",
             "LANGUAGE=en",
             "GSETTINGS_BACKEND=memory",
             "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
@@ -425,6 +429,114 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
     EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
   }
   EXPECT_EQ(stored().size(), 8u) << "nothing refused was stored";
+}
+
+// How a script gets the paths, through the real runner, on names a shell would split or read.
+class ScriptArgumentsTest : public ExtensionCommandsTest {
+ protected:
+  ScriptArgumentsTest() {
+    for (const std::string& name : names_) writeFile(folder_.path() / "Work" / name, "");
+    ok({"folders", "add", work()});
+  }
+
+  // Adds "Record" with `arguments` (none: the option left out); its script appends, for each
+  // run, "ARGUMENT COUNT|EACH ARGUMENT IN []|QUOXEL_ITEM_PATH|LINES IN QUOXEL_SELECTED_FILE_PATHS"
+  // to the record, and fails on the item named "it's".
+  void addRecorder(const char* arguments) {
+    const std::string script =
+        "{ printf '%s|' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done;"
+        " printf '|%s|%s\\n' \"$QUOXEL_ITEM_PATH\" \"$(printf '%s' \"$QUOXEL_SELECTED_FILE_PATHS\""
+        " | wc -l)\"; } >>'" +
+        record() +
+        "'\n"
+        "case \"$1\" in *\"it's\"*) echo \"cannot take $1\" >&2; exit 3;; esac\n";
+    std::vector<std::string> args = {"actions", "add-script", "Record", "--shell",
+                                     "/bin/sh", "--script",   script};
+    if (arguments) args.insert(args.end(), {"--arguments", arguments});
+    ok(args);
+  }
+  // Chooses "Record" on `names` (in Work, in order).
+  ProcessResult choose(const std::vector<std::string>& names) {
+    std::vector<std::string> args = {"menu", "--choose", "0"};
+    for (const std::string& name : names)
+      args.insert(args.end(), {"--select", work() + "/" + name});
+    return quoxel(args);
+  }
+  std::string recorded() const { return readFile(record()); }
+  std::string record() const { return home() + "/record"; }
+  std::string at(const std::string& name) const { return work() + "/" + name; }
+
+  const std::vector<std::string> names_ = {"-n two words.txt", "$HOME \"quoted\".txt", "z.txt"};
+};
+
+TEST_F(ScriptArgumentsTest, EachModeHandsTheScriptThePathsAsItSays) {
+  struct Case {
+    const char* arguments;
+    std::string recorded;
+  };
+  const std::string all = at(names_[0]) + " " + at(names_[1]) + " " + at(names_[2]);
+  const Case cases[] = {
+      {nullptr, "1|[" + all + "]||3\n"},
+      {"joined", "1|[" + all + "]||3\n"},
+      {"separate", "3|[" + at(names_[0]) + "][" + at(names_[1]) + "][" + at(names_[2]) + "]||3\n"},
+      {"per-item", "1|[" + at(names_[0]) + "]|" + at(names_[0]) + "|3\n" +  //
+                       "1|[" + at(names_[1]) + "]|" + at(names_[1]) + "|3\n" + "1|[" +
+                       at(names_[2]) + "]|" + at(names_[2]) + "|3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments ? c.arguments : "no member");
+    ok({"defaults", "delete", "actions"});
+    std::filesystem::remove(record());
+    addRecorder(c.arguments);
+    ProcessResult chosen = choose(names_);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(recorded(), c.recorded);
+  }
+  json list = json::parse(ok({"actions", "list", "--json"}));
+  // A value no check has seen (a hand-edited list) runs as the default.
+  list[0]["arguments"] = "each";
+  ok({"defaults", "write", "actions", "--json", list.dump()});
+  std::filesystem::remove(record());
+  EXPECT_EQ(choose(names_).exitCode, 0);
+  EXPECT_EQ(recorded(), cases[0].recorded);
+}
+
+TEST_F(ScriptArgumentsTest, AFailingItemStopsTheItemsAfterItAndIsNamed) {
+  writeFile(folder_.path() / "Work" / "it's.txt", "");
+  addRecorder("per-item");
+  ProcessResult chosen = choose({names_[0], "it's.txt", names_[2]});
+  EXPECT_EQ(chosen.exitCode, 1);
+  EXPECT_EQ(recorded(), "1|[" + at(names_[0]) + "]|" + at(names_[0]) + "|3\n" + "1|[" +
+                            at("it's.txt") + "]|" + at("it's.txt") + "|3\n");
+  // No notification service answers here: the alert of a failed script tells it, with the item.
+  EXPECT_NE(chosen.err.find("\u201cRecord\u201d failed"), std::string::npos) << chosen.err;
+  EXPECT_NE(chosen.err.find(at("it's.txt") + "\n"), std::string::npos) << chosen.err;
+  EXPECT_NE(chosen.err.find("cannot take " + at("it's.txt")), std::string::npos) << chosen.err;
+}
+
+TEST_F(ScriptArgumentsTest, TheCommandStoresListsAndRefusesArguments) {
+  addRecorder("per-item");
+  auto stored = [this] { return json::parse(ok({"actions", "list", "--json"}))[0]; };
+  EXPECT_EQ(stored()["arguments"], "perItem");
+  ok({"actions", "edit", "Record", "--arguments", "separate"});
+  EXPECT_EQ(stored()["arguments"], "separate");
+  ok({"actions", "edit", "Record", "--arguments", "joined"});
+  EXPECT_FALSE(stored().contains("arguments"));
+
+  ok({"actions", "add-app", "/bin/true", "--name", "App"});
+  struct Refused {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Refused refusals[] = {
+      {{"actions", "edit", "Record", "--arguments", "perItem"}, "joined, separate or per-item"},
+      {{"actions", "edit", "App", "--arguments", "separate"}, "--arguments for script actions"},
+  };
+  for (const Refused& refused : refusals) {
+    ProcessResult result = quoxel(refused.args);
+    EXPECT_EQ(result.exitCode, 2) << refused.says;
+    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

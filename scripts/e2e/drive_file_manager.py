@@ -46,6 +46,9 @@ MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
 # An action limited to image/* (file-manager.sh adds it).
 IMAGE_ACTION = "Shrink Image"
+IMAGE_ACTION_TIP = "Makes the picture smaller"  # its description
+# The file managers that show an item's tip as its tooltip (the README's table).
+TOOLTIP_MANAGERS = {"thunar"}
 
 
 def watch_item(folder):
@@ -488,7 +491,12 @@ def run():
     pump(0.5)
 
     items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
-    choose(named(items, re.escape(IMAGE_ACTION) + "$")[0])
+    image_item = named(items, re.escape(IMAGE_ACTION) + "$")[0]
+    if MANAGER in TOOLTIP_MANAGERS:
+        if image_item.description != IMAGE_ACTION_TIP:
+            raise Failure(f"the item's tooltip is {image_item.description!r}")
+        log(f'the item\'s tooltip says "{IMAGE_ACTION_TIP}"')
+    choose(image_item)
     shrunk = os.path.join(WATCHED, "picture.png.shrunk")
     wait(lambda: os.path.exists(shrunk), f"{shrunk} written by the image action", 10)
     log("the action limited to images is absent on a text file and runs on a PNG")

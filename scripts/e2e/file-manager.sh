@@ -168,8 +168,11 @@ outside="$root/quoxel-e2e-outside"
 mkdir -p "$watched" "$outside"
 echo content >"$watched/target.txt"
 echo content >"$outside/other.txt"
-# A real PNG (2x1), for the action limited to images.
-base64 -d >"$watched/picture.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII='
+# A real PNG (2x1), for drive_file_manager.py's action limited to images (another driver's
+# folder stays as it was: with a picture in it the benchmark's Nautilus runs showed no menu).
+if [[ -z ${QUOXEL_E2E_DRIVER:-} ]]; then
+  base64 -d >"$watched/picture.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII='
+fi
 
 # The settings, as the host application writes them (no session bus yet: warnings only).
 "$quoxel" folders add "$watched" 2>/dev/null

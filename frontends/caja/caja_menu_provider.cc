@@ -29,9 +29,12 @@ struct CajaToolkit {
 
 GFile* locationOf(gpointer info) { return caja_file_info_get_location(CAJA_FILE_INFO(info)); }
 
+// What Caja already knows of the file's type (never read from the file here).
+char* contentTypeOf(gpointer info) { return caja_file_info_get_mime_type(CAJA_FILE_INFO(info)); }
+
 GList* getFileItems(CajaMenuProvider*, GtkWidget* window, GList* files) {
   return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                            contextForFileInfos(files, locationOf),
+                                            contextForFileInfos(files, locationOf, contentTypeOf),
                                             G_OBJECT(window));
 }
 

@@ -23,14 +23,17 @@ std::optional<Url> parentUrl(GFile* file) {
 
 }  // namespace
 
-std::optional<MenuContext> contextForFiles(const std::vector<GFile*>& files) {
+std::optional<MenuContext> contextForFiles(const std::vector<GFile*>& files,
+                                           const std::vector<std::string>& contentTypes) {
   MenuContext context;
   std::vector<Url> selection;
-  for (GFile* file : files) {
-    std::optional<Url> url = localUrl(file);
+  const bool typed = contentTypes.size() == files.size();
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    std::optional<Url> url = localUrl(files[index]);
     if (!url) continue;
-    if (selection.empty()) context.targeted = parentUrl(file);
+    if (selection.empty()) context.targeted = parentUrl(files[index]);
     selection.push_back(std::move(*url));
+    if (typed) context.contentTypes.push_back(contentTypes[index]);
   }
   if (selection.empty()) return std::nullopt;
   context.selection = std::move(selection);
@@ -40,15 +43,20 @@ std::optional<MenuContext> contextForFiles(const std::vector<GFile*>& files) {
 std::optional<MenuContext> contextForFolder(GFile* folder) {
   std::optional<Url> url = localUrl(folder);
   if (!url) return std::nullopt;
-  return MenuContext{std::nullopt, std::move(url)};
+  return MenuContext{std::nullopt, std::move(url), {}};
 }
 
-std::optional<MenuContext> contextForFileInfos(GList* files, FileInfoLocation location) {
+std::optional<MenuContext> contextForFileInfos(GList* files, FileInfoLocation location,
+                                               FileInfoContentType contentType) {
   std::vector<GFile*> locations;
+  std::vector<std::string> types;
   for (GList* node = files; node != nullptr; node = node->next) {
     locations.push_back(location(node->data));
+    char* type = contentType(node->data);
+    types.emplace_back(type != nullptr ? type : "");
+    g_free(type);
   }
-  std::optional<MenuContext> context = contextForFiles(locations);
+  std::optional<MenuContext> context = contextForFiles(locations, types);
   for (GFile* file : locations) g_clear_object(&file);
   return context;
 }

@@ -33,7 +33,9 @@ struct TreeBuilder {
       FrontendItem item;
       item.name = std::string("Qx") + place + path;
       item.label = mnemonicLabel(source.title, source.keyEquivalent);
-      item.tip = source.title.empty() ? std::string("Quoxel") : source.title;
+      item.tip = !source.description.empty() ? source.description
+                 : !source.title.empty()     ? source.title
+                                             : std::string("Quoxel");
       if (source.image && icons) item.icon = icons(*source.image);
       if (source.command != MenuCommand::kNone) {
         item.activation = std::make_shared<const Activation>(Activation{binding, source});
@@ -54,8 +56,9 @@ bool sameImages(const std::optional<Image>& a, const std::optional<Image>& b,
 
 // The image and the submenu are compared as they show; an activation needs only the rest.
 bool sameItems(const MenuItem& a, const MenuItem& b, const SameIcon& sameIcon) {
-  if (a.title != b.title || a.command != b.command || a.keyEquivalent != b.keyEquivalent ||
-      a.tag != b.tag || a.action != b.action || !sameImages(a.image, b.image, sameIcon)) {
+  if (a.title != b.title || a.description != b.description || a.command != b.command ||
+      a.keyEquivalent != b.keyEquivalent || a.tag != b.tag || a.action != b.action ||
+      !sameImages(a.image, b.image, sameIcon)) {
     return false;
   }
   if (!a.submenu || !b.submenu) return !a.submenu && !b.submenu;

@@ -19,10 +19,13 @@ namespace quoxel {
 enum class MenuPlace { kFile, kBackground, kToolbar };
 constexpr int kMenuPlaces = 3;
 
-// The selection and targeted folder a menu was built for.
+// The selection and targeted folder a menu was built for, with the content types the file
+// manager knows for the selected items, in their order ("" for one it does not know; empty when
+// it tells none).
 struct MenuContext {
   std::optional<std::vector<Url>> selection;
   std::optional<Url> targeted;
+  std::vector<std::string> contentTypes;
 
   friend bool operator==(const MenuContext&, const MenuContext&) = default;
 };

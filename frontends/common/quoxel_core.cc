@@ -113,7 +113,7 @@ std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
 
 std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& context) {
   return builtOrNothing(platform().log, [&]() -> std::shared_ptr<const Menu> {
-    platform().finder.setSelection(context.selection, context.targeted);
+    platform().finder.setSelection(context.selection, context.targeted, context.contentTypes);
     // File managers ask in every folder; the extension's context menus of items belong to the
     // watched folders. A folder's background menu (and Caja's toolbar button) stands in for the
     // toolbar button, which shows the menu anywhere.
@@ -164,7 +164,9 @@ void QuoxelCore::activate(const Activation& activation) {
     // Read once: the next request may bind the item to another context.
     const std::shared_ptr<const MenuContext> context =
         activation.binding ? activation.binding->context : nullptr;
-    if (context) platform().finder.setSelection(context->selection, context->targeted);
+    if (context) {
+      platform().finder.setSelection(context->selection, context->targeted, context->contentTypes);
+    }
     if (std::optional<std::string> missing = missingProgram(activation.item)) {
       // Told here, in the window the item was chosen in: the runner would tell it without the
       // action's name, in a window of its own.

@@ -3,12 +3,15 @@
 #include <gio/gio.h>
 
 #include <KAbstractFileItemActionPlugin>
+#include <KFileItem>
 #include <KFileItemListProperties>
 #include <KPluginFactory>
 #include <QUrl>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontends/common/file_selection.h"
 #include "frontends/common/quoxel_core.h"
@@ -31,6 +34,16 @@ std::vector<GFile*> filesOf(const QList<QUrl>& urls) {
   return files;
 }
 
+// The types Dolphin has found for the items, in their order; "" where it has not found one yet
+// (finding it here would read the file on the main thread).
+std::vector<std::string> contentTypesOf(const KFileItemList& items) {
+  std::vector<std::string> types;
+  for (const KFileItem& item : items) {
+    types.push_back(item.isMimeTypeKnown() ? item.mimetype().toStdString() : std::string());
+  }
+  return types;
+}
+
 // Dolphin asks with the selected items, or with the view's folder alone for its background: a
 // single folder is taken as the folder the menu is about (its current folder to add, its
 // actions on it), whichever of the two it was.
@@ -42,7 +55,8 @@ std::vector<FrontendItem> itemsFor(QuoxelCore& core, const KFileItemListProperti
       items =
           core.menuItems(MenuKind::kContextualMenuForContainer, MenuPlace::kBackground, *context);
     }
-  } else if (std::optional<MenuContext> context = contextForFiles(files)) {
+  } else if (std::optional<MenuContext> context =
+                 contextForFiles(files, contentTypesOf(selection.items()))) {
     items = core.menuItems(MenuKind::kContextualMenuForItems, MenuPlace::kFile, *context);
   }
   for (GFile* file : files) g_object_unref(file);

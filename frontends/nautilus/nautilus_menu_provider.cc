@@ -27,9 +27,15 @@ GFile* locationOf(gpointer info) {
   return nautilus_file_info_get_location(NAUTILUS_FILE_INFO(info));
 }
 
+// What Nautilus already knows of the file's type (never read from the file here).
+char* contentTypeOf(gpointer info) {
+  return nautilus_file_info_get_mime_type(NAUTILUS_FILE_INFO(info));
+}
+
 GList* getFileItems(NautilusMenuProvider*, GList* files) {
-  return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                                contextForFileInfos(files, locationOf), nullptr);
+  return ToolkitItems<NautilusToolkit>::forMenu(
+      MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+      contextForFileInfos(files, locationOf, contentTypeOf), nullptr);
 }
 
 GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {

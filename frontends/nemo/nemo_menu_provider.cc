@@ -27,9 +27,12 @@ struct NemoToolkit {
 
 GFile* locationOf(gpointer info) { return nemo_file_info_get_location(NEMO_FILE_INFO(info)); }
 
+// What Nemo already knows of the file's type (never read from the file here).
+char* contentTypeOf(gpointer info) { return nemo_file_info_get_mime_type(NEMO_FILE_INFO(info)); }
+
 GList* getFileItems(NemoMenuProvider*, GtkWidget* window, GList* files) {
   return ToolkitItems<NemoToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                            contextForFileInfos(files, locationOf),
+                                            contextForFileInfos(files, locationOf, contentTypeOf),
                                             G_OBJECT(window));
 }
 

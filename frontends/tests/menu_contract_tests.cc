@@ -14,6 +14,7 @@
 #include <set>
 
 #include "frontends/tests/host_session.h"
+#include "frontends/tests/test_file_info.h"
 #include "model/shared_setting.h"
 #include "platform/menu.h"
 
@@ -233,6 +234,42 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
     // Nemo and Caja find the chosen item again by name in a fresh answer.
     EXPECT_EQ(picture(host_.fileItems(row.files)), row.expected);
   }
+}
+
+// The file manager's own content type of each selected item decides conditions on types, not the
+// item's name; a description reaches the file manager as the item's tip.
+TEST_F(MenuContractTest, TheFileManagersTypesDecideAndDescriptionsBecomeTips) {
+  ActionModel images = markerAction("Shrink");
+  images.conditions.emplace().mimeTypes = {"image/*"};
+  images.description = "Makes the pictures smaller";
+  session_.storeActions({images, markerAction("Any")});
+  session_.storeBool("showQuoxel", false);
+  const std::string photo = session_.makeFile(session_.watched(), "photo.txt");
+  const std::string notes = session_.makeFile(session_.watched(), "notes.txt");
+  const std::string named = session_.makeFile(session_.watched(), "named.png");
+  setKnownContentType(photo, "image/png");
+  setKnownContentType(named, "text/plain");
+  struct Row {
+    const char* what;
+    std::vector<std::string> files;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"an image named as text", {photo}, "Qxf0|_1 Shrink\nQxf1|_2 Any\n"},
+      {"text", {notes}, "Qxf0|_2 Any\n"},
+      {"text named as an image", {named}, "Qxf0|_2 Any\n"},
+      {"an image and text", {photo, notes}, "Qxf0|_2 Any\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(picture(host_.fileItems(row.files)), row.expected);
+  }
+  std::vector<ReceivedItem> items = host_.fileItems({photo});
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].tip, "Makes the pictures smaller");
+  EXPECT_EQ(items[1].tip, "Any");  // no description: the title
+  setKnownContentType(photo, "");
+  setKnownContentType(named, "");
 }
 
 TEST_F(MenuContractTest, BackgroundMenuHasNamesOfItsOwn) {

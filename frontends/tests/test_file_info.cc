@@ -1,7 +1,14 @@
 #include "frontends/tests/test_file_info.h"
 
+#include <map>
+
 namespace quoxel::testing {
 namespace {
+
+std::map<std::string, std::string>& knownTypes() {
+  static std::map<std::string, std::string> types;
+  return types;
+}
 
 void finalize(GObject* object) {
   g_clear_object(&reinterpret_cast<TestFileInfo*>(object)->location);
@@ -11,6 +18,32 @@ void finalize(GObject* object) {
 void initClass(gpointer klass, gpointer) { G_OBJECT_CLASS(klass)->finalize = finalize; }
 
 }  // namespace
+
+void setKnownContentType(const std::string& path, const std::string& type) {
+  if (type.empty()) {
+    knownTypes().erase(path);
+  } else {
+    knownTypes()[path] = type;
+  }
+}
+
+char* knownContentType(GFile* location) {
+  char* path = g_file_get_path(location);
+  std::string local = path != nullptr ? path : "";
+  g_free(path);
+  if (auto known = knownTypes().find(local); known != knownTypes().end()) {
+    return g_strdup(known->second.c_str());
+  }
+  if (g_file_query_file_type(location, G_FILE_QUERY_INFO_NONE, nullptr) == G_FILE_TYPE_DIRECTORY) {
+    return g_strdup("inode/directory");
+  }
+  char* name = g_file_get_basename(location);
+  char* guessed = g_content_type_guess(name, nullptr, 0, nullptr);
+  g_free(name);
+  char* type = g_content_type_get_mime_type(guessed);
+  g_free(guessed);
+  return type;
+}
 
 GType testFileInfoType(const char* typeName, GType fileInfoInterface,
                        GInterfaceInitFunc initInterface) {

@@ -25,6 +25,14 @@ inline GFile* locationOf(const void* info) {
   return static_cast<const TestFileInfo*>(info)->location;
 }
 
+// Makes the stand-in file manager know `type` as the content type of the file at `path`, as a
+// real one knows what it found when it listed the folder; "" forgets it.
+void setKnownContentType(const std::string& path, const std::string& type);
+
+// The content type the stand-in file manager gives for `location`, newly allocated: the type set
+// by setKnownContentType, else "inode/directory" for a folder, else the type its name suggests.
+char* knownContentType(GFile* location);
+
 // Fills every vfunc of a file info interface; the three file managers' interfaces have the same
 // members with their own types.
 template <typename Interface>
@@ -40,11 +48,7 @@ void initTestFileInfo(gpointer iface, gpointer) {
     return uri;
   };
   info->get_uri_scheme = [](auto* file) { return g_file_get_uri_scheme(locationOf(file)); };
-  info->get_mime_type = [](auto* file) -> char* {
-    bool folder = g_file_query_file_type(locationOf(file), G_FILE_QUERY_INFO_NONE, nullptr) ==
-                  G_FILE_TYPE_DIRECTORY;
-    return g_strdup(folder ? "inode/directory" : "application/octet-stream");
-  };
+  info->get_mime_type = [](auto* file) { return knownContentType(locationOf(file)); };
   info->is_mime_type = [](auto*, const char*) -> gboolean { return FALSE; };
   info->is_directory = [](auto* file) -> gboolean {
     return g_file_query_file_type(locationOf(file), G_FILE_QUERY_INFO_NONE, nullptr) ==

@@ -52,7 +52,7 @@ struct Thunar {
     info->get_uri_scheme = [](ThunarxFileInfo* file) {
       return g_file_get_uri_scheme(locationOf(file));
     };
-    info->get_mime_type = [](ThunarxFileInfo*) { return g_strdup("application/octet-stream"); };
+    info->get_mime_type = [](ThunarxFileInfo* file) { return knownContentType(locationOf(file)); };
     info->has_mime_type = [](ThunarxFileInfo*, const gchar*) -> gboolean { return FALSE; };
     info->is_directory = [](ThunarxFileInfo* file) -> gboolean {
       return g_file_query_file_type(locationOf(file), G_FILE_QUERY_INFO_NONE, nullptr) ==

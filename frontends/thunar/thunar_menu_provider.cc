@@ -27,6 +27,11 @@ struct ThunarToolkit {
 
 GFile* locationOf(gpointer info) { return thunarx_file_info_get_location(THUNARX_FILE_INFO(info)); }
 
+// What Thunar already knows of the file's type (never read from the file here).
+char* contentTypeOf(gpointer info) {
+  return thunarx_file_info_get_mime_type(THUNARX_FILE_INFO(info));
+}
+
 // Thunar puts every extension's items, its own custom actions among them, into one section of
 // its menus, and its items take no separators. So the separators are put in when a menu that
 // holds Quoxel's items shows. Thunar makes a menu item for each item it got, in order, and
@@ -102,8 +107,8 @@ GList* separated(GList* items) {
 
 GList* getFileMenuItems(ThunarxMenuProvider*, GtkWidget* window, GList* files) {
   return separated(ToolkitItems<ThunarToolkit>::forMenu(
-      MenuKind::kContextualMenuForItems, MenuPlace::kFile, contextForFileInfos(files, locationOf),
-      G_OBJECT(window)));
+      MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+      contextForFileInfos(files, locationOf, contentTypeOf), G_OBJECT(window)));
 }
 
 GList* getFolderMenuItems(ThunarxMenuProvider*, GtkWidget* window, ThunarxFileInfo* folder) {

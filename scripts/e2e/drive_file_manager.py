@@ -44,6 +44,11 @@ QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$"
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
+# An action limited to image/* (file-manager.sh adds it).
+IMAGE_ACTION = "Shrink Image"
+IMAGE_ACTION_TIP = "Makes the picture smaller"  # its description
+# The file managers that show an item's tip as its tooltip (the README's table).
+TOOLTIP_MANAGERS = {"thunar"}
 
 
 def watch_item(folder):
@@ -475,12 +480,26 @@ def run():
         raise Failure(f"no configuration item in {names}")
     log(f"context menu of a watched file holds {[n for n in names if re.search('Mark|Quoxel', n)]}")
     screenshot()
+    if named(items, re.escape(IMAGE_ACTION) + "$"):
+        raise Failure(f"the action limited to images shows on a text file: {names}")
     if MANAGER == "thunar":
         check_thunar_separators(named(items, r"\bMark$")[0])
     choose(named(items, r"\bMark$")[0])
     marked = os.path.join(WATCHED, "target.txt.ran")
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
     log("the chosen script action ran on the file")
+    pump(0.5)
+
+    items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
+    image_item = named(items, re.escape(IMAGE_ACTION) + "$")[0]
+    if MANAGER in TOOLTIP_MANAGERS:
+        if image_item.description != IMAGE_ACTION_TIP:
+            raise Failure(f"the item's tooltip is {image_item.description!r}")
+        log(f'the item\'s tooltip says "{IMAGE_ACTION_TIP}"')
+    choose(image_item)
+    shrunk = os.path.join(WATCHED, "picture.png.shrunk")
+    wait(lambda: os.path.exists(shrunk), f"{shrunk} written by the image action", 10)
+    log("the action limited to images is absent on a text file and runs on a PNG")
     pump(0.5)
 
     if MANAGER == "caja":

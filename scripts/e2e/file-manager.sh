@@ -3,6 +3,8 @@
 # manager loads it (an overlay seen only inside a private mount namespace), the session is
 # private (HOME, XDG folders, D-Bus, X display), and drive_file_manager.py works the menus
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
+# an action limited to images is absent on a text file and runs on a PNG (its description is
+# the tooltip where the file manager shows one),
 # an application whose program is missing is named in an alert centred on the window,
 # `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
 # no Quoxel items, the background of such a folder offers to watch it by name and doing so is
@@ -166,6 +168,11 @@ outside="$root/quoxel-e2e-outside"
 mkdir -p "$watched" "$outside"
 echo content >"$watched/target.txt"
 echo content >"$outside/other.txt"
+# A real PNG (2x1), for drive_file_manager.py's action limited to images (another driver's
+# folder stays as it was: with a picture in it the benchmark's Nautilus runs showed no menu).
+if [[ -z ${QUOXEL_E2E_DRIVER:-} ]]; then
+  base64 -d >"$watched/picture.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII='
+fi
 
 # The settings, as the host application writes them (no session bus yet: warnings only).
 "$quoxel" folders add "$watched" 2>/dev/null
@@ -174,6 +181,9 @@ echo content >"$outside/other.txt"
   --script 'for target in $1; do echo ran > "$target.ran"; done' >/dev/null 2>&1
 "$quoxel" actions add-app /opt/quoxel-e2e-missing/mousepad --name "Open in Missing" --force \
   >/dev/null 2>&1
+"$quoxel" actions add-script "Shrink Image" --shell /bin/sh --mime 'image/*' \
+  --description "Makes the picture smaller" \
+  --script 'for target in $1; do echo shrunk > "$target.shrunk"; done' >/dev/null 2>&1
 [[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
   fail "the first script action did not install the runner script"
 if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then

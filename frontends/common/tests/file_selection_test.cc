@@ -14,12 +14,16 @@ std::vector<std::string> paths(const std::vector<Url>& urls) {
 TEST(FileSelectionTest, LocalFilesInOrderTargetedAtTheFirstOnesFolder) {
   GFile* files[] = {g_file_new_for_uri("sftp://host/x/remote.txt"),
                     g_file_new_for_path("/w/b dir/z.txt"), g_file_new_for_path("/v/a.txt")};
-  std::optional<MenuContext> context = contextForFiles({files[0], files[1], files[2]});
+  std::optional<MenuContext> context =
+      contextForFiles({files[0], files[1], files[2]}, {"text/plain", "image/png", ""});
   ASSERT_TRUE(context);
   ASSERT_TRUE(context->selection);
   EXPECT_EQ(paths(*context->selection), (std::vector<std::string>{"/w/b dir/z.txt", "/v/a.txt"}));
+  // Each local file keeps its own type: the remote one's is dropped with it.
+  EXPECT_EQ(context->contentTypes, (std::vector<std::string>{"image/png", ""}));
   ASSERT_TRUE(context->targeted);
   EXPECT_EQ(context->targeted->path(), "/w/b dir");
+  EXPECT_TRUE(contextForFiles({files[0], files[1], files[2]})->contentTypes.empty());
   for (GFile* file : files) g_object_unref(file);
 }
 

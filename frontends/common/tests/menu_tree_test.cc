@@ -35,6 +35,7 @@ Menu sampleMenu(const ItemChange& change = [](MenuItem&, MenuItem&) {}) {
   MenuItem app("Viewer", MenuCommand::kOpenApplication, "1");
   app.tag = 0;
   app.action = MenuItemAction{"A-UUID", 1};
+  app.description = "Opens the files in the viewer";
   Image icon;
   icon.file = "/icons/app.png";
   app.image = icon;
@@ -54,7 +55,7 @@ Menu sampleMenu(const ItemChange& change = [](MenuItem&, MenuItem&) {}) {
 TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirBinding) {
   auto binding = std::make_shared<ContextBinding>(
       ContextBinding{std::make_shared<const MenuContext>(MenuContext{
-          std::vector<Url>{Url::fileURLWithPath("/w/a")}, Url::fileURLWithPath("/w")})});
+          std::vector<Url>{Url::fileURLWithPath("/w/a")}, Url::fileURLWithPath("/w"), {}})});
   std::vector<std::string> iconRequests;
   auto items =
       frontendItems(sampleMenu(), MenuPlace::kBackground, binding, [&](const Image& image) {
@@ -65,6 +66,7 @@ TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirBinding) {
   EXPECT_EQ(items[0].name, "Qxb0");
   EXPECT_EQ(items[0].label, "_1 Viewer");
   EXPECT_EQ(items[0].icon, "shown:/icons/app.png");
+  EXPECT_EQ(items[0].tip, "Opens the files in the viewer");  // the description, else the title
   ASSERT_TRUE(items[0].activation);
   EXPECT_EQ(items[0].activation->binding, binding);
   EXPECT_EQ(items[0].activation->item.command, MenuCommand::kOpenApplication);
@@ -102,6 +104,9 @@ TEST(SameFrontendItemsTest, AnyDifferenceThatShowsOrActsTellsMenusApart) {
        },
        true},
       {"title", [](MenuItem& top, MenuItem&) { top.title = "Viewer 2"; }, false},
+      {"description", [](MenuItem& top, MenuItem&) { top.description = ""; }, false},
+      {"nested description", [](MenuItem&, MenuItem& nested) { nested.description = "Tip"; },
+       false},
       {"command", [](MenuItem& top, MenuItem&) { top.command = MenuCommand::kOpenScript; }, false},
       {"key", [](MenuItem& top, MenuItem&) { top.keyEquivalent = "3"; }, false},
       {"tag", [](MenuItem& top, MenuItem&) { top.tag = 4; }, false},

@@ -60,6 +60,7 @@ QList<QAction*> QtMenuActions::build(const std::vector<FrontendItem>& items, QtI
     action->setText(qtMnemonicLabel(item.label));
     action->setIcon(icons.icon(item.icon));
     action->setToolTip(QString::fromStdString(item.tip));
+    action->setStatusTip(QString::fromStdString(item.tip));
     action->setObjectName(QString::fromStdString(item.name));
     if (item.activation) {
       action->setData(static_cast<int>(activations_.size()));

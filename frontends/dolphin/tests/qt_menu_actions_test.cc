@@ -79,6 +79,7 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0]->text(), "&1 Top");
   EXPECT_EQ(actions[0]->toolTip(), "_1 Top tip");
+  EXPECT_EQ(actions[0]->statusTip(), "_1 Top tip");  // where Dolphin shows it
   EXPECT_EQ(actions[0]->objectName(), "Qxf7");
   EXPECT_FALSE(actions[0]->isCheckable());
 

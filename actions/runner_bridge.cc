@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kRunnerScheme = "quoxelrunner";
 constexpr std::string_view kRunnerPathInHost = "Contents/Applications/QuoxelRunner.app";
-constexpr unsigned kActivateIgnoringOtherApps = 2;
 
 // Whole characters: the "." must start a character of its own, as it does in "Host.app".
 bool endsWithApp(std::string_view piece) {
@@ -123,24 +122,19 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
     sent.value().handed = *requestFile;
     sent.value().files.push_back(*requestFile);
   }
-  OpenConfiguration configuration;
-  configuration.activates = true;
-  configuration.createsNewApplicationInstance = true;
-  platform.workspace.openURLs({sent.value().handed}, runner, configuration,
-                              [&log, &files, fail, sent = sent.value(), done](
-                                  std::shared_ptr<RunningApplication> application,
-                                  std::optional<std::string> errorDescription) {
-                                if (!errorDescription) {
-                                  if (application)
-                                    application->activateWithOptions(kActivateIgnoringOtherApps);
-                                  log.log(LogLevel::kDebug, "Open runner succeed.");
-                                  complete(done, std::nullopt);
-                                  return;
-                                }
-                                // Nobody will read them.
-                                sent.removeFiles(files);
-                                fail(*errorDescription);
-                              });
+  platform.workspace.openURLs(
+      {sent.value().handed}, runner,
+      [&log, &files, fail, sent = sent.value(), done](std::shared_ptr<RunningApplication>,
+                                                      std::optional<std::string> errorDescription) {
+        if (!errorDescription) {
+          log.log(LogLevel::kDebug, "Open runner succeed.");
+          complete(done, std::nullopt);
+          return;
+        }
+        // Nobody will read them.
+        sent.removeFiles(files);
+        fail(*errorDescription);
+      });
 }
 
 void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
@@ -153,10 +147,7 @@ void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
 }
 
 void openHostApplication(Platform& platform, OpenCompletion completion) {
-  OpenConfiguration configuration;
-  configuration.createsNewApplicationInstance = false;
-  platform.workspace.openApplicationAtURL(appRootURL(platform.mainBundle), configuration,
-                                          std::move(completion));
+  platform.workspace.openApplicationAtURL(appRootURL(platform.mainBundle), std::move(completion));
 }
 
 }  // namespace quoxel

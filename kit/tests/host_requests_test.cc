@@ -69,7 +69,6 @@ TEST(HostRequestsTest, ShowMainAppPassesOnWhatTheWorkspaceReports) {
   std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
   ASSERT_EQ(opens.size(), 2u);
   EXPECT_EQ(opens[0].applicationURL, Url::fileURLWithPath("/opt/Quoxel.app"));
-  EXPECT_FALSE(opens[0].configuration.createsNewApplicationInstance);
   EXPECT_TRUE(opens[0].hasCompletion);
   EXPECT_FALSE(opens[1].hasCompletion);
 }

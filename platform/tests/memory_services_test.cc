@@ -30,12 +30,11 @@ TEST(MemoryWorkspaceTest, AnswersInTheScriptedOrderOnAnotherThread) {
     errors.push_back(error);
     applications.push_back(app);
   };
-  workspace.openURLs({request}, runner, OpenConfiguration{true, true}, record);
+  workspace.openURLs({request}, runner, record);
   workspace.waitForPendingCompletions();
-  workspace.openApplicationAtURL(Url::fileURLWithPath("/Host.app"), OpenConfiguration{true, false},
-                                 record);
+  workspace.openApplicationAtURL(Url::fileURLWithPath("/Host.app"), record);
   workspace.waitForPendingCompletions();
-  workspace.openURLs({request}, runner, {}, nullptr);  // no completion: nothing to call
+  workspace.openURLs({request}, runner, nullptr);  // no completion: nothing to call
   workspace.waitForPendingCompletions();
 
   ASSERT_EQ(errors.size(), 2u);
@@ -45,18 +44,15 @@ TEST(MemoryWorkspaceTest, AnswersInTheScriptedOrderOnAnotherThread) {
   ASSERT_NE(applications[1], nullptr);
   EXPECT_FALSE(onCallerThread);
 
-  applications[1]->activateWithOptions(2);
   ASSERT_EQ(workspace.applications().size(), 2u);  // the third open succeeded too
-  EXPECT_EQ(workspace.applications()[0]->activations(), std::vector<unsigned>{2});
+  EXPECT_EQ(workspace.applications()[0], applications[1]);
 
   std::vector<MemoryWorkspace::Open> opens = workspace.opens();
   ASSERT_EQ(opens.size(), 3u);
   EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenURLs);
   EXPECT_EQ(opens[0].urls, std::vector<Url>{request});
   EXPECT_EQ(opens[0].applicationURL, runner);
-  EXPECT_TRUE(opens[0].configuration.createsNewApplicationInstance);
   EXPECT_EQ(opens[1].call, MemoryWorkspace::Call::kOpenApplication);
-  EXPECT_FALSE(opens[1].configuration.createsNewApplicationInstance);
   EXPECT_FALSE(opens[2].hasCompletion);
 
   workspace.setOpenURLResult(false);
@@ -171,7 +167,7 @@ TEST(MemoryPlatformTest, ThePlatformReachesTheServicesTheTestScripts) {
   EXPECT_EQ(&platform.log, &memory.log());
   EXPECT_EQ(&platform.finder, &memory.finder());
   // A completion still under way when the platform goes must not outlive it.
-  memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"), {},
+  memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"),
                                           [&](auto, auto) { platform.files.temporaryDirectory(); });
 }
 

@@ -3,10 +3,10 @@
 
 namespace quoxel {
 
-void QuoxelSync::presentConfig(const MenuItem&, CommandCompletion done) {
+void QuoxelSync::presentConfig(const MenuItem&, const CommandCompletion& done) {
   OpenCompletion opened;
   if (done) {
-    opened = [done](std::shared_ptr<RunningApplication>, std::optional<std::string> error) {
+    opened = [done](const std::shared_ptr<RunningApplication>&, std::optional<std::string> error) {
       done(std::move(error));
     };
   }

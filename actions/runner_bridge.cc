@@ -54,7 +54,7 @@ struct SentRequest {
 Result<SentRequest> prepareRequest(FileManager& files, const Url& request) {
   const Url folder = files.temporaryDirectory();
   const std::string token = makeUuidString();
-  const std::string text = request.absoluteString();
+  const std::string& text = request.absoluteString();
   Url proofFile = folder.appendingPathComponent(std::string(kRunnerProofFilePrefix) + token);
   if (!files.createFileAtPath(proofFile.path(), bytesFromText(text), 0600)) {
     return Status::Error("Quoxel's private folder " + folder.path() + " cannot hold the request");
@@ -97,7 +97,8 @@ Url runnerAppURL(const Bundle& mainBundle) {
 void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep,
                   CommandCompletion done) {
   Log& log = platform.log;
-  auto fail = [&log, failureStep, done](const std::string& errorDescription) {
+  auto fail = [&log, failureStep = std::move(failureStep),
+               done](const std::string& errorDescription) {
     if (failureStep) failureStep(errorDescription);
     log.log(LogLevel::kError, formatLogMessage("Failed to open runner: %@", {errorDescription}));
     complete(done, errorDescription);
@@ -124,8 +125,8 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
   }
   platform.workspace.openURLs(
       {sent.value().handed}, runner,
-      [&log, &files, fail, sent = sent.value(), done](std::shared_ptr<RunningApplication>,
-                                                      std::optional<std::string> errorDescription) {
+      [&log, &files, fail = std::move(fail), sent = sent.value(), done = std::move(done)](
+          const std::shared_ptr<RunningApplication>&, std::optional<std::string> errorDescription) {
         if (!errorDescription) {
           log.log(LogLevel::kDebug, "Open runner succeed.");
           complete(done, std::nullopt);

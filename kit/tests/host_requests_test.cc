@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/quoxel_kit.h"
@@ -57,11 +58,12 @@ TEST(HostRequestsTest, ShowMainAppPassesOnWhatTheWorkspaceReports) {
   memory.workspace().scriptFailure("cannot start the host");
   std::optional<std::string> reported;
   bool called = false;
-  QuoxelKit::showMainApp(memory.platform(), [&](std::shared_ptr<RunningApplication> application,
-                                                std::optional<std::string> error) {
-    called = application == nullptr;
-    reported = error;
-  });
+  QuoxelKit::showMainApp(memory.platform(),
+                         [&](const std::shared_ptr<RunningApplication>& application,
+                             std::optional<std::string> error) {
+                           called = application == nullptr;
+                           reported = std::move(error);
+                         });
   QuoxelKit::showMainApp(memory.platform());
   memory.workspace().waitForPendingCompletions();
   EXPECT_TRUE(called);

@@ -25,7 +25,8 @@ TEST(MemoryWorkspaceTest, AnswersInTheScriptedOrderOnAnotherThread) {
   std::vector<std::shared_ptr<RunningApplication>> applications;
   std::atomic<bool> onCallerThread = false;
   const auto caller = std::this_thread::get_id();
-  auto record = [&](std::shared_ptr<RunningApplication> app, std::optional<std::string> error) {
+  auto record = [&](const std::shared_ptr<RunningApplication>& app,
+                    const std::optional<std::string>& error) {
     onCallerThread = onCallerThread || std::this_thread::get_id() == caller;
     errors.push_back(error);
     applications.push_back(app);
@@ -73,7 +74,7 @@ TEST(MemoryUserUnixTasksTest, RecordsRunsAndEndsAsScripted) {
   std::optional<std::string> error;
   task.value()->executeWithArguments(
       {"/bin/sh", "/tmp/Greet.sh", ""}, {{"NAME", "value"}},
-      [&](TaskOutcome outcome) { error = outcome.errorDescription; });
+      [&](const TaskOutcome& outcome) { error = outcome.errorDescription; });
   task.value().reset();
   tasks.waitForPendingCompletions();
   EXPECT_EQ(error, "the script exited with status 3");
@@ -112,7 +113,9 @@ TEST(MemoryAlertPresenterTest, AHeldAlertReturnsOnlyWhenDismissed) {
 TEST(MemoryOpenPanelTest, AnswersNowOrWhenTheTestResponds) {
   MemoryOpenPanel panel;
   std::vector<std::pair<long, std::optional<Url>>> answers;
-  auto record = [&](long response, std::optional<Url> url) { answers.emplace_back(response, url); };
+  auto record = [&](long response, const std::optional<Url>& url) {
+    answers.emplace_back(response, url);
+  };
   OpenPanelOptions options;
   options.canChooseDirectories = true;
   panel.begin(options, record);

@@ -176,7 +176,7 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
   std::future<std::optional<std::string>> result = outcome->get_future();
   platform.workspace.openURLs(
       items, Url::fileURLWithPath(request.applicationPath),
-      [outcome](std::shared_ptr<RunningApplication>, std::optional<std::string> error) {
+      [outcome](const std::shared_ptr<RunningApplication>&, std::optional<std::string> error) {
         outcome->set_value(std::move(error));
       });
   std::optional<std::string> error = result.get();

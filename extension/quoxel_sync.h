@@ -66,7 +66,7 @@ class QuoxelSync {
   // and `done`, when given, hears the outcome once it is known.
   void openApplication(const MenuItem& sender, CommandCompletion done = {});
   void openScript(const MenuItem& sender, CommandCompletion done = {});
-  void presentConfig(const MenuItem& sender, const CommandCompletion& done = {});
+  void presentConfig(const MenuItem& sender, CommandCompletion done = {});
   void addFolder(const MenuItem& sender, CommandCompletion done = {});
 
   Platform& platform() const { return platform_; }

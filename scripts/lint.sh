@@ -42,7 +42,7 @@ echo "lint: clang-tidy over $(wc -l <<<"$sources") sources${base:+ changed since
 # --quiet leaves only the findings; WarningsAsErrors in .clang-tidy makes any one fail.
 log=build/dev/clang-tidy.log
 if ! xargs -P "$(nproc)" -n 1 clang-tidy-14 -p build/dev --quiet <<<"$sources" >"$log" 2>&1; then
-  grep -v ' warnings\? generated\.$' "$log" >&2
+  grep -av ' warnings\? generated\.$' "$log" >&2
   echo "lint: clang-tidy found faults (all of its output: $log)" >&2
   exit 1
 fi

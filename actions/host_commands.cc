@@ -6,9 +6,8 @@ namespace quoxel {
 void QuoxelSync::presentConfig(const MenuItem&, CommandCompletion done) {
   OpenCompletion opened;
   if (done) {
-    opened = [done](std::shared_ptr<RunningApplication>, std::optional<std::string> error) {
-      done(std::move(error));
-    };
+    opened = [done = std::move(done)](const std::shared_ptr<RunningApplication>&,
+                                      std::optional<std::string> error) { done(std::move(error)); };
   }
   openHostApplication(platform_, std::move(opened));
 }

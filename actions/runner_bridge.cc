@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kRunnerScheme = "quoxelrunner";
 constexpr std::string_view kRunnerPathInHost = "Contents/Applications/QuoxelRunner.app";
-constexpr unsigned kActivateIgnoringOtherApps = 2;
 
 // Whole characters: the "." must start a character of its own, as it does in "Host.app".
 bool endsWithApp(std::string_view piece) {
@@ -55,7 +54,7 @@ struct SentRequest {
 Result<SentRequest> prepareRequest(FileManager& files, const Url& request) {
   const Url folder = files.temporaryDirectory();
   const std::string token = makeUuidString();
-  const std::string text = request.absoluteString();
+  const std::string& text = request.absoluteString();
   Url proofFile = folder.appendingPathComponent(std::string(kRunnerProofFilePrefix) + token);
   if (!files.createFileAtPath(proofFile.path(), bytesFromText(text), 0600)) {
     return Status::Error("Quoxel's private folder " + folder.path() + " cannot hold the request");
@@ -98,7 +97,8 @@ Url runnerAppURL(const Bundle& mainBundle) {
 void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep failureStep,
                   CommandCompletion done) {
   Log& log = platform.log;
-  auto fail = [&log, failureStep, done](const std::string& errorDescription) {
+  auto fail = [&log, failureStep = std::move(failureStep),
+               done](const std::string& errorDescription) {
     if (failureStep) failureStep(errorDescription);
     log.log(LogLevel::kError, formatLogMessage("Failed to open runner: %@", {errorDescription}));
     complete(done, errorDescription);
@@ -123,24 +123,19 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
     sent.value().handed = *requestFile;
     sent.value().files.push_back(*requestFile);
   }
-  OpenConfiguration configuration;
-  configuration.activates = true;
-  configuration.createsNewApplicationInstance = true;
-  platform.workspace.openURLs({sent.value().handed}, runner, configuration,
-                              [&log, &files, fail, sent = sent.value(), done](
-                                  std::shared_ptr<RunningApplication> application,
-                                  std::optional<std::string> errorDescription) {
-                                if (!errorDescription) {
-                                  if (application)
-                                    application->activateWithOptions(kActivateIgnoringOtherApps);
-                                  log.log(LogLevel::kDebug, "Open runner succeed.");
-                                  complete(done, std::nullopt);
-                                  return;
-                                }
-                                // Nobody will read them.
-                                sent.removeFiles(files);
-                                fail(*errorDescription);
-                              });
+  platform.workspace.openURLs(
+      {sent.value().handed}, runner,
+      [&log, &files, fail = std::move(fail), sent = sent.value(), done = std::move(done)](
+          const std::shared_ptr<RunningApplication>&, std::optional<std::string> errorDescription) {
+        if (!errorDescription) {
+          log.log(LogLevel::kDebug, "Open runner succeed.");
+          complete(done, std::nullopt);
+          return;
+        }
+        // Nobody will read them.
+        sent.removeFiles(files);
+        fail(*errorDescription);
+      });
 }
 
 void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
@@ -153,10 +148,7 @@ void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
 }
 
 void openHostApplication(Platform& platform, OpenCompletion completion) {
-  OpenConfiguration configuration;
-  configuration.createsNewApplicationInstance = false;
-  platform.workspace.openApplicationAtURL(appRootURL(platform.mainBundle), configuration,
-                                          std::move(completion));
+  platform.workspace.openApplicationAtURL(appRootURL(platform.mainBundle), std::move(completion));
 }
 
 }  // namespace quoxel

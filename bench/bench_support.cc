@@ -62,7 +62,7 @@ const std::filesystem::path& privateSession() {
 }
 
 std::filesystem::path newFolder(const std::string& name) {
-  const std::filesystem::path folder = privateSession() / name;
+  std::filesystem::path folder = privateSession() / name;
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -55,8 +55,4 @@ bool QuoxelSync::waitUntilListening(std::chrono::milliseconds timeout) {
   return !cancellable_.empty() && cancellable_.front()->waitUntilListening(timeout);
 }
 
-void QuoxelSync::beginObservingDirectoryAtURL(const Url&) {}
-void QuoxelSync::endObservingDirectoryAtURL(const Url&) {}
-void QuoxelSync::requestBadgeIdentifierForURL(const Url&) {}
-
 }  // namespace quoxel

@@ -38,11 +38,6 @@ class QuoxelSync {
   // Waits up to `timeout` until FolderDidUpdate is heard; false on timeout or without a bus.
   bool waitUntilListening(std::chrono::milliseconds timeout);
 
-  // Observation callbacks: accepted and ignored; no badge is ever set.
-  void beginObservingDirectoryAtURL(const Url& url);
-  void endObservingDirectoryAtURL(const Url& url);
-  void requestBadgeIdentifierForURL(const Url& url);
-
   // The host's selection, or else its targeted folder; not filtered.
   std::vector<Url> selectionURLs() const;
   // The entries of selectionURLs() inside a watched folder, in the same order.

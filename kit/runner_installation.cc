@@ -88,7 +88,7 @@ void QuoxelKit::installRunner(Platform& platform, std::function<void(bool)> comp
   options.directoryURL = *folder;
   platform.openPanel.begin(options,
                            [&platform, folder = *folder, completion = std::move(completion)](
-                               long response, std::optional<Url> chosen) {
+                               long response, const std::optional<Url>& chosen) {
                              finishInstallation(platform, folder, response, chosen, completion);
                            });
 }

@@ -33,24 +33,28 @@ class PlistValue {
   using Storage = std::variant<bool, PlistData, std::string, std::int64_t, double, PlistDate,
                                PlistArray, PlistDictionary>;
 
-  PlistValue(bool v) : storage_(v) {}                           // NOLINT
-  PlistValue(PlistData v) : storage_(std::move(v)) {}           // NOLINT
-  PlistValue(Bytes v)                                           // NOLINT
+  PlistValue(bool v) : storage_(v) {}                  // NOLINT
+  PlistValue(PlistData v) : storage_(std::move(v)) {}  // NOLINT
+  PlistValue(Bytes v)                                  // NOLINT
       : storage_(PlistData{std::make_shared<const Bytes>(std::move(v))}) {}
-  PlistValue(std::string v) : storage_(std::move(v)) {}         // NOLINT
-  PlistValue(const char* v) : storage_(std::string(v)) {}       // NOLINT
-  PlistValue(std::int64_t v) : storage_(v) {}                   // NOLINT
-  PlistValue(int v) : storage_(std::int64_t{v}) {}              // NOLINT
-  PlistValue(double v) : storage_(v) {}                         // NOLINT
-  PlistValue(PlistDate v) : storage_(v) {}                      // NOLINT
-  PlistValue(PlistArray v) : storage_(std::move(v)) {}          // NOLINT
-  PlistValue(PlistDictionary v) : storage_(std::move(v)) {}     // NOLINT
+  PlistValue(std::string v) : storage_(std::move(v)) {}      // NOLINT
+  PlistValue(const char* v) : storage_(std::string(v)) {}    // NOLINT
+  PlistValue(std::int64_t v) : storage_(v) {}                // NOLINT
+  PlistValue(int v) : storage_(std::int64_t{v}) {}           // NOLINT
+  PlistValue(double v) : storage_(v) {}                      // NOLINT
+  PlistValue(PlistDate v) : storage_(v) {}                   // NOLINT
+  PlistValue(PlistArray v) : storage_(std::move(v)) {}       // NOLINT
+  PlistValue(PlistDictionary v) : storage_(std::move(v)) {}  // NOLINT
 
   template <typename T>
-  bool is() const { return std::holds_alternative<T>(storage_); }
+  bool is() const {
+    return std::holds_alternative<T>(storage_);
+  }
   // nullptr when the value is of another kind.
   template <typename T>
-  const T* get() const { return std::get_if<T>(&storage_); }
+  const T* get() const {
+    return std::get_if<T>(&storage_);
+  }
   const Storage& storage() const { return storage_; }
 
   friend bool operator==(const PlistValue&, const PlistValue&) = default;

@@ -11,11 +11,6 @@
 
 namespace quoxel {
 
-struct OpenConfiguration {
-  bool activates = true;
-  bool createsNewApplicationInstance = false;
-};
-
 // An application the workspace started or reached.
 class RunningApplication {
  public:
@@ -26,8 +21,6 @@ class RunningApplication {
 
   // Process id, or 0 when unknown.
   virtual int processIdentifier() const = 0;
-  // Brings the application to the front; best effort. 2: ignoring other applications.
-  virtual bool activateWithOptions(unsigned options) = 0;
 };
 
 // Called exactly once, on a worker thread (never the caller's), with the application (or null)
@@ -47,17 +40,14 @@ class Workspace {
   // it cannot be started.
   virtual bool openURL(const Url& url) = 0;
 
-  // Starts (or, without createsNewApplicationInstance, reaches) the application at
-  // `applicationURL` and delivers `urls` to it. `completion` may be empty. A URL reaches a
-  // program as one argument: its text must fit in one (argument_limit.h).
+  // Starts the application at `applicationURL` and delivers `urls` to it. `completion` may be
+  // empty. A URL reaches a program as one argument: its text must fit in one (argument_limit.h).
   virtual void openURLs(const std::vector<Url>& urls, const Url& applicationURL,
-                        const OpenConfiguration& configuration, OpenCompletion completion) = 0;
+                        OpenCompletion completion) = 0;
 
-  // Starts the application at `applicationURL`, or brings it up when it already runs and
-  // createsNewApplicationInstance is false. `completion` may be empty.
-  virtual void openApplicationAtURL(const Url& applicationURL,
-                                    const OpenConfiguration& configuration,
-                                    OpenCompletion completion) = 0;
+  // Starts the application at `applicationURL` (one that keeps a single instance brings that one
+  // up). `completion` may be empty.
+  virtual void openApplicationAtURL(const Url& applicationURL, OpenCompletion completion) = 0;
 
   // Blocks until every completion of a call made before has returned.
   virtual void waitForPendingCompletions() = 0;

@@ -2,7 +2,7 @@
 # Installs the Debian packages Quoxel needs to build, test and run, only those missing (Debian 12
 # "bookworm" and Debian 13 "trixie": where the releases name a package differently, the name is
 # the one this system's archive offers).
-# Usage: scripts/install-deps.sh [build|test|demo|e2e|package]...   (default: build)
+# Usage: scripts/install-deps.sh [build|test|demo|e2e|package|lint]...   (default: build)
 set -euo pipefail
 
 set_up_archive() {
@@ -51,6 +51,9 @@ demo_packages=(python3 dbus xvfb xdotool imagemagick python3-pyatspi at-spi2-cor
 # Building the Debian packages (scripts/build-packages.sh) and checking them
 # (scripts/package-test.sh: lintian, man, the desktop database, the AppStream validator).
 package_packages=(build-essential dpkg-dev debhelper lintian man-db desktop-file-utils xdg-utils appstream)
+# The lint gate (scripts/lint.sh): the formatter and clang-tidy of one LLVM release, whose
+# output does not change with the archive's default clang.
+lint_packages=(clang-format-14 clang-tidy-14 python3)
 
 wanted=()
 for purpose in "${@:-build}"; do
@@ -60,6 +63,7 @@ for purpose in "${@:-build}"; do
     demo) wanted+=("${build_packages[@]}" "${demo_packages[@]}") ;;
     e2e) wanted+=("${e2e_packages[@]}") ;;
     package) wanted+=("${build_packages[@]}" "${package_packages[@]}") ;;
+    lint) wanted+=("${build_packages[@]}" "${lint_packages[@]}") ;;
     *) echo "install-deps: unknown purpose '$purpose'" >&2; exit 2 ;;
   esac
 done

@@ -49,7 +49,7 @@ void CommandTest::settle() {
 std::vector<MemoryLog::Line> CommandTest::logLines() { return memory_.log().lines(); }
 
 Url CommandTest::withoutProof(const Url& sent) {
-  const std::string text = sent.absoluteString();
+  const std::string& text = sent.absoluteString();
   const std::size_t proof = text.rfind(std::string(kRunnerProofItem) + "=");
   EXPECT_NE(proof, std::string::npos) << text;
   if (proof == std::string::npos) return sent;

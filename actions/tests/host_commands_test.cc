@@ -60,8 +60,6 @@ TEST_F(HostCommandsTest, PresentConfigOpensTheHostWithoutANewInstance) {
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenApplication);
   EXPECT_EQ(opens[0].applicationURL, Url::fileURLWithPath("/opt/Quoxel.app"));
-  EXPECT_FALSE(opens[0].configuration.createsNewApplicationInstance);
-  EXPECT_TRUE(opens[0].configuration.activates);
   EXPECT_FALSE(opens[0].hasCompletion);
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(memory_.alerts().alerts().empty());

@@ -77,8 +77,6 @@ TEST_F(OpenApplicationTest, SendsTheApplicationTheFlagAndTheTargetsInOrder) {
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenURLs);
     EXPECT_EQ(opens[0].applicationURL, Url::fileURLWithPath(kRunnerPath));
-    EXPECT_TRUE(opens[0].configuration.activates);
-    EXPECT_TRUE(opens[0].configuration.createsNewApplicationInstance);
     ASSERT_EQ(opens[0].urls.size(), 1u);
     const Url request = withoutProof(opens[0].urls[0]);
     EXPECT_EQ(request.scheme(), "quoxelrunner");
@@ -131,15 +129,12 @@ TEST_F(OpenApplicationTest, TakesTheEnabledActionAtTheTagOfTheCurrentList) {
   EXPECT_EQ(logLines().size(), 2u);
 }
 
-TEST_F(OpenApplicationTest, BringsTheRunnerToTheFrontAndLogsSuccess) {
+TEST_F(OpenApplicationTest, LogsSuccessWithoutAnAlert) {
   storeActions({appAction("/Applications/Viewer.app")});
   addRunnerBundle();
   setHost({"/w"}, std::nullopt);
   choose(0);
-  std::vector<std::shared_ptr<MemoryWorkspace::Application>> apps =
-      memory_.workspace().applications();
-  ASSERT_EQ(apps.size(), 1u);
-  EXPECT_EQ(apps[0]->activations(), std::vector<unsigned>{2});
+  ASSERT_EQ(memory_.workspace().applications().size(), 1u);
   EXPECT_EQ(logLines(), (std::vector<MemoryLog::Line>{{LogLevel::kDebug, "Open runner succeed."}}));
   EXPECT_TRUE(memory_.alerts().alerts().empty());
 }

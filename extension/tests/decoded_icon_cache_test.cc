@@ -90,7 +90,7 @@ TEST_F(DecodedIconCacheTest, ForgetsTheLeastRecentlyUsedOneAtATime) {
 
 TEST_F(DecodedIconCacheTest, IconsOfTheRememberedListAreFoundByRecordUntilTheListChanges) {
   DecodedIconCache cache(counting_);
-  auto makeList = [](std::vector<int> icons) {
+  auto makeList = [](const std::vector<int>& icons) {
     std::vector<ActionModel> actions;
     for (int i : icons) {
       ActionModel action({.name = "a", .script = "", .shell = "/bin/sh"});

@@ -167,8 +167,8 @@ namespace {
 // Opens the host application; the error when it could not be started.
 std::optional<std::string> showMainApp(CliContext& context) {
   std::promise<std::optional<std::string>> outcome;
-  QuoxelKit::showMainApp(context.platform(), [&outcome](std::shared_ptr<RunningApplication>,
-                                                        std::optional<std::string> error) {
+  QuoxelKit::showMainApp(context.platform(), [&outcome](const std::shared_ptr<RunningApplication>&,
+                                                        const std::optional<std::string>& error) {
     outcome.set_value(error);
   });
   std::optional<std::string> error = outcome.get_future().get();

@@ -75,7 +75,7 @@ const std::string* IconCache::knownFile(const Image& image) const {
 }
 
 std::string IconCache::writtenFile(const Image& image) {
-  const std::string path = folder_ + "/" + imageDigest(image) + ".png";
+  std::string path = folder_ + "/" + imageDigest(image) + ".png";
   if (g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return path;
   Result<Bytes> png = images_.encodePng(image);
   if (!png.ok()) {

@@ -85,7 +85,7 @@ class ActionEditorDialog {
     GtkWidget* change = textButton(_("C_hange…"));
     gtk_widget_set_valign(change, GTK_ALIGN_CENTER);
     connectSignal(change, "clicked", [this] {
-      chooseApplication(window_, [this](ActionModel chosen) {
+      chooseApplication(window_, [this](const ActionModel& chosen) {
         action_.applicationPath = chosen.applicationPath;
         adw_action_row_set_subtitle(ADW_ACTION_ROW(applicationRow_),
                                     displayPath(action_.applicationPath.value_or("")).c_str());

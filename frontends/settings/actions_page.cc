@@ -182,7 +182,7 @@ void ActionsPage::startChecks() {
             warning += (warning.empty() ? "" : "; ") + said;
           }
           runSoon([this, key, round, warning = std::move(warning), alive] {
-            if (*alive) checked(key, round, std::move(warning));
+            if (*alive) checked(key, round, warning);
           });
         });
   }
@@ -208,7 +208,7 @@ void ActionsPage::showAgainSoon() {
 }
 
 void ActionsPage::addApplication() {
-  chooseApplication(window_, [this](ActionModel action) {
+  chooseApplication(window_, [this](const ActionModel& action) {
     const std::string name = action.name;
     window_.report(window_.editor().addAction(action), format(_("“%s” added"), name));
   });
@@ -216,7 +216,7 @@ void ActionsPage::addApplication() {
 
 void ActionsPage::addScript() {
   ActionModel script({.name = "", .script = "", .shell = "/bin/sh"});
-  editAction(window_, script, /*isNew=*/true, [this](ActionModel action) {
+  editAction(window_, script, /*isNew=*/true, [this](const ActionModel& action) {
     const std::string name = action.name;
     window_.report(window_.editor().addAction(action), format(_("“%s” added"), name));
   });
@@ -230,7 +230,7 @@ void ActionsPage::edit(const ActionModel& record) {
                          boundedText(record.name, kShownNameCharacters)));
     return;
   }
-  editAction(window_, record, /*isNew=*/false, [this](ActionModel action) {
+  editAction(window_, record, /*isNew=*/false, [this](const ActionModel& action) {
     window_.report(window_.editor().replaceAction(action), format(_("“%s” saved"), action.name));
   });
 }

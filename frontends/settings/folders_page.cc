@@ -153,7 +153,7 @@ void FoldersPage::chooseFolders() {
   choice.acceptLabel = _("_Add");
   choice.action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
   choice.multiple = true;
-  chooseFiles(window_.window(), choice, [this](std::vector<std::string> paths) {
+  chooseFiles(window_.window(), choice, [this](const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     window_.report(window_.editor().addFolders(paths));
   });

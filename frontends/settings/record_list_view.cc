@@ -63,7 +63,7 @@ bool RecordRow::looksLike(const RecordRow& other) const {
          isEnabled == other.isEnabled && warning == other.warning;
 }
 
-RecordListView::RecordListView(std::string placeholder, RecordListCallbacks callbacks)
+RecordListView::RecordListView(const std::string& placeholder, RecordListCallbacks callbacks)
     : store_(g_list_store_new(GTK_TYPE_STRING_OBJECT)), callbacks_(std::move(callbacks)) {
   addDisabledStyle();
   GtkListItemFactory* factory = gtk_signal_list_item_factory_new();

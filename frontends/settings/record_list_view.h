@@ -54,7 +54,7 @@ struct RecordListCallbacks {
 // accessible name that names its record. Titles and subtitles are shown to a bounded length.
 class RecordListView {
  public:
-  RecordListView(std::string placeholder, RecordListCallbacks callbacks);
+  RecordListView(const std::string& placeholder, RecordListCallbacks callbacks);
   ~RecordListView();
   RecordListView(const RecordListView&) = delete;
   RecordListView& operator=(const RecordListView&) = delete;

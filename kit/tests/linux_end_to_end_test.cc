@@ -107,7 +107,7 @@ class ProcessHomeRemoval : public ::testing::Environment {
 // The scheme handler every test in this process shares; it records to handler-url.txt.
 const fs::path& schemeHandlerRecord() {
   static const fs::path record = [] {
-    const fs::path home = processHome();
+    const fs::path& home = processHome();
     writeText(home / "bin/handler", recorder(home / "handler-url.txt"), fs::perms(0755));
     writeText(home / "data/applications/quoxelrunner-test.desktop",
               "[Desktop Entry]\nType=Application\nName=Runner stand-in\nExec=" +

@@ -95,7 +95,7 @@ TEST(ActionChecksTest, MalformedConditionsSubmenusDescriptionsAndArgumentsAreRef
     const char* refusal;  // part of the refusal, or nullptr when stored
   };
   // An action whose conditions `set` fills.
-  auto conditions = [](std::function<void(ActionConditions&)> set) {
+  auto conditions = [](const std::function<void(ActionConditions&)>& set) {
     return [set](ActionModel& action) { set(action.conditions.emplace()); };
   };
   const Case cases[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
@@ -23,7 +24,7 @@ class JsonListStoreTest : public ::testing::Test {
   std::string storedBytes() const {
     return std::filesystem::exists(settingsFile()) ? readFile(settingsFile()) : "";
   }
-  void store(PlistValue value) { ASSERT_TRUE(suite_->setObject("folders", value).ok()); }
+  void store(PlistValue value) { ASSERT_TRUE(suite_->setObject("folders", std::move(value)).ok()); }
 
   TempFolder folder_;
   std::unique_ptr<Defaults> defaults_ = makePlistFileDefaults(folder_.path().string());

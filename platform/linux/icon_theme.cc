@@ -222,7 +222,7 @@ std::string IconTheme::lookup(std::string_view name, int size) const {
   }
   for (const std::string& dir : pixmapDirs_) {
     for (const char* extension : {".png", ".svg"}) {
-      const std::string path = dir + "/" + fileName + extension;
+      std::string path = dir + "/" + fileName + extension;
       if (isFile(path)) return path;
     }
   }

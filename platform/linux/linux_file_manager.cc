@@ -110,7 +110,7 @@ bool splitFilePath(std::string_view path, std::string& folder, std::string& name
 
 class LinuxFileManager final : public FileManager {
  public:
-  LinuxFileManager(std::string bundleIdentifier, FileManagerLocations locations)
+  LinuxFileManager(const std::string& bundleIdentifier, FileManagerLocations locations)
       : locations_(std::move(locations)),
         scriptsFolder_(locations_.dataHome + "/quoxel/Application Scripts/" + bundleIdentifier) {}
 
@@ -271,13 +271,13 @@ FileManagerLocations fileManagerLocationsFromEnvironment() {
   return locations;
 }
 
-std::unique_ptr<FileManager> makeLinuxFileManager(std::string bundleIdentifier) {
-  return makeLinuxFileManager(std::move(bundleIdentifier), fileManagerLocationsFromEnvironment());
+std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier) {
+  return makeLinuxFileManager(bundleIdentifier, fileManagerLocationsFromEnvironment());
 }
 
-std::unique_ptr<FileManager> makeLinuxFileManager(std::string bundleIdentifier,
+std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier,
                                                   FileManagerLocations locations) {
-  return std::make_unique<LinuxFileManager>(std::move(bundleIdentifier), std::move(locations));
+  return std::make_unique<LinuxFileManager>(bundleIdentifier, std::move(locations));
 }
 
 }  // namespace quoxel

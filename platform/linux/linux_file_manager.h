@@ -34,8 +34,8 @@ FileManagerLocations fileManagerLocationsFromEnvironment();
 //   symlink at the target is replaced, never followed, and the permission bits are exact (not
 //   narrowed by the umask).
 // - removeItemAtURL never follows a symlink, neither at the URL nor inside a folder.
-std::unique_ptr<FileManager> makeLinuxFileManager(std::string bundleIdentifier);
-std::unique_ptr<FileManager> makeLinuxFileManager(std::string bundleIdentifier,
+std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier);
+std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier,
                                                   FileManagerLocations locations);
 
 }  // namespace quoxel

@@ -25,7 +25,6 @@ class LinuxRunningApplication final : public RunningApplication {
  public:
   explicit LinuxRunningApplication(pid_t pid) : pid_(pid) {}
   int processIdentifier() const override { return pid_; }
-  bool activateWithOptions(unsigned) override { return false; }
 
  private:
   const pid_t pid_;
@@ -158,7 +157,7 @@ class LinuxWorkspace final : public Workspace {
     return launchEntry(handler.get(), {url.absoluteString()}, scheme).ok();
   }
 
-  void openURLs(const std::vector<Url>& urls, const Url& applicationURL, const OpenConfiguration&,
+  void openURLs(const std::vector<Url>& urls, const Url& applicationURL,
                 OpenCompletion completion) override {
     workers_.start([this, urls, path = applicationURL.path(), completion = std::move(completion)] {
       Result<ApplicationLaunch> launch = resolveApplication(path);
@@ -171,9 +170,8 @@ class LinuxWorkspace final : public Workspace {
     });
   }
 
-  void openApplicationAtURL(const Url& applicationURL, const OpenConfiguration&,
-                            OpenCompletion completion) override {
-    openURLs({}, applicationURL, OpenConfiguration{}, std::move(completion));
+  void openApplicationAtURL(const Url& applicationURL, OpenCompletion completion) override {
+    openURLs({}, applicationURL, std::move(completion));
   }
 
   void waitForPendingCompletions() override { workers_.joinAll(); }

@@ -20,13 +20,11 @@ namespace quoxel {
 //   get one argument per URL, the local path of a file URL and the text of any other URL,
 //   standard input from /dev/null, no descriptor of ours, and a session of their own so they
 //   outlive us. On Linux URLs reach an application only through a new process, so openURLs
-//   always starts one. So does openApplicationAtURL, with or without
-//   createsNewApplicationInstance: an application that keeps one instance (a GApplication with a
-//   D-Bus name, as Quoxel's own) hands a second start to the one that runs, which raises its
-//   window.
-// The work and the completion run on a worker thread. A RunningApplication cannot raise its
-// windows (there is no portable way on Linux; a new program comes to the front by itself):
-// activateWithOptions does nothing and returns false.
+//   always starts one. So does openApplicationAtURL: an application that keeps one instance (a
+//   GApplication with a D-Bus name, as Quoxel's own) hands a second start to the one that runs,
+//   which raises its window.
+// The work and the completion run on a worker thread. Nothing raises a RunningApplication's
+// windows (there is no portable way on Linux; a new program comes to the front by itself).
 std::unique_ptr<Workspace> makeLinuxWorkspace();
 
 // Whether the workspace could start the application at `path`, checked the way openURLs checks

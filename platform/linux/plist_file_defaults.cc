@@ -255,7 +255,7 @@ std::string suitesFolder(const std::string& configHome) { return configHome + "/
 
 class PlistFileDefaults final : public Defaults {
  public:
-  explicit PlistFileDefaults(std::string configHome) : folder_(suitesFolder(configHome)) {
+  explicit PlistFileDefaults(const std::string& configHome) : folder_(suitesFolder(configHome)) {
     usable_ = configHome.starts_with('/');
   }
 

@@ -11,17 +11,6 @@ constexpr int kFirstProcessIdentifier = 4000;
 
 }  // namespace
 
-bool MemoryWorkspace::Application::activateWithOptions(unsigned options) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  activations_.push_back(options);
-  return true;
-}
-
-std::vector<unsigned> MemoryWorkspace::Application::activations() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return activations_;
-}
-
 void MemoryWorkspace::setOpenURLResult(bool result) {
   std::lock_guard<std::mutex> lock(mutex_);
   openURLResult_ = result;
@@ -49,21 +38,19 @@ std::vector<std::shared_ptr<MemoryWorkspace::Application>> MemoryWorkspace::appl
 
 bool MemoryWorkspace::openURL(const Url& url) {
   std::lock_guard<std::mutex> lock(mutex_);
-  opens_.push_back(Open{Call::kOpenURL, {url}, std::nullopt, {}, false});
+  opens_.push_back(Open{Call::kOpenURL, {url}, std::nullopt, false});
   return openURLResult_;
 }
 
 void MemoryWorkspace::openURLs(const std::vector<Url>& urls, const Url& applicationURL,
-                               const OpenConfiguration& configuration, OpenCompletion completion) {
+                               OpenCompletion completion) {
   // Whether there is a completion is read before the argument that takes it is made.
-  Open request{Call::kOpenURLs, urls, applicationURL, configuration, bool(completion)};
+  Open request{Call::kOpenURLs, urls, applicationURL, bool(completion)};
   open(std::move(request), std::move(completion));
 }
 
-void MemoryWorkspace::openApplicationAtURL(const Url& applicationURL,
-                                           const OpenConfiguration& configuration,
-                                           OpenCompletion completion) {
-  Open request{Call::kOpenApplication, {}, applicationURL, configuration, bool(completion)};
+void MemoryWorkspace::openApplicationAtURL(const Url& applicationURL, OpenCompletion completion) {
+  Open request{Call::kOpenApplication, {}, applicationURL, bool(completion)};
   open(std::move(request), std::move(completion));
 }
 

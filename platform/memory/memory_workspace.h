@@ -22,23 +22,17 @@ class MemoryWorkspace final : public Workspace {
     Call call = Call::kOpenURL;
     std::vector<Url> urls;  // the URL of openURL, the URLs of openURLs
     std::optional<Url> applicationURL;
-    OpenConfiguration configuration;
     bool hasCompletion = false;
   };
 
-  // The application a successful open delivers; records its activations. Thread-safe.
+  // The application a successful open delivers.
   class Application final : public RunningApplication {
    public:
     explicit Application(int processIdentifier) : processIdentifier_(processIdentifier) {}
     int processIdentifier() const override { return processIdentifier_; }
-    bool activateWithOptions(unsigned options) override;
-    // The options of every activateWithOptions call, in order.
-    std::vector<unsigned> activations() const;
 
    private:
     const int processIdentifier_;
-    mutable std::mutex mutex_;
-    std::vector<unsigned> activations_;
   };
 
   // What openURL returns (true at first).
@@ -55,9 +49,8 @@ class MemoryWorkspace final : public Workspace {
 
   bool openURL(const Url& url) override;
   void openURLs(const std::vector<Url>& urls, const Url& applicationURL,
-                const OpenConfiguration& configuration, OpenCompletion completion) override;
-  void openApplicationAtURL(const Url& applicationURL, const OpenConfiguration& configuration,
-                            OpenCompletion completion) override;
+                OpenCompletion completion) override;
+  void openApplicationAtURL(const Url& applicationURL, OpenCompletion completion) override;
   void waitForPendingCompletions() override;
   // Nothing runs here: nullopt at once.
   std::optional<std::string> waitForProgramsStartedFrom(const Url& applicationURL) override;

@@ -150,7 +150,7 @@ TEST_F(LinuxImageServiceTest, PartialOrBrokenBytesAreNoImage) {
 
 // A GIF of a width x height screen with one frame of frameWidth x frameHeight pixels per entry
 // of `frames`, all of the same colour.
-Bytes gif(int width, int height, std::vector<std::pair<int, int>> frames) {
+Bytes gif(int width, int height, const std::vector<std::pair<int, int>>& frames) {
   auto little16 = [](int value) {
     return std::string{static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
   };

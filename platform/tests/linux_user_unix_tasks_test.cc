@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/argument_limit.h"
 #include "platform/linux/linux_file_manager.h"
@@ -195,7 +196,7 @@ TEST_F(LinuxUserUnixTasksTest, ReportsHowAScriptEnded) {
 }
 
 TEST_F(LinuxUserUnixTasksTest, RefusesWhatIsNotARunnableScriptOfTheFolder) {
-  const std::string outside =
+  std::string outside =
       writeScript(folder_.path() + "/outside.sh", "#!/bin/sh\n", fs::perms::owner_all);
   const struct {
     std::string name;
@@ -375,7 +376,7 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
   std::atomic<int> stillRunning = 0;
   std::optional<std::string> error;
   running->executeWithArguments(
-      {}, {}, [&](TaskOutcome outcome) { error = outcome.errorDescription; },
+      {}, {}, [&](const TaskOutcome& outcome) { error = outcome.errorDescription; },
       TaskProgress{std::chrono::milliseconds(200), [&] {
                      ++stillRunning;
                      running->terminate();
@@ -393,7 +394,7 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
                               scripts_ + "/quick.sh", "#!/bin/sh\n", fs::perms::owner_all)))
                           .value());
   running->executeWithArguments(
-      {}, {}, [&](TaskOutcome outcome) { quick = outcome; },
+      {}, {}, [&](TaskOutcome outcome) { quick = std::move(outcome); },
       TaskProgress{std::chrono::seconds(5), [&] { ++told; }});
   tasks_->waitForPendingCompletions();
   running->terminate();
@@ -408,7 +409,7 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
                           .value());
   TaskOutcome stubborn;
   running->executeWithArguments(
-      {}, {}, [&](TaskOutcome outcome) { stubborn = outcome; },
+      {}, {}, [&](TaskOutcome outcome) { stubborn = std::move(outcome); },
       TaskProgress{std::chrono::milliseconds(100), [&] { running->terminate(); }});
   tasks_->waitForPendingCompletions();
   EXPECT_EQ(stubborn.errorDescription, "the script was killed by signal 9 (Killed)");
@@ -424,7 +425,7 @@ TEST_F(LinuxUserUnixTasksTest, TellsALongScriptAndStopsItsProcessGroup) {
                               fs::perms::owner_all)))
                           .value());
   running->executeWithArguments(
-      {}, {}, [](TaskOutcome) {},
+      {}, {}, [](const TaskOutcome&) {},
       TaskProgress{std::chrono::milliseconds(300), [&] { running->terminate(); }});
   tasks_->waitForPendingCompletions();
   std::istringstream children(readText(childPids));
@@ -447,7 +448,7 @@ TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {
   fs::create_symlink("/bin/true", script);
   std::optional<std::string> error;
   task.value()->executeWithArguments(
-      {}, {}, [&](TaskOutcome outcome) { error = outcome.errorDescription; });
+      {}, {}, [&](const TaskOutcome& outcome) { error = outcome.errorDescription; });
   tasks_->waitForPendingCompletions();
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("symbolic link"), std::string::npos) << *error;

@@ -68,7 +68,7 @@ class LinuxWorkspaceTest : public testing::Test {
   Outcome openURLs(const std::string& application, const std::vector<Url>& urls) {
     Outcome outcome;
     workspace_->openURLs(
-        urls, Url::fileURLWithPath(application), OpenConfiguration{},
+        urls, Url::fileURLWithPath(application),
         [&](std::shared_ptr<RunningApplication> app, std::optional<std::string> error) {
           ++outcome.calls;
           outcome.application = std::move(app);
@@ -251,10 +251,10 @@ TEST_F(LinuxWorkspaceTest, StartsTheApplicationWhileAnInstanceRuns) {
             "#!/bin/sh\necho started >> '" + starts + "'\nsleep 60\n");
   fs::permissions(app + "/Contents/MacOS/Long", fs::perms::owner_all);
 
-  auto open = [&](bool createsNew) {
+  auto open = [&] {
     Outcome outcome;
     workspace_->openApplicationAtURL(
-        Url::fileURLWithPath(app), OpenConfiguration{true, createsNew},
+        Url::fileURLWithPath(app),
         [&](std::shared_ptr<RunningApplication> application, std::optional<std::string> error) {
           outcome.application = std::move(application);
           outcome.error = std::move(error);
@@ -268,16 +268,15 @@ TEST_F(LinuxWorkspaceTest, StartsTheApplicationWhileAnInstanceRuns) {
     }
     return readText(starts);
   };
-  Outcome first = open(true);
+  Outcome first = open();
   ASSERT_NE(first.application, nullptr) << first.error.value_or("");
   const int pid = first.application->processIdentifier();
   EXPECT_EQ(awaitStarts("started\n"), "started\n");
-  Outcome again = open(false);
+  Outcome again = open();
   ASSERT_NE(again.application, nullptr) << again.error.value_or("");
   const int second = again.application->processIdentifier();
   EXPECT_NE(second, pid);
   EXPECT_EQ(awaitStarts("started\nstarted\n"), "started\nstarted\n");
-  EXPECT_FALSE(again.application->activateWithOptions(2));
   // Each program has a session (and process group) of its own.
   EXPECT_EQ(getsid(pid), pid);
   EXPECT_EQ(getsid(second), second);

@@ -25,17 +25,17 @@ TEST(MemoryWorkspaceTest, AnswersInTheScriptedOrderOnAnotherThread) {
   std::vector<std::shared_ptr<RunningApplication>> applications;
   std::atomic<bool> onCallerThread = false;
   const auto caller = std::this_thread::get_id();
-  auto record = [&](std::shared_ptr<RunningApplication> app, std::optional<std::string> error) {
+  auto record = [&](const std::shared_ptr<RunningApplication>& app,
+                    const std::optional<std::string>& error) {
     onCallerThread = onCallerThread || std::this_thread::get_id() == caller;
     errors.push_back(error);
     applications.push_back(app);
   };
-  workspace.openURLs({request}, runner, OpenConfiguration{true, true}, record);
+  workspace.openURLs({request}, runner, record);
   workspace.waitForPendingCompletions();
-  workspace.openApplicationAtURL(Url::fileURLWithPath("/Host.app"), OpenConfiguration{true, false},
-                                 record);
+  workspace.openApplicationAtURL(Url::fileURLWithPath("/Host.app"), record);
   workspace.waitForPendingCompletions();
-  workspace.openURLs({request}, runner, {}, nullptr);  // no completion: nothing to call
+  workspace.openURLs({request}, runner, nullptr);  // no completion: nothing to call
   workspace.waitForPendingCompletions();
 
   ASSERT_EQ(errors.size(), 2u);
@@ -45,18 +45,15 @@ TEST(MemoryWorkspaceTest, AnswersInTheScriptedOrderOnAnotherThread) {
   ASSERT_NE(applications[1], nullptr);
   EXPECT_FALSE(onCallerThread);
 
-  applications[1]->activateWithOptions(2);
   ASSERT_EQ(workspace.applications().size(), 2u);  // the third open succeeded too
-  EXPECT_EQ(workspace.applications()[0]->activations(), std::vector<unsigned>{2});
+  EXPECT_EQ(workspace.applications()[0], applications[1]);
 
   std::vector<MemoryWorkspace::Open> opens = workspace.opens();
   ASSERT_EQ(opens.size(), 3u);
   EXPECT_EQ(opens[0].call, MemoryWorkspace::Call::kOpenURLs);
   EXPECT_EQ(opens[0].urls, std::vector<Url>{request});
   EXPECT_EQ(opens[0].applicationURL, runner);
-  EXPECT_TRUE(opens[0].configuration.createsNewApplicationInstance);
   EXPECT_EQ(opens[1].call, MemoryWorkspace::Call::kOpenApplication);
-  EXPECT_FALSE(opens[1].configuration.createsNewApplicationInstance);
   EXPECT_FALSE(opens[2].hasCompletion);
 
   workspace.setOpenURLResult(false);
@@ -77,7 +74,7 @@ TEST(MemoryUserUnixTasksTest, RecordsRunsAndEndsAsScripted) {
   std::optional<std::string> error;
   task.value()->executeWithArguments(
       {"/bin/sh", "/tmp/Greet.sh", ""}, {{"NAME", "value"}},
-      [&](TaskOutcome outcome) { error = outcome.errorDescription; });
+      [&](const TaskOutcome& outcome) { error = outcome.errorDescription; });
   task.value().reset();
   tasks.waitForPendingCompletions();
   EXPECT_EQ(error, "the script exited with status 3");
@@ -116,7 +113,9 @@ TEST(MemoryAlertPresenterTest, AHeldAlertReturnsOnlyWhenDismissed) {
 TEST(MemoryOpenPanelTest, AnswersNowOrWhenTheTestResponds) {
   MemoryOpenPanel panel;
   std::vector<std::pair<long, std::optional<Url>>> answers;
-  auto record = [&](long response, std::optional<Url> url) { answers.emplace_back(response, url); };
+  auto record = [&](long response, const std::optional<Url>& url) {
+    answers.emplace_back(response, url);
+  };
   OpenPanelOptions options;
   options.canChooseDirectories = true;
   panel.begin(options, record);
@@ -171,7 +170,7 @@ TEST(MemoryPlatformTest, ThePlatformReachesTheServicesTheTestScripts) {
   EXPECT_EQ(&platform.log, &memory.log());
   EXPECT_EQ(&platform.finder, &memory.finder());
   // A completion still under way when the platform goes must not outlive it.
-  memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"), {},
+  memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"),
                                           [&](auto, auto) { platform.files.temporaryDirectory(); });
 }
 

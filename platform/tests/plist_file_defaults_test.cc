@@ -291,7 +291,7 @@ TEST_F(PlistFileDefaultsTest, UnreadableFilesReadEmptyAndAreNeverOverwritten) {
   const auto validBinary = [] { return binaryPlist({"\x09"}); };
   const UnreadableCase cases[] = {
       {"empty file", [] { return std::string(); }},
-      {"garbage", [] { return std::string("\x00\x01garbage\xFF", 11); }},
+      {"garbage", [] { return std::string("\x00\x01garbage\xFF", 10); }},
       {"truncated binary", [&] { return validBinary().substr(0, 30); }},
       {"XML array root", [] { return xmlPlist("<array><true/></array>"); }},
       {"XML string root", [] { return xmlPlist("<string>x</string>"); }},

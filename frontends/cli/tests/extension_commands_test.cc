@@ -139,6 +139,7 @@ TEST_F(ExtensionCommandsTest, MenuJsonInsideOutsideAndCollapsed) {
   ok({"folders", "add", work()});
   ok({"actions", "add-script", "Echo", "--shell", "/bin/sh", "--script", "echo \"$@\""});
   ok({"actions", "add-script", "Icon", "--shell", "/bin/sh", "--script", "true", "--icon",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one path, joined on purpose.
       QUOXEL_SOURCE_DIR "/resources/images/AppIcon.svg"});
 
   const json echo = item("Echo", "openScript", "1", 0, {{"name", "TerminalIcon"}});

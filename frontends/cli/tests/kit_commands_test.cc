@@ -61,7 +61,7 @@ class KitCommandsTest : public ::testing::Test {
 
   // A stand-in host bundle whose own program and runner record what they were given.
   fs::path makeHost(bool runnerWithProgram) const {
-    const fs::path host = home() / "Host.app";
+    fs::path host = home() / "Host.app";
     writeFile(host / "Contents/Info.plist", plist("org.quoxel.Quoxel", "Host"));
     writeFile(host / "Contents/MacOS/Host", recorder(home() / "host-started.txt"));
     fs::permissions(host / "Contents/MacOS/Host", fs::perms(0755));

@@ -68,7 +68,7 @@ TEST(MainThreadAlertPresenterTest, OnTheMainThreadTheDialogRunsNested) {
 }
 
 TEST(MainThreadAlertPresenterTest, WithoutADisplayTheAlertIsPrintedAndAnswersAtOnce) {
-  MainThreadAlertPresenter presenter([](const Alert&, AlertDismissed) { return false; });
+  MainThreadAlertPresenter presenter([](const Alert&, const AlertDismissed&) { return false; });
   std::atomic<bool> returned{false};
   std::atomic<int> response{-1};
   ::testing::internal::CaptureStderr();

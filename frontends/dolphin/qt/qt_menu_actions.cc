@@ -25,7 +25,7 @@ QIcon QtIcons::icon(const std::string& icon) {
 }
 
 QtMenuActions::QtMenuActions(const std::vector<FrontendItem>& items, QtIcons& icons,
-                             ActivateItem activate)
+                             const ActivateItem& activate)
     : QActionGroup(nullptr) {
   // Plain actions that happen to share an owner: none is checkable, none excludes another.
   setExclusionPolicy(QActionGroup::ExclusionPolicy::None);

@@ -49,7 +49,8 @@ class QtIcons final {
 // their mnemonic, icons come from `icons`, tool tips and names from the items.
 class QtMenuActions final : public QActionGroup {
  public:
-  QtMenuActions(const std::vector<FrontendItem>& items, QtIcons& icons, ActivateItem activate);
+  QtMenuActions(const std::vector<FrontendItem>& items, QtIcons& icons,
+                const ActivateItem& activate);
   ~QtMenuActions() override;
 
   // The top-level actions, in order, for the file manager's menu.

@@ -13,6 +13,7 @@
 #include <memory>
 
 // Qt's offscreen platform never frees the screen it makes; the leak checker is told so.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks for this name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
 
 namespace quoxel {

@@ -172,14 +172,11 @@ int performRunApp(Platform& platform, const RunAppRequest& request) {
     // Desktops on Linux have no common way to hide other applications' windows.
     note(platform, "hidesOthers is not supported here; other applications stay as they are");
   }
-  OpenConfiguration configuration;
-  configuration.activates = true;
-  configuration.createsNewApplicationInstance = false;
   auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
   std::future<std::optional<std::string>> result = outcome->get_future();
   platform.workspace.openURLs(
-      items, Url::fileURLWithPath(request.applicationPath), configuration,
-      [outcome](std::shared_ptr<RunningApplication>, std::optional<std::string> error) {
+      items, Url::fileURLWithPath(request.applicationPath),
+      [outcome](const std::shared_ptr<RunningApplication>&, std::optional<std::string> error) {
         outcome->set_value(std::move(error));
       });
   std::optional<std::string> error = result.get();

@@ -33,7 +33,7 @@ struct PerItemRuns {
 
 // Runs the script for `runs->paths[next]` and, once it has succeeded, for the items after it,
 // one after the other. A failure (a stopped run too) ends the sequence, naming its item.
-void runFrom(Platform& platform, std::shared_ptr<const PerItemRuns> runs, std::size_t next,
+void runFrom(Platform& platform, const std::shared_ptr<const PerItemRuns>& runs, std::size_t next,
              CommandCompletion done) {
   if (next == runs->paths.size()) return complete(done, std::nullopt);
   const std::string& path = runs->paths[next];
@@ -100,7 +100,7 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
     auto runs = std::make_shared<const PerItemRuns>(
         PerItemRuns{action.name, *scriptFile, action.shell, std::move(selection.paths),
                     std::move(selection.environment)});
-    return runFrom(platform_, std::move(runs), 0, std::move(finished));
+    return runFrom(platform_, runs, 0, std::move(finished));
   }
   std::vector<std::string> arguments = std::move(selection.paths);
   if (mode == ScriptArguments::joined) {

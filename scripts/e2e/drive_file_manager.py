@@ -254,9 +254,10 @@ def right_click(accessible):
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
 
 
-def keyboard_menu(accessible):
+def keyboard_menu(accessible, select=True):
     """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the item is selected through the
-    nearest container that offers selection, and the menu opened with the keyboard."""
+    nearest container that offers selection, and the menu opened with the keyboard. Without
+    `select` nothing stays selected, and the keys open the view's background menu."""
     child, node = accessible, accessible.parent
     while node is not None:
         try:
@@ -265,7 +266,10 @@ def keyboard_menu(accessible):
             child, node = node, node.parent
             continue
         selection.clearSelection()
-        selection.selectChild(child.getIndexInParent())
+        if select:
+            selection.selectChild(child.getIndexInParent())
+        else:
+            wait(lambda: selection.nSelectedChildren == 0, "an empty selection", 5)
         break
     else:
         raise Failure(f"nothing above {accessible.name!r} offers selection")
@@ -290,6 +294,9 @@ def choose(item):
 def right_click_background(cell):
     """Right-clicks the view below `cell`, where no file shows (the folders hold one file each)."""
     box = extents(cell)
+    if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
+        keyboard_menu(cell, select=False)
+        return
     x, y = box.x + box.width // 2, box.y + box.height + 200
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
 

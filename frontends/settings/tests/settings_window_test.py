@@ -286,8 +286,8 @@ class Window:
         try:
             if self.atspi.STATE_VISIBLE not in root.getState().getStates():
                 return []
-            found = [root] if root.getRoleName() == role and (root.name or "").startswith(
-                name) else []
+            found = [root] if same_role(root.getRoleName(), role) and matches(
+                root.name or "", name, False) else []
         except Exception:
             return []
         for index in range(root.childCount):

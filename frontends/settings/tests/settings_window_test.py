@@ -339,10 +339,23 @@ def stored_action(session, name):
     return next((a for a in session.settings()["actions"] if a["name"] == name), None)
 
 
+def enter_location(session, window, title, path):
+    """Puts `path` into the location entry of the file chooser `title`. Typed key by key, a path
+    can meet a completion that GTK 4.18's chooser adds late: the focused entry gets the whole
+    path at once where it can."""
+    session.press_keys(title, "ctrl+l")
+    time.sleep(0.3)
+    entry = window.focused_text(window.toplevel(title))
+    if entry is not None:
+        entry.queryEditableText().setTextContents(path)
+    else:
+        session.press_keys(title, "ctrl+l", path)
+
+
 def choose_file(session, window, title, path, accept):
     """Types `path` into the file chooser `title` and presses its `accept` button."""
     window.control(title, "push button", "_Cancel")
-    session.press_keys(title, "ctrl+l", path)
+    enter_location(session, window, title, path)
     # The chooser may not have taken all typed keys yet: a press too soon picks nothing.
     for attempt in range(3):
         window.press(title, "push button", accept)
@@ -367,11 +380,21 @@ def add_and_edit_applications(session, window, viewer):
 
     window.open_dialog("Add Application…", "Choose an Application")
     window.control("Choose an Application", "list item", "Text Editor", exact=True)
-    # The search narrows the list to the one row; Enter takes the first row shown.
-    session.press_keys("Choose an Application", "ctrl+a", "Text Ed")
-    hidden = window.control("Choose an Application", "list item", "Image Viewer", exact=True)
-    wait_for(lambda: window.atspi.STATE_SHOWING not in hidden.getState().getStates(),
-             "the search to narrow")
+    # The search narrows the list to the one row; Enter takes the first row shown. The search
+    # entry gets its text in one go where it can: keys typed before GTK 4.18's dialog has put
+    # the focus there go elsewhere.
+    chooser = window.toplevel("Choose an Application")
+    search = window.focused_text(chooser) or window.find(chooser, "text", "")
+    if search is not None:
+        search.queryComponent().grabFocus()
+        search.queryEditableText().setTextContents("Text Ed")
+    else:
+        session.press_keys("Choose an Application", "ctrl+a", "Text Ed")
+    # Rows the search leaves out go from the tree (GTK 4.18) or stop showing (GTK 4.8).
+    def left_out(name):
+        row = window.find(window.toplevel("Choose an Application"), "list item", name, exact=True)
+        return row is None or window.atspi.STATE_SHOWING not in row.getState().getStates()
+    wait_for(lambda: left_out("Image Viewer"), "the search to narrow")
     session.press_keys("Choose an Application", "Return", closes=True)
     wait_for(lambda: stored_action(session, "Text Editor"),
              "Text Editor stored (shown: %s)" % shown_toasts(window))
@@ -599,15 +622,7 @@ def run(session, screenshots):
     # A folder through the folder chooser.
     window.open_dialog("Add Folders…", "Add Watched Folders")
     window.control("Add Watched Folders", "push button", "_Cancel")
-    # Typed key by key, a path can meet a completion that GTK 4.18's chooser adds late: the
-    # focused location entry gets the whole path at once where it can.
-    session.press_keys("Add Watched Folders", "ctrl+l")
-    time.sleep(0.3)
-    entry = window.focused_text(window.toplevel("Add Watched Folders"))
-    if entry is not None:
-        entry.queryEditableText().setTextContents(photos + "/")
-    else:
-        session.press_keys("Add Watched Folders", "ctrl+l", photos + "/")
+    enter_location(session, window, "Add Watched Folders", photos + "/")
     window.press("Add Watched Folders", "push button", "_Add")
     wait_for(lambda: window.shows("list item", "~/Pictures/Holidays"),
              "the new folder in the window")

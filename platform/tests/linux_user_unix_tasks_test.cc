@@ -130,11 +130,12 @@ TEST_F(LinuxUserUnixTasksTest, RunsTheScriptWithItsArgumentsExactly) {
                                              "cat >> '" +
                                              out + "'\n",
                                          fs::perms::owner_all);
-  // Inheritable on purpose, and above 3, which the script holds itself.
+  // Inheritable on purpose, above 3, which the script holds itself, and clear of 10 and up,
+  // where dash keeps its own descriptor of the script it reads.
   const int opened = open("/dev/null", O_RDONLY);
-  const int ours = fcntl(opened, F_DUPFD, 10);
+  const int ours = fcntl(opened, F_DUPFD, 100);
   close(opened);
-  ASSERT_GE(ours, 10);
+  ASSERT_GE(ours, 100);
   const std::vector<std::string> arguments = {"/bin/sh", "/tmp/a b/Greet.sh",
                                               "/x/it's \"quoted\" $HOME * \\ end", ""};
   std::vector<std::string> withLeakProbe = arguments;

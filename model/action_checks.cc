@@ -77,11 +77,27 @@ Status checkActionToStore(const ActionModel& action) {
   for (std::string_view text :
        {std::string_view(action.name), std::string_view(action.shell),
         std::string_view(action.script), orEmpty(action.applicationPath), orEmpty(action.submenu),
-        orEmpty(action.description), orEmpty(action.arguments)}) {
+        orEmpty(action.description), orEmpty(action.arguments), orEmpty(action.runIn),
+        orEmpty(action.iconName), orEmpty(action.shortcut)}) {
     if (!json::isUtf8(text)) {
       return Status::Error(
           "names, paths, shells, scripts, submenus and descriptions must be UTF-8");
     }
+  }
+  for (const auto& [language, localizedName] : action.localizedNames) {
+    if (!json::isUtf8(language) || !json::isUtf8(localizedName)) {
+      return Status::Error("translated names must be UTF-8");
+    }
+    if (language.empty() || localizedName.empty()) {
+      return Status::Error("a translated name needs a language and a name");
+    }
+    if (localizedName.size() > kMaxActionNameBytes) {
+      return Status::Error(tooLong("a translated name", localizedName.size(), kMaxActionNameBytes));
+    }
+  }
+  if (action.iconName &&
+      (action.iconName->empty() || action.iconName->find('/') != std::string::npos)) {
+    return Status::Error("a theme icon is a name without /, not \"" + *action.iconName + "\"");
   }
   if (action.name.size() > kMaxActionNameBytes) {
     return Status::Error(tooLong("the name", action.name.size(), kMaxActionNameBytes));
@@ -111,6 +127,16 @@ Status checkActionToStore(const ActionModel& action) {
     if (!scriptArgumentsFrom(action.arguments)) {
       return Status::Error("arguments are \"joined\", \"separate\" or \"perItem\", not \"" +
                            *action.arguments + "\"");
+    }
+  }
+  if (action.runIn) {
+    if (action.actionType() != ActionType::script) {
+      return Status::Error(
+          "where to run is for script actions; an application opens its own window");
+    }
+    if (!scriptRunPlaceFrom(action.runIn)) {
+      return Status::Error("a script runs in \"background\", \"terminal\" or \"output\", not \"" +
+                           *action.runIn + "\"");
     }
   }
   if (action.actionType() == ActionType::script) {

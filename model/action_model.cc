@@ -97,6 +97,12 @@ std::span<const json::Field<ActionModel>> ActionModel::fields() {
       field<ActionModel, &ActionModel::submenu>("submenu"),
       field<ActionModel, &ActionModel::description>("description"),
       field<ActionModel, &ActionModel::arguments>("arguments"),
+      field<ActionModel, &ActionModel::runIn>("runIn"),
+      field<ActionModel, &ActionModel::separatorBefore>("separatorBefore"),
+      field<ActionModel, &ActionModel::iconName>("iconName"),
+      field<ActionModel, &ActionModel::localizedNames>("localizedNames"),
+      field<ActionModel, &ActionModel::shortcut>("shortcut"),
+      field<ActionModel, &ActionModel::importedFrom>("importedFrom"),
   };
   return kFields;
 }
@@ -125,10 +131,27 @@ nlohmann::ordered_json ActionModel::toJSON() const {
   return json::writeFields<ActionModel>(*this, fields());
 }
 
+std::span<const json::Field<ImportedFrom>> ImportedFrom::fields() {
+  using json::field;
+  static constexpr json::Field<ImportedFrom> kFields[] = {
+      field<ImportedFrom, &ImportedFrom::format>("format"),
+      field<ImportedFrom, &ImportedFrom::file>("file"),
+      field<ImportedFrom, &ImportedFrom::id>("id"),
+  };
+  return kFields;
+}
+
 std::optional<ScriptArguments> scriptArgumentsFrom(const std::optional<std::string>& arguments) {
   if (!arguments || *arguments == "joined") return ScriptArguments::joined;
   if (*arguments == "separate") return ScriptArguments::separate;
   if (*arguments == "perItem") return ScriptArguments::perItem;
+  return std::nullopt;
+}
+
+std::optional<ScriptRunPlace> scriptRunPlaceFrom(const std::optional<std::string>& runIn) {
+  if (!runIn || *runIn == "background") return ScriptRunPlace::background;
+  if (*runIn == "terminal") return ScriptRunPlace::terminal;
+  if (*runIn == "output") return ScriptRunPlace::output;
   return std::nullopt;
 }
 

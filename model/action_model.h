@@ -2,6 +2,7 @@
 #define QUOXEL_MODEL_ACTION_MODEL_H_
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -55,14 +56,29 @@ struct ActionConditions {
   friend bool operator==(const ActionConditions&, const ActionConditions&) = default;
 };
 
+// Where an imported action came from, so that a second import updates it instead of adding it
+// again.
+struct ImportedFrom {
+  std::string format;  // "nemo", "thunar", "kde" or "fma"
+  std::string file;    // the file it was read from
+  std::string id;      // the action's id in that file
+  OtherMembers otherMembers;
+
+  static std::span<const json::Field<ImportedFrom>> fields();
+
+  friend bool operator==(const ImportedFrom&, const ImportedFrom&) = default;
+};
+
 // One entry of the "actions" list: an application to open the targets with, or a script to
 // run on them.
 //
 // JSON form, one object: "actionType" (JSON integer 0 or 1), "uuid", "name", "shell", "script"
 // (strings), "isEnabled", "silent", "hidesOthers" (JSON booleans) are required; "icon" (strict
-// Base64), "applicationPath", "submenu", "description", "arguments" (strings) and "conditions" (an
-// object: "mimeTypes", "patterns", "requires" arrays of strings, "minItems", "maxItems" integers)
-// may be missing or null for none. Keys match exactly, other members are kept as they are
+// Base64), "applicationPath", "submenu", "description", "arguments", "runIn", "iconName",
+// "shortcut" (strings), "separatorBefore" (boolean), "localizedNames" (an object of strings),
+// "conditions" (an object: "mimeTypes", "patterns", "requires" arrays of strings, "minItems",
+// "maxItems" integers) and "importedFrom" (an object: "format", "file", "id" strings) may be
+// missing or null for none. Keys match exactly, other members are kept as they are
 // (otherMembers), member order is free. The members and their rules are the table in
 // action_model.cc (fields()); a record without the optional members is written exactly as it
 // was read.
@@ -120,6 +136,18 @@ class ActionModel {
   // How a script action hands the targets to its script: "joined", "separate" or "perItem"
   // (see ScriptArguments); none: joined.
   std::optional<std::string> arguments;
+  // Where a script action runs: "background", "terminal" or "output" (see ScriptRunPlace); none:
+  // background.
+  std::optional<std::string> runIn;
+  // A separator before the item (none before the first item of a menu); none: false.
+  std::optional<bool> separatorBefore;
+  // An icon-theme name, used when `icon` is absent, before the application's icon.
+  std::optional<std::string> iconName;
+  // The name shown under a language ("de", "pt_BR"), by tag; else `name`.
+  std::map<std::string, std::string> localizedNames;
+  // A keyboard accelerator in GTK syntax ("<Control><Alt>j").
+  std::optional<std::string> shortcut;
+  std::optional<ImportedFrom> importedFrom;
   OtherMembers otherMembers;  // written back after the known members
 
  private:
@@ -139,6 +167,17 @@ enum class ScriptArguments {
 // The way `arguments` names ("joined", "separate", "perItem"; none: joined), nullopt for any
 // other text.
 std::optional<ScriptArguments> scriptArgumentsFrom(const std::optional<std::string>& arguments);
+
+// Where a script action runs.
+enum class ScriptRunPlace {
+  background,  // as any script: outcome told by notification
+  terminal,    // in the user's terminal, kept open until a key is pressed
+  output,      // in the background, its output and exit status shown in a window when it ends
+};
+
+// The way `runIn` names ("background", "terminal", "output"; none: background), nullopt for any
+// other text.
+std::optional<ScriptRunPlace> scriptRunPlaceFrom(const std::optional<std::string>& runIn);
 
 // The titles of `submenu` split at "/", empty pieces left out; empty for none.
 std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu);

@@ -114,6 +114,22 @@ void Codec<std::optional<Bytes>>::write(const std::optional<Bytes>& value, std::
   if (value) object[std::string(key)] = base64Encode(*value);
 }
 
+bool Codec<std::optional<bool>>::read(const simdjson::dom::object& object, std::string_view key,
+                                      std::optional<bool>& value) {
+  simdjson::dom::element element;
+  if (object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null()) {
+    value.reset();
+    return true;
+  }
+  value = requiredBoolean(object, key);
+  return value.has_value();
+}
+
+void Codec<std::optional<bool>>::write(const std::optional<bool>& value, std::string_view key,
+                                       nlohmann::ordered_json& object) {
+  if (value) object[std::string(key)] = *value;
+}
+
 bool Codec<std::optional<std::int64_t>>::read(const simdjson::dom::object& object,
                                               std::string_view key,
                                               std::optional<std::int64_t>& value) {
@@ -150,6 +166,31 @@ bool Codec<std::vector<std::string>>::read(const simdjson::dom::object& object,
 void Codec<std::vector<std::string>>::write(const std::vector<std::string>& value,
                                             std::string_view key, nlohmann::ordered_json& object) {
   if (!value.empty()) object[std::string(key)] = value;
+}
+
+bool Codec<std::map<std::string, std::string>>::read(const simdjson::dom::object& object,
+                                                     std::string_view key,
+                                                     std::map<std::string, std::string>& value) {
+  value.clear();
+  simdjson::dom::element element;
+  if (object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null()) return true;
+  simdjson::dom::object entries;
+  if (element.get_object().get(entries) != simdjson::SUCCESS) return false;
+  for (auto [entryKey, entry] : entries) {
+    std::string_view text;
+    if (entry.get_string().get(text) != simdjson::SUCCESS) return false;
+    value[std::string(entryKey)] = text;
+  }
+  return true;
+}
+
+void Codec<std::map<std::string, std::string>>::write(
+    const std::map<std::string, std::string>& value, std::string_view key,
+    nlohmann::ordered_json& object) {
+  if (value.empty()) return;
+  nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+  for (const auto& [entryKey, text] : value) entries[entryKey] = text;
+  object[std::string(key)] = std::move(entries);
 }
 
 bool isUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }

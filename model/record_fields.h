@@ -4,6 +4,7 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -26,8 +27,10 @@ namespace quoxel::json {
 // | bool                       | required boolean                     | always              |
 // | std::optional<std::string> | string; missing or null for none     | when present        |
 // | std::optional<Bytes>       | strict Base64 string; missing, null  | when present        |
+// | std::optional<bool>        | boolean; missing or null for none    | when present        |
 // | std::optional<std::int64_t>| JSON integer; missing or null        | when present        |
 // | std::vector<std::string>   | array of strings; missing, null: []  | when not empty      |
+// | std::map<string, string>   | object of strings; missing, null: {} | when not empty      |
 // | std::optional<R>           | object read by R's table; missing,   | when present        |
 // |                            | null for none                        |                     |
 //
@@ -114,6 +117,14 @@ struct Codec<std::optional<Bytes>> {
 };
 
 template <>
+struct Codec<std::optional<bool>> {
+  static bool read(const simdjson::dom::object& object, std::string_view key,
+                   std::optional<bool>& value);
+  static void write(const std::optional<bool>& value, std::string_view key,
+                    nlohmann::ordered_json& object);
+};
+
+template <>
 struct Codec<std::optional<std::int64_t>> {
   static bool read(const simdjson::dom::object& object, std::string_view key,
                    std::optional<std::int64_t>& value);
@@ -126,6 +137,14 @@ struct Codec<std::vector<std::string>> {
   static bool read(const simdjson::dom::object& object, std::string_view key,
                    std::vector<std::string>& value);
   static void write(const std::vector<std::string>& value, std::string_view key,
+                    nlohmann::ordered_json& object);
+};
+
+template <>
+struct Codec<std::map<std::string, std::string>> {
+  static bool read(const simdjson::dom::object& object, std::string_view key,
+                   std::map<std::string, std::string>& value);
+  static void write(const std::map<std::string, std::string>& value, std::string_view key,
                     nlohmann::ordered_json& object);
 };
 

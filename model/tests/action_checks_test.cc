@@ -143,6 +143,25 @@ TEST(ActionChecksTest, MalformedConditionsSubmenusDescriptionsAndArgumentsAreRef
       {"arguments in the command's spelling", [](ActionModel& a) { a.arguments = "per-item"; },
        "not \"per-item\""},
       {"arguments of no kind", [](ActionModel& a) { a.arguments = ""; }, "\"joined\""},
+      {"run in a terminal", [](ActionModel& a) { a.runIn = "terminal"; }, nullptr},
+      {"run in no known place", [](ActionModel& a) { a.runIn = "window"; }, "not \"window\""},
+      {"theme icon", [](ActionModel& a) { a.iconName = "image-x-generic"; }, nullptr},
+      {"theme icon as a path", [](ActionModel& a) { a.iconName = "/usr/x.png"; }, "without /"},
+      {"translated name",
+       [](ActionModel& a) {
+         a.localizedNames = {{"de", "Packen"}};
+       },
+       nullptr},
+      {"translated name without language",
+       [](ActionModel& a) {
+         a.localizedNames = {{"", "x"}};
+       },
+       "needs a language"},
+      {"translated name not UTF-8",
+       [](ActionModel& a) {
+         a.localizedNames = {{"de", "\xff"}};
+       },
+       "UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -159,6 +178,10 @@ TEST(ActionChecksTest, MalformedConditionsSubmenusDescriptionsAndArgumentsAreRef
   // An application's Exec line decides how it gets the items.
   ActionModel application("/usr/bin/gimp");
   application.arguments = "separate";
+  EXPECT_NE(checkActionToStore(application).message().find("for script actions"),
+            std::string::npos);
+  application.arguments.reset();
+  application.runIn = "terminal";
   EXPECT_NE(checkActionToStore(application).message().find("for script actions"),
             std::string::npos);
 }

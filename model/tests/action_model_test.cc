@@ -90,6 +90,20 @@ TEST(ActionModelTest, ReadsRecordsByTheStoredRules) {
       {"maxItems a string", {{"conditions", R"({"maxItems":"2"})"}}, false},
       {"submenu a number", {{"submenu", "1"}}, false},
       {"description a boolean", {{"description", "true"}}, false},
+      {"separatorBefore a string", {{"separatorBefore", R"("yes")"}}, false},
+      {"localizedNames an array", {{"localizedNames", R"(["Packen"])"}}, false},
+      {"localizedNames holding a number", {{"localizedNames", R"({"de":1})"}}, false},
+      {"importedFrom without its id",
+       {{"importedFrom", R"({"format":"nemo","file":"/a.nemo_action"})"}},
+       false},
+      {"new members null",
+       {{"runIn", "null"},
+        {"separatorBefore", "null"},
+        {"iconName", "null"},
+        {"localizedNames", "null"},
+        {"shortcut", "null"},
+        {"importedFrom", "null"}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -134,7 +148,10 @@ TEST(ActionModelTest, RecordsAreWrittenBackExactlyAsStored) {
       R"([{"actionType":0,"uuid":"U","name":"N","shell":"/bin/sh","script":"x","isEnabled":true,)"
       R"("silent":false,"hidesOthers":false,"conditions":{"mimeTypes":["image/*","!image/gif"],)"
       R"("patterns":["IMG_*"],"minItems":1,"maxItems":3,"requires":["convert"],"later":2},)"
-      R"("submenu":"Images/Convert","description":"To JPEG"}])",
+      R"("submenu":"Images/Convert","description":"To JPEG","arguments":"perItem",)"
+      R"("runIn":"terminal","separatorBefore":false,"iconName":"image-x-generic",)"
+      R"("localizedNames":{"de":"Nach JPEG","pt_BR":"Para JPEG"},"shortcut":"<Control><Alt>j",)"
+      R"("importedFrom":{"format":"nemo","file":"/h/a.nemo_action","id":"a","later":[]}}])",
   };
   for (const std::string& stored : records) {
     std::optional<std::vector<ActionModel>> actions = decodeActionList(stored);

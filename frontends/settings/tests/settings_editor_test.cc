@@ -14,6 +14,7 @@
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_notification_center.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel::settings {
 namespace {
@@ -364,21 +365,7 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
   MemoryPlatform memory;
   std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   std::unique_ptr<Defaults> files = makePlistFileDefaults(home.path().string());
-  Platform& m = memory.platform();
-  Platform platform{*files,
-                    m.finder,
-                    m.extensionManagement,
-                    m.mainBundle,
-                    m.images,
-                    m.notifications,
-                    m.log,
-                    m.workspace,
-                    m.userTasks,
-                    m.files,
-                    m.alerts,
-                    m.openPanel,
-                    m.desktopNotifications,
-                    m.contentTypes};
+  Platform platform = withServices(memory.platform(), {.defaults = files.get()});
   memory.files().addDirectory("/w/a");
   const std::filesystem::path file =
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");

@@ -205,8 +205,9 @@ bool hasKind(const std::vector<Word>& words, Kind kind) {
 }
 
 // The argument vector as script words: fixed text quoted, values from positional parameters.
+// With `oneItem` (the action shows for one item only) a list code is that item's value.
 Result<std::string> scriptWords(const std::vector<Word>& words, const std::string& firstPrefix,
-                                bool perItem, ScriptBuilder& builder) {
+                                bool perItem, bool oneItem, ScriptBuilder& builder) {
   std::string line = "exec";
   for (std::size_t w = 0; w < words.size(); ++w) {
     const Word& word = words[w];
@@ -218,7 +219,7 @@ Result<std::string> scriptWords(const std::vector<Word>& words, const std::strin
         continue;
       }
       const CodeMeaning& code = *part.code;
-      if (code.kind == Kind::each) {
+      if (code.kind == Kind::each && !oneItem) {
         if (perItem) {
           return Status::Error("a list code in a command run once per item cannot be reproduced");
         }
@@ -242,7 +243,7 @@ Result<std::string> scriptWords(const std::vector<Word>& words, const std::strin
 
 // Thunar's shell text with each code replaced by a parameter expansion that gives the intact
 // value in the quoting context where the code stands.
-Result<std::string> shellBody(const ForeignCommand& command, ScriptBuilder& builder) {
+Result<std::string> shellBody(const ForeignCommand& command, bool oneItem, ScriptBuilder& builder) {
   // The innermost quoting: ' ', '\'', '"'; "$(" and "`" start an unquoted context again.
   std::vector<char> contexts = {' '};
   std::string body;
@@ -260,7 +261,7 @@ Result<std::string> shellBody(const ForeignCommand& command, ScriptBuilder& buil
         continue;
       }
       std::string expansion;
-      if (meaning.kind == Kind::each) {
+      if (meaning.kind == Kind::each && !oneItem) {
         if (context != ' ' && context != '(' && context != '`') {
           return Status::Error("a list code inside quotes cannot be reproduced");
         }
@@ -345,13 +346,13 @@ Result<ActionModel> actionForCommand(const ForeignCommand& command, bool maxOneI
   bool perItem = false;
   Result<std::string> body = std::string();
   if (shell) {
-    body = shellBody(command, builder);
+    body = shellBody(command, maxOneItem, builder);
   } else {
     using PerItem = ForeignCommand::PerItem;
     perItem = (command.perItem == PerItem::withoutListCode && hasKind(words.value(), Kind::first) &&
                !hasKind(words.value(), Kind::each)) ||
               (command.perItem == PerItem::byFirstCode && firstCodeIsSingular(words.value()));
-    body = scriptWords(words.value(), command.firstWordPrefix, perItem, builder);
+    body = scriptWords(words.value(), command.firstWordPrefix, perItem, maxOneItem, builder);
   }
   if (!body.ok()) return body.status();
   ActionModel action(

@@ -4,6 +4,7 @@
 
 #include "importers/key_file.h"
 #include "importers/reader_support.h"
+#include "model/action_checks.h"
 
 namespace quoxel {
 namespace {
@@ -93,12 +94,52 @@ void readProfile(const KeyFile& file, const std::string& group, ActionDraft& dra
   }
 }
 
+std::string fileId(const std::string& path) {
+  std::string id = path.substr(path.rfind('/') + 1);
+  if (id.ends_with(".desktop")) id.resize(id.size() - 8);
+  return id;
+}
+
+// The "/"-separated path of menus down to the one listing `id`, outermost first; "" for none.
+std::string menuPath(const std::vector<FmaMenu>& menus, const std::string& id,
+                     std::vector<std::string>& seen) {
+  for (const FmaMenu& menu : menus) {
+    if (std::find(menu.items.begin(), menu.items.end(), id) == menu.items.end()) continue;
+    if (std::find(seen.begin(), seen.end(), menu.id) != seen.end()) return "";
+    seen.push_back(menu.id);
+    std::string title = menu.name;
+    std::replace(title.begin(), title.end(), '/', '-');
+    const std::string outer = menuPath(menus, menu.id, seen);
+    return outer.empty() ? title : outer + "/" + title;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::optional<FmaMenu> readFmaMenu(const std::string& path, std::string_view text) {
+  Result<KeyFile> parsed = KeyFile::parse(text);
+  if (!parsed.ok() || parsed.value().string(kEntry, "Type") != "Menu") return std::nullopt;
+  FmaMenu menu{.id = fileId(path),
+               .name = parsed.value().string(kEntry, "Name").value_or(""),
+               .items = parsed.value().list(kEntry, "ItemsList")};
+  if (menu.name.empty()) return std::nullopt;
+  return menu;
+}
+
+void placeInFmaMenus(const std::vector<FmaMenu>& menus, std::vector<FoundAction>& found) {
+  for (FoundAction& action : found) {
+    if (action.source.format != "fma" || !action.action) continue;
+    std::vector<std::string> seen;
+    const std::string id = action.source.id.substr(0, action.source.id.find('/'));
+    std::string path = menuPath(menus, id, seen);
+    if (!path.empty() && path.size() <= kMaxActionNameBytes) action.action->submenu = path;
+  }
+}
 
 std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view text,
                                        const ImportContext& context) {
-  std::string id = path.substr(path.rfind('/') + 1);
-  if (id.ends_with(".desktop")) id.resize(id.size() - 8);
+  const std::string id = fileId(path);
   ImportedFrom fileSource = importSource("fma", path, id);
   Result<KeyFile> parsed = KeyFile::parse(text);
   if (!parsed.ok()) return {refusedAction(fileSource, id, parsed.status().message())};
@@ -107,7 +148,7 @@ std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view
   const std::string type = file.string(kEntry, "Type").value_or("Action");
   if (type == "Menu") {
     return {refusedAction(fileSource, file.string(kEntry, "Name").value_or(id),
-                          "a menu: its actions are imported at the top level")};
+                          "a menu: the actions it lists go into its submenu")};
   }
   if (type != "Action") return {refusedAction(fileSource, id, "Type=" + type + " is no action")};
   std::vector<std::string> profiles = file.list(kEntry, "Profiles");

@@ -51,6 +51,19 @@ std::vector<FoundAction> readKdeServiceMenu(const std::string& path, std::string
 std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view text,
                                        const ImportContext& context);
 
+// A FileManager-Actions menu (Type=Menu): its name and the ids of its items, actions or other
+// menus, in order.
+struct FmaMenu {
+  std::string id;
+  std::string name;
+  std::vector<std::string> items;
+};
+// The menu `text` (the file at `path`) defines, or nullopt when it defines none.
+std::optional<FmaMenu> readFmaMenu(const std::string& path, std::string_view text);
+// Puts every FileManager-Actions action a menu lists into that menu's submenu ("Outer/Inner"
+// when menus nest); a menu that lists itself, directly or not, nests no further.
+void placeInFmaMenus(const std::vector<FmaMenu>& menus, std::vector<FoundAction>& found);
+
 // The accelerators of Thunar's accels.scm for custom actions, as (unique-id, accelerator);
 // commented-out lines (Thunar writes unchanged defaults so) and empty accelerators are left out.
 std::vector<std::pair<std::string, std::string>> thunarAccelerators(std::string_view text);

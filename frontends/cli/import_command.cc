@@ -286,12 +286,21 @@ int importCommand(CliContext& context) {
   }
   const ImportContext importContext = quoxel::cli::importContext();
   std::vector<FoundAction> found;
+  std::vector<FmaMenu> menus;
   for (const Source& source : sources) {
+    if (source.format == Format::fma) {
+      std::optional<std::string> text = readText(source.path);
+      if (std::optional<FmaMenu> menu = text ? readFmaMenu(source.path, *text) : std::nullopt) {
+        menus.push_back(std::move(*menu));
+        continue;
+      }
+    }
     for (FoundAction& action : readSource(source, importContext)) {
       takeIconFile(context, action);
       found.push_back(std::move(action));
     }
   }
+  placeInFmaMenus(menus, found);
   std::vector<std::optional<ImportChange>> changes(found.size());
   int outcome = kExitSuccess;
   if (!args.has("dry-run")) {

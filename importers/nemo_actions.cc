@@ -192,6 +192,9 @@ std::vector<FoundAction> readNemoAction(const std::string& path, std::string_vie
   }
   draft.command.syntax = CommandSyntax::words;
   const bool backgroundOnly = lower(*selection) == "none";
+  if (!backgroundOnly && exec->find("%P") != std::string::npos) {
+    draft.dropped.push_back("%P on a folder's background (there it is the folder above)");
+  }
   draft.command.codes = &nemoCodes(backgroundOnly);
   if (file.boolean(kGroup, "Terminal").value_or(false)) draft.command.runIn = "terminal";
   return {finishAction(std::move(draft), context.findApplication)};

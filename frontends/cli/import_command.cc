@@ -79,12 +79,16 @@ std::optional<Format> formatOf(const std::string& path) {
   return std::nullopt;
 }
 
-// The action files in `folder` (not below it), in name order.
-void addFolder(const std::string& folder, std::vector<Source>& sources) {
+// The action files in `folder`, in name order; with `below` also those in its folders (KDE's
+// kservices5 tree), as deep as no real tree goes.
+void addFolder(const std::string& folder, std::vector<Source>& sources, bool below = false) {
   std::error_code error;
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error)) names.push_back(entry.path().string());
+  fs::recursive_directory_iterator entries(folder, error);
+  for (auto entry = entries; !error && entry != fs::recursive_directory_iterator();
+       entry.increment(error)) {
+    if (!below || entry.depth() >= 8) entry.disable_recursion_pending();
+    if (entry->is_regular_file(error)) names.push_back(entry->path().string());
   }
   std::sort(names.begin(), names.end());
   for (const std::string& path : names) {
@@ -113,10 +117,19 @@ std::vector<Source> standardSources(bool system) {
   for (const std::string& folder : dataFolders) {
     addFolder(folder + "/nemo/actions", sources);
     addFolder(folder + "/kio/servicemenus", sources);
-    addFolder(folder + "/kservices5/ServiceMenus", sources);
+    addFolder(folder + "/kservices5/ServiceMenus", sources, true);
     addFolder(folder + "/file-manager/actions", sources);
   }
   for (const std::string& file : thunarFiles) addFile(file, Format::thunar, sources);
+  // KDE reads a service menu of one name once: the first found, the user's before the system's.
+  std::vector<std::string> kdeNames;
+  std::erase_if(sources, [&](const Source& source) {
+    if (source.format != Format::kde) return false;
+    const std::string name = fs::path(source.path).filename();
+    if (std::find(kdeNames.begin(), kdeNames.end(), name) != kdeNames.end()) return true;
+    kdeNames.push_back(name);
+    return false;
+  });
   return sources;
 }
 

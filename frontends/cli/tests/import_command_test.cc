@@ -115,13 +115,17 @@ TEST_F(ImportCommandTest, AnUnreadableOrHostileFileIsOneClearEntry) {
   writeFile(home() + "/bad/b.nemo_action", "[Nemo Action]\nName=\xff\xfe\n");
   writeFile(home() + "/bad/c.nemo_action",
             "[Nemo Action]\nName=Q\nExec=echo \"%F\nSelection=s\nExtensions=any;\n");
+  writeFile(home() + "/bad/huge.nemo_action",
+            "[Nemo Action]\nName=" + std::string(5 * 1024 * 1024, 'x') + "\n");
   const json report = json::parse(ok({"import", "--dry-run", "--json", home() + "/bad"}));
-  ASSERT_EQ(report.size(), 3u);
+  ASSERT_EQ(report.size(), 4u);
   for (const json& found : report) {
     EXPECT_TRUE(found["action"].is_null()) << found.dump();
     EXPECT_FALSE(found["whyNot"].get<std::string>().empty());
   }
+  EXPECT_NE(report.dump().find("larger than 4 MiB"), std::string::npos);
   EXPECT_EQ(quoxel({"import", home() + "/notes.txt"}).exitCode, 2);
+  EXPECT_EQ(stored(), json::array());
 }
 
 // Imported actions chosen through the real runner: the recording program gets the argument

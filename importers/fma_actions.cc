@@ -186,7 +186,14 @@ std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view
     draft.command.syntax = CommandSyntax::desktopEntry;
     draft.command.codes = &fmaCodes();
     draft.command.perItem = ForeignCommand::PerItem::byFirstCode;
-    draft.command.workingFolder = file.string(group, "Path").value_or("");
+    // The folder it starts in: Path, by default %d, the first item's folder.
+    const std::string folder = file.string(group, "Path").value_or("%d");
+    if (folder.find('%') == std::string::npos) {
+      draft.command.workingFolder = folder;
+    } else {
+      draft.command.startsInFirstItemFolder = true;
+      if (folder != "%d") draft.dropped.push_back("Path=" + folder + " (starts in %d)");
+    }
     draft.command.runIn = mode == "Terminal" || mode == "Embedded" ? "terminal"
                           : mode == "DisplayOutput"                ? "output"
                                                                    : "";

@@ -131,6 +131,9 @@ std::vector<FoundAction> readNemoAction(const std::string& path, std::string_vie
                           "or Mimetypes")};
   }
   draft.name = withoutMnemonic(*name);
+  if (draft.name.find('%') != std::string::npos) {
+    draft.dropped.push_back("codes in the name (shown as written)");
+  }
   for (auto& [locale, value] : file.localized(kGroup, "Name")) {
     draft.localizedNames[locale] = withoutMnemonic(value);
   }

@@ -326,6 +326,8 @@ int importCommand(CliContext& context) {
       }
       return kExitSuccess;
     });
+    // Nothing is stored when the edit fails: the report then shows no change.
+    if (outcome != kExitSuccess) changes.assign(found.size(), std::nullopt);
     if (outcome == kExitSuccess && anyScript) {
       if (std::optional<std::string> installed =
               QuoxelKit::installRunnerIfMissing(context.platform())) {

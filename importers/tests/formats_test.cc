@@ -287,7 +287,11 @@ TEST(FmaImportTest, ProfilesMenusAndModes) {
   EXPECT_EQ(first.conditions->requiredPrograms, (std::vector<std::string>{"run"}));
   EXPECT_EQ(first.localizedNames.at("fr"), "Éf");
   EXPECT_NE(testing::PrintToString(found[0].dropped).find("ShowIfRunning"), std::string::npos);
-  EXPECT_EQ(first.script, "quoxel_first_name=${1##*/}\nexec run \"${quoxel_first_name}\"\n");
+  // Without Path it starts in the first item's folder, FileManager-Actions' %d.
+  EXPECT_NE(first.script.find("cd -- \"$quoxel_first_folder\" || exit\n"
+                              "exec run \"${quoxel_first_name}\"\n"),
+            std::string::npos)
+      << first.script;
   ASSERT_TRUE(found[1].action) << found[1].whyNot;
   EXPECT_EQ(found[1].action->runIn, "terminal");
   EXPECT_EQ(found[1].action->conditions->maxItems, 2);

@@ -121,7 +121,7 @@ std::optional<FmaMenu> readFmaMenu(const std::string& path, std::string_view tex
   Result<KeyFile> parsed = KeyFile::parse(text);
   if (!parsed.ok() || parsed.value().string(kEntry, "Type") != "Menu") return std::nullopt;
   FmaMenu menu{.id = fileId(path),
-               .name = parsed.value().string(kEntry, "Name").value_or(""),
+               .name = parsed.value().localeString(kEntry, "Name").value_or(""),
                .items = parsed.value().list(kEntry, "ItemsList")};
   if (menu.name.empty()) return std::nullopt;
   return menu;
@@ -147,7 +147,7 @@ std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view
   if (!file.hasGroup(kEntry)) return {refusedAction(fileSource, id, "no [Desktop Entry]")};
   const std::string type = file.string(kEntry, "Type").value_or("Action");
   if (type == "Menu") {
-    return {refusedAction(fileSource, file.string(kEntry, "Name").value_or(id),
+    return {refusedAction(fileSource, file.localeString(kEntry, "Name").value_or(id),
                           "a menu: the actions it lists go into its submenu")};
   }
   if (type != "Action") return {refusedAction(fileSource, id, "Type=" + type + " is no action")};
@@ -157,7 +157,7 @@ std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view
       if (group.starts_with("X-Action-Profile ")) profiles.push_back(group.substr(17));
     }
   }
-  const std::string name = file.string(kEntry, "Name").value_or("");
+  const std::string name = file.localeString(kEntry, "Name").value_or("");
   std::vector<FoundAction> found;
   for (const std::string& profile : profiles) {
     ActionDraft draft;
@@ -172,9 +172,9 @@ std::vector<FoundAction> readFmaAction(const std::string& path, std::string_view
       continue;
     }
     draft.localizedNames = file.localized(kEntry, "Name");
-    draft.description = file.string(kEntry, "Tooltip");
-    if (!draft.description) draft.description = file.string(kEntry, "Description");
-    draft.icon = file.string(kEntry, "Icon");
+    draft.description = file.localeString(kEntry, "Tooltip");
+    if (!draft.description) draft.description = file.localeString(kEntry, "Description");
+    draft.icon = file.localeString(kEntry, "Icon");
     draft.isEnabled =
         file.boolean(kEntry, "Enabled").value_or(true) && file.boolean(kEntry, "Hidden") != true;
     readProfile(file, group, draft);

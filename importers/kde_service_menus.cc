@@ -92,7 +92,7 @@ void readEntry(const KeyFile& file, ActionDraft& shared) {
   for (const std::string& protocol : protocols) {
     if (protocol != "file") shared.dropped.push_back("X-KDE-Protocols " + protocol);
   }
-  if (std::optional<std::string> submenu = file.string(kEntry, "X-KDE-Submenu")) {
+  if (std::optional<std::string> submenu = file.localeString(kEntry, "X-KDE-Submenu")) {
     // Titles hold no "/" here: KDE has one level of submenus.
     std::string title = *submenu;
     std::replace(title.begin(), title.end(), '/', '-');
@@ -137,15 +137,15 @@ std::vector<FoundAction> readKdeServiceMenu(const std::string& path, std::string
       found.push_back(refusedAction(draft.source, key, "no [" + group + "] group"));
       continue;
     }
-    draft.name = file.string(group, "Name").value_or("");
+    draft.name = file.localeString(group, "Name").value_or("");
     std::optional<std::string> exec = file.string(group, "Exec");
     if (draft.name.empty() || !exec) {
       found.push_back(refusedAction(draft.source, key, "it needs a Name and an Exec line"));
       continue;
     }
     draft.localizedNames = file.localized(group, "Name");
-    draft.description = file.string(group, "Comment");
-    draft.icon = file.string(group, "Icon");
+    draft.description = file.localeString(group, "Comment");
+    draft.icon = file.localeString(group, "Icon");
     if (std::optional<std::string> program = file.string(group, "TryExec")) {
       draft.conditions.requiredPrograms.push_back(*program);
     }

@@ -115,6 +115,12 @@ std::optional<std::string> KeyFile::string(const std::string& group, const std::
   return unescapeKeyFileValue(*value);
 }
 
+std::optional<std::string> KeyFile::localeString(const std::string& group,
+                                                 const std::string& key) const {
+  std::optional<std::string> value = string(group, key);
+  return value ? value : string(group, key + "[C]");
+}
+
 std::vector<std::string> KeyFile::list(const std::string& group, const std::string& key) const {
   std::vector<std::string> items;
   std::optional<std::string> value = raw(group, key);
@@ -155,7 +161,8 @@ std::map<std::string, std::string> KeyFile::localized(const std::string& group,
   if (found == groups_.end()) return translations;
   for (const auto& [written, value] : found->second.values) {
     auto [base, locale] = splitLocale(written);
-    if (base == key && !locale.empty()) translations[locale] = unescapeKeyFileValue(value);
+    if (base == key && !locale.empty() && locale != "C")
+      translations[locale] = unescapeKeyFileValue(value);
   }
   return translations;
 }

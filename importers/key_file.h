@@ -29,12 +29,16 @@ class KeyFile {
   std::optional<std::string> raw(const std::string& group, const std::string& key) const;
   // The value with the escapes \s \n \t \r \\ unescaped (an unknown escape is kept as written).
   std::optional<std::string> string(const std::string& group, const std::string& key) const;
+  // A localestring's untranslated text: `key`, else `key[C]` (the locale some writers put it
+  // under), unescaped.
+  std::optional<std::string> localeString(const std::string& group, const std::string& key) const;
   // A ";"-separated list ("a;b;" and "a;b" alike; "\;" is a ";" inside an item), escapes undone
   // in each item; empty items are left out.
   std::vector<std::string> list(const std::string& group, const std::string& key) const;
   // "true" or "false" (also "1"/"0"); nullopt when missing or other text.
   std::optional<bool> boolean(const std::string& group, const std::string& key) const;
-  // The translations of `key` in `group`, by locale tag ("de", "pt_BR", "sr@latin"), unescaped.
+  // The translations of `key` in `group`, by locale tag ("de", "pt_BR", "sr@latin"), unescaped;
+  // "C" is no translation and is left out.
   std::map<std::string, std::string> localized(const std::string& group,
                                                const std::string& key) const;
   // Every key of `group` (without locale suffix), in file order, once each.

@@ -121,7 +121,7 @@ std::vector<FoundAction> readNemoAction(const std::string& path, std::string_vie
   if (!file.hasGroup(kGroup)) return {refusedAction(source, fileName, "no [Nemo Action] group")};
   ActionDraft draft;
   draft.source = source;
-  std::optional<std::string> name = file.string(kGroup, "Name");
+  std::optional<std::string> name = file.localeString(kGroup, "Name");
   std::optional<std::string> exec = file.string(kGroup, "Exec");
   std::optional<std::string> selection = file.string(kGroup, "Selection");
   if (!name || !exec || !selection ||
@@ -137,7 +137,7 @@ std::vector<FoundAction> readNemoAction(const std::string& path, std::string_vie
   for (auto& [locale, value] : file.localized(kGroup, "Name")) {
     draft.localizedNames[locale] = withoutMnemonic(value);
   }
-  draft.description = file.string(kGroup, "Comment");
+  draft.description = file.localeString(kGroup, "Comment");
   if (std::optional<std::string> icon = file.string(kGroup, "Icon-Name")) {
     if (icon->size() > 2 && icon->front() == '<' && icon->back() == '>') {
       draft.icon = folderOf(path) + "/" + icon->substr(1, icon->size() - 2);

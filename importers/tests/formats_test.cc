@@ -203,11 +203,16 @@ TEST(ThunarImportTest, KindsCodesAndQuoting) {
   EXPECT_FALSE(thunar("<command>run \"%F\" %D</command><directories/>").action);
 }
 
-TEST(KdeImportTest, TheShippedKonsoleServiceMenu) {
-  std::ifstream in(QUOXEL_SOURCE_DIR "/importers/tests/data/konsolerun.desktop");
+std::string sample(const std::string& name) {
+  std::ifstream in(QUOXEL_SOURCE_DIR "/importers/tests/data/" + name);
   std::stringstream text;
   text << in.rdbuf();
-  std::vector<FoundAction> found = kde(text.str());
+  EXPECT_FALSE(text.str().empty()) << name;
+  return text.str();
+}
+
+TEST(KdeImportTest, TheShippedKonsoleServiceMenu) {
+  std::vector<FoundAction> found = kde(sample("konsolerun.desktop"));
   ASSERT_EQ(found.size(), 1u);
   ASSERT_TRUE(found[0].action) << found[0].whyNot;
   const ActionModel& a = *found[0].action;
@@ -262,6 +267,34 @@ TEST(KdeImportTest, EntryKeysApplyToEveryActionOfTheFile) {
   EXPECT_EQ(fine[1].action->script, "cd -- '/w d' || exit\nexec run \"$@\"\n");
   EXPECT_FALSE(
       kde("[Desktop Entry]\nActions=a\n[Desktop Action a]\nName=A\nExec=a | b\n")[0].action);
+}
+
+// As caja-actions' own writer makes them: every text under the locale C only.
+TEST(FmaImportTest, FilesWrittenByCajaActions) {
+  std::vector<FoundAction> compress = fma(sample("fma-compress.desktop"));
+  ASSERT_EQ(compress.size(), 1u);
+  ASSERT_TRUE(compress[0].action) << compress[0].whyNot;
+  const ActionModel& c = *compress[0].action;
+  EXPECT_EQ(c.name, "Compress here");
+  EXPECT_TRUE(c.localizedNames.empty());
+  EXPECT_EQ(c.description, "Make an archive");
+  EXPECT_EQ(c.iconName, "package-x-generic");
+  EXPECT_EQ(c.arguments, "separate");
+  EXPECT_NE(c.script.find("exec /usr/bin/file-roller --add \"$@\"\n"), std::string::npos);
+  EXPECT_EQ(c.importedFrom->id, "f");
+  std::vector<FoundAction> print = fma(sample("fma-print.desktop"));
+  ASSERT_EQ(print.size(), 1u);
+  ASSERT_TRUE(print[0].action) << print[0].whyNot;
+  const ActionModel& p = *print[0].action;
+  EXPECT_EQ(p.name, "Print first");
+  EXPECT_EQ(p.arguments, "perItem");
+  EXPECT_NE(p.script.find("exec lp -d office \"${1}\"\n"), std::string::npos);
+  EXPECT_EQ(p.conditions->minItems, 1);
+  EXPECT_EQ(p.conditions->maxItems, 1);
+  EXPECT_EQ(p.conditions->patterns, (std::vector<std::string>{"*.pdf"}));
+  EXPECT_EQ(p.conditions->mimeTypes, (std::vector<std::string>{"application/pdf"}));
+  EXPECT_EQ(p.conditions->requiredPrograms, (std::vector<std::string>{"/usr/bin/lp"}));
+  EXPECT_EQ(print[0].dropped, (std::vector<std::string>{"ShowIfRunning"}));
 }
 
 TEST(FmaImportTest, ProfilesMenusAndModes) {

@@ -11,7 +11,7 @@ TEST(KeyFileTest, ReadsEscapesTranslationsAndLists) {
   Result<KeyFile> file = KeyFile::parse(
       "# comment\n[Group A]\nName = Open  \nName[de]=Öffnen\nName[sr@latin]=Otvori\n"
       "Exec=a\\sb\\nc\\td\\\\e\\;f\\q\nTypes=image/png;a\\;b;;text/plain\nTypes2=one\n"
-      "Flag=true\nOff=0\nBad=yes\n\n[Other]\r\nName=x\r\nName=y\n");
+      "Flag=true\nOff=0\nBad=yes\nLabel[C]=c\nLabel[fr]=f\n\n[Other]\r\nName=x\r\nName=y\n");
   ASSERT_TRUE(file.ok()) << file.status().message();
   const KeyFile& f = file.value();
   EXPECT_EQ(f.groupNames(), (std::vector<std::string>{"Group A", "Other"}));
@@ -25,6 +25,9 @@ TEST(KeyFileTest, ReadsEscapesTranslationsAndLists) {
   EXPECT_EQ(f.boolean("Group A", "Flag"), true);
   EXPECT_EQ(f.boolean("Group A", "Off"), false);
   EXPECT_EQ(f.boolean("Group A", "Bad"), std::nullopt);
+  EXPECT_EQ(f.localeString("Group A", "Label"), "c");  // only under C, as caja-actions writes
+  EXPECT_EQ(f.localeString("Group A", "Name"), "Open  ");
+  EXPECT_EQ(f.localized("Group A", "Label"), (std::map<std::string, std::string>{{"fr", "f"}}));
   EXPECT_EQ(f.string("Other", "Name"), "y");  // the later duplicate wins
   EXPECT_EQ(f.keys("Group A").front(), "Name");
   EXPECT_EQ(f.string("Nowhere", "Name"), std::nullopt);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class ImportCommandTest : public ::testing::Test {
             "XDG_DATA_DIRS=/usr/share",
             "XDG_CONFIG_DIRS=/etc/xdg",
             "LANGUAGE=en",
-            "GSETTINGS_BACKEND=memory",
+            "GSETTINGS_BACKEND=" + gsettingsBackend_,
             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home() + "/no-bus"};
   }
   ProcessResult quoxel(const std::vector<std::string>& args) {
@@ -47,6 +48,7 @@ class ImportCommandTest : public ::testing::Test {
   std::string work() const { return home() + "/Work"; }
 
   TempFolder folder_;
+  std::string gsettingsBackend_ = "memory";
 };
 
 const json* foundFor(const json& report, const std::string& fileEnd, const std::string& id = "") {
@@ -108,6 +110,24 @@ TEST_F(ImportCommandTest, ASecondImportUpdatesInPlaceOrSkips) {
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0]["uuid"], first[0]["uuid"]);
   EXPECT_EQ(second[0]["name"], "GIMP");
+}
+
+// Nemo keeps the actions switched off in its settings; KDE the hidden ones in kservicemenurc.
+TEST_F(ImportCommandTest, ActionsSwitchedOffInTheFileManagerComeInSwitchedOff) {
+  gsettingsBackend_ = "keyfile";
+  writeFile(home() + "/config/glib-2.0/settings/keyfile",
+            "[org/nemo/plugins]\ndisabled-actions=['off.nemo_action']\n");
+  const std::string keys = "Selection=any\nExtensions=any;\nExec=run %F\n";
+  writeFile(home() + "/data/nemo/actions/off.nemo_action", "[Nemo Action]\nName=Off\n" + keys);
+  writeFile(home() + "/data/nemo/actions/on.nemo_action", "[Nemo Action]\nName=On\n" + keys);
+  writeFile(home() + "/config/kservicemenurc", "[Show]\nhideMe=false\n");
+  writeFile(home() + "/data/kio/servicemenus/k.desktop",
+            "[Desktop Entry]\nType=Service\nActions=hideMe;\n[Desktop Action hideMe]\nName=K\n"
+            "Exec=run %F\n");
+  ok({"import"});
+  std::map<std::string, bool> enabled;
+  for (const json& action : stored()) enabled[action["name"]] = action["isEnabled"];
+  EXPECT_EQ(enabled, (std::map<std::string, bool>{{"K", false}, {"Off", false}, {"On", true}}));
 }
 
 TEST_F(ImportCommandTest, AnUnreadableOrHostileFileIsOneClearEntry) {

@@ -241,6 +241,16 @@ Result<std::string> scriptWords(const std::vector<Word>& words, const std::strin
   return line + "\n";
 }
 
+// Whether the text after a "$" names a positional parameter or their count: $1, $@, $*, $#,
+// ${1}, ${@}, ${#} (not ${#name}, a length).
+bool readsPositional(std::string_view after) {
+  constexpr std::string_view kNames = "0123456789@*#";
+  if (after.empty()) return false;
+  if (after[0] != '{') return kNames.find(after[0]) != std::string_view::npos;
+  if (after.size() < 2 || kNames.find(after[1]) == std::string_view::npos) return false;
+  return after[1] != '#' || (after.size() > 2 && after[2] == '}');
+}
+
 // Thunar's shell text with each code replaced by a parameter expansion that gives the intact
 // value in the quoting context where the code stands.
 Result<std::string> shellBody(const ForeignCommand& command, bool oneItem, ScriptBuilder& builder) {
@@ -280,6 +290,11 @@ Result<std::string> shellBody(const ForeignCommand& command, bool oneItem, Scrip
         body += "\"" + expansion + "\"";
       }
       continue;
+    }
+    // The script's own positional parameters carry the items: a line that reads those of
+    // Thunar's shell (none) would read the items instead.
+    if (c == '$' && context != '\'' && readsPositional(line.substr(i + 1))) {
+      return Status::Error("the command reads the shell's positional parameters ($1, $@...)");
     }
     body += c;
     if (context == '\'') {

@@ -201,6 +201,11 @@ TEST(ThunarImportTest, KindsCodesAndQuoting) {
   EXPECT_FALSE(others.action->conditions);
   EXPECT_FALSE(thunar("<command>run \"%F</command><directories/>").action);
   EXPECT_FALSE(thunar("<command>run \"%F\" %D</command><directories/>").action);
+  // Positional parameters are the items' here, none in Thunar's shell.
+  EXPECT_FALSE(thunar("<command>run %F \"$1\"</command><directories/>").action);
+  EXPECT_FALSE(thunar("<command>echo ${#}</command><directories/>").action);
+  EXPECT_TRUE(
+      thunar("<command>sh -c 'echo $1' sh %f ${#HOME} $HOME</command><directories/>").action);
 }
 
 std::string sample(const std::string& name) {

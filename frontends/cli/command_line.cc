@@ -297,8 +297,7 @@ void CommandLine::addHostCommands() {
       "Prints what each action found becomes, or why it cannot be imported; a second import "
       "updates what it imported before.\nExit status: 0 done, 1 not saved, 2 bad usage.");
   operand(import, "FILE", "PATH",
-          "An action file (.nemo_action, uca.xml, .desktop) or a folder of them",
-          Count::kAny);
+          "An action file (.nemo_action, uca.xml, .desktop) or a folder of them", Count::kAny);
   flag(import, "dry-run", "Only print what each action would become; change nothing");
   flag(import, "system", "Also read the actions the system provides");
   flag(import, "json", "Print the report as JSON");

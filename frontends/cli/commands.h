@@ -38,7 +38,8 @@ int actionsRenameCommand(CliContext& context);   // ACTION NAME
 int actionsMoveCommand(CliContext& context);     // ACTION POSITION
 // ACTION [--name N] [--app P] [--shell S] [--script T|--script-file F] [--icon F|--no-icon]
 int actionsEditCommand(CliContext& context);
-// [--dry-run] [--system] [--json] [FILE|FOLDER...]: actions of other file managers (import_command.cc).
+// [--dry-run] [--system] [--json] [FILE|FOLDER...]: actions of other file managers
+// (import_command.cc).
 int importCommand(CliContext& context);
 // Edits the stored actions as every actions command does (strict read, one atomic step against
 // other writers, ActionDidUpdate after); `edit` returns an exit code, the list is stored only

@@ -64,7 +64,7 @@ class CommandLine {
   // A command or verb of `parent`; `handler` runs it (nullptr: it needs a verb).
   CLI::App* command(CLI::App* parent, const std::string& name, const std::string& description,
                     Handler handler, const std::string& exitStatus = kExitStatus);
-  enum class Count { kOne, kOptional, kOneOrMore };
+  enum class Count { kOne, kOptional, kOneOrMore, kAny };
   // An operand; `kind` says what it names, for completion (completion.h).
   static void operand(CLI::App* command, const std::string& name, const std::string& kind,
                       const std::string& description, Count count = Count::kOne);
@@ -141,8 +141,10 @@ CLI::App* CommandLine::command(CLI::App* parent, const std::string& name,
 void CommandLine::operand(CLI::App* command, const std::string& name, const std::string& kind,
                           const std::string& description, Count count) {
   CLI::Option* operand = command->add_option(name, description)->type_name(kind);
-  if (count != Count::kOptional) operand->required();
-  if (count == Count::kOneOrMore) operand->expected(CLI::detail::expected_max_vector_size);
+  if (count == Count::kOne || count == Count::kOneOrMore) operand->required();
+  if (count == Count::kOneOrMore || count == Count::kAny) {
+    operand->expected(CLI::detail::expected_max_vector_size);
+  }
 }
 
 void CommandLine::option(CLI::App* command, const std::string& name, const std::string& kind,
@@ -286,6 +288,19 @@ void CommandLine::addHostCommands() {
   option(edit, "arguments", kArgumentsKind, kArgumentsHelp);
   fitOptions(edit, true);
   flag(edit, "force", kForceHelp);
+
+  CLI::App* import = command(
+      &app_, "import",
+      "Add the actions of Nemo, Thunar, KDE service menus and FileManager-Actions (default: the "
+      "user's own, from their standard places)",
+      importCommand,
+      "Prints what each action found becomes, or why it cannot be imported; a second import "
+      "updates what it imported before.\nExit status: 0 done, 1 not saved, 2 bad usage.");
+  operand(import, "FILE", "PATH",
+          "An action file (.nemo_action, uca.xml, .desktop) or a folder of them", Count::kAny);
+  flag(import, "dry-run", "Only print what each action would become; change nothing");
+  flag(import, "system", "Also read the actions the system provides");
+  flag(import, "json", "Print the report as JSON");
 
   CLI::App* defaults = command(&app_, "defaults", "Read and write stored settings by key", nullptr);
   CLI::App* read = command(defaults, "read", "Print every stored value, or the one under KEY",

@@ -1,6 +1,7 @@
 #ifndef QUOXEL_FRONTENDS_CLI_COMMANDS_H_
 #define QUOXEL_FRONTENDS_CLI_COMMANDS_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ int actionsRenameCommand(CliContext& context);   // ACTION NAME
 int actionsMoveCommand(CliContext& context);     // ACTION POSITION
 // ACTION [--name N] [--app P] [--shell S] [--script T|--script-file F] [--icon F|--no-icon]
 int actionsEditCommand(CliContext& context);
+// [--dry-run] [--system] [--json] [FILE|FOLDER...]: actions of other file managers
+// (import_command.cc).
+int importCommand(CliContext& context);
+// Edits the stored actions as every actions command does (strict read, one atomic step against
+// other writers, ActionDidUpdate after); `edit` returns an exit code, the list is stored only
+// for kExitSuccess.
+int editStoredActions(CliContext& context,
+                      const std::function<int(std::vector<ActionModel>&)>& edit);
 int defaultsReadCommand(CliContext& context);    // [KEY]
 int defaultsWriteCommand(CliContext& context);   // KEY (--bool B|--json T|--data-file F|--string S)
 int defaultsDeleteCommand(CliContext& context);  // KEY

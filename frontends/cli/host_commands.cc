@@ -488,6 +488,11 @@ int actionsEnableCommand(CliContext& context) { return setActionEnabled(context,
 
 int actionsDisableCommand(CliContext& context) { return setActionEnabled(context, false); }
 
+int editStoredActions(CliContext& context,
+                      const std::function<int(std::vector<ActionModel>&)>& edit) {
+  return editActions(context, edit);
+}
+
 int actionsRemoveCommand(CliContext& context) {
   return changeAction(context, [](std::vector<ActionModel>& actions, std::size_t i) {
     actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));

@@ -7,7 +7,8 @@
 count=${QUOXEL_BENCH_ACTIONS:?}
 echo content >"$watched/second.txt"
 
-# Quoxel's settings: `count` script actions, or none.
+# Quoxel's settings: `count` script actions, or none; like the file managers' own below, they are
+# for .txt files only (so neither gives the folder's menu any item).
 actions_file=$root/bench-actions.json
 quoxel_actions=0
 [[ $QUOXEL_BENCH_MODE == quoxel ]] && quoxel_actions=$count
@@ -15,7 +16,8 @@ quoxel_actions=0
 import json, sys, uuid
 print(json.dumps([{"actionType": 0, "uuid": str(uuid.uuid4()).upper(), "name": f"Bench {i}",
                    "shell": "/bin/sh", "script": "true", "isEnabled": True, "silent": False,
-                   "hidesOthers": False} for i in range(int(sys.argv[1]))]))
+                   "hidesOthers": False, "conditions": {"patterns": ["*.txt"]}}
+                  for i in range(int(sys.argv[1]))]))
 PY
 "$quoxel" defaults write actions --data-file "$actions_file" 2>/dev/null
 

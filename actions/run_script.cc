@@ -163,6 +163,20 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
   }
   std::shared_ptr<UserUnixTask> task = std::move(created).value();
   auto notices = std::make_shared<ScriptRunNotices>(platform, run, task);
+  TaskOptions options;
+  TaskProgress progress{kStillRunningAfter, [notices] { notices->stillRunning(); }};
+  if (run.place == ScriptRunPlace::terminal) {
+    Result<std::vector<std::string>> terminal = platform.terminals.terminalCommand();
+    if (!terminal.ok()) {
+      const std::string error = terminal.status().message();
+      platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
+      notices->ended(TaskOutcome{error});
+      return complete(done, error);
+    }
+    options.terminal = std::move(terminal).value();
+    // The terminal's window shows how the run goes.
+    progress = {};
+  }
   environment.emplace_back(
       std::string(kRunnerLogVariable),
       platform.files.temporaryDirectory().appendingPathComponent("runner.log").path());
@@ -179,7 +193,7 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
           outcome.errorDescription = "the run was stopped";
         complete(done, std::move(outcome.errorDescription));
       },
-      TaskProgress{kStillRunningAfter, [notices] { notices->stillRunning(); }});
+      std::move(progress), std::move(options));
 }
 
 }  // namespace quoxel

@@ -46,7 +46,7 @@ class LinuxExtension {
     platform_ = std::make_unique<Platform>(
         Platform{base.defaults, base.finder, base.extensionManagement, base.mainBundle, base.images,
                  base.notifications, log_, base.workspace, base.userTasks, base.files, base.alerts,
-                 base.openPanel, base.desktopNotifications, base.contentTypes});
+                 base.openPanel, base.desktopNotifications, base.contentTypes, base.terminals});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
   }
 

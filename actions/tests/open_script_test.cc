@@ -8,6 +8,7 @@
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 
 namespace quoxel {
@@ -223,6 +224,48 @@ TEST_F(OpenScriptTest, StoppingOneItemsRunStopsTheRunsAfterIt) {
   EXPECT_TRUE(failure.has_value());
   EXPECT_EQ(notices.shown().size(), 1u) << "a stopped run is no failure to tell";
   EXPECT_TRUE(memory_.alerts().alerts().empty());
+}
+
+// A terminal action runs its script, as any, in the terminal found now, without a running notice
+// (the window shows the run); one item after the other for perItem. Without a terminal nothing
+// runs, and the user learns why as of a failed script.
+TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
+  ActionModel action = scriptAction("Look", "less \"$1\"", "/bin/sh");
+  action.runIn = "terminal";
+  ActionModel each = action;
+  each.name = "Each";
+  each.arguments = "perItem";
+  storeActions({action, each});
+  setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
+  memory_.terminals().setTerminalCommand(std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+  memory_.userTasks().holdTasks(true);
+  sync_->openScript(actionItem(0));
+  memory_.userTasks().holdTasks(false);
+  settle();
+  std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].arguments,
+            (std::vector<std::string>{"/bin/sh", "/tmp/quoxel-test/Look.sh", "/w/a /w/b"}));
+  EXPECT_EQ(runs[0].options.terminal, std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+  EXPECT_FALSE(runs[0].options.capturesOutput);
+  EXPECT_TRUE(memory_.desktopNotifications().shown().empty()) << "the terminal shows the run";
+
+  runs = choose(1);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].arguments.back(), "/w/b");
+  EXPECT_EQ(runs[1].options.terminal, std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+
+  memory_.terminals().setTerminalCommand(Status::Error("no terminal was found"));
+  std::optional<std::string> failure;
+  sync_->openScript(actionItem(0), [&failure](std::optional<std::string> outcome) {
+    failure = std::move(outcome);
+  });
+  settle();
+  EXPECT_EQ(failure, "no terminal was found");
+  EXPECT_EQ(memory_.userTasks().runs().size(), 3u) << "nothing more ran";
+  ASSERT_EQ(memory_.desktopNotifications().shown().size(), 1u);
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.summary, "\u201cLook\u201d failed");
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.body, "No terminal was found.");
 }
 
 // The value of `name` in `run`'s environment; nullopt when it is not set.

@@ -79,7 +79,8 @@ Platform withMemoryLog(const Platform& base, Log& log) {
                   base.alerts,
                   base.openPanel,
                   base.desktopNotifications,
-                  base.contentTypes};
+                  base.contentTypes,
+                  base.terminals};
 }
 
 TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {

@@ -347,7 +347,8 @@ TEST_F(MenuTest, ReadsActionsAndCollapseOnlyWhereTheyMatter) {
                     base.alerts,
                     base.openPanel,
                     base.desktopNotifications,
-                    base.contentTypes};
+                    base.contentTypes,
+                    base.terminals};
   QuoxelSync sync(platform);
   struct Row {
     bool targets;

@@ -143,7 +143,7 @@ class LinuxEndToEndTest : public ::testing::Test {
     platform_ = std::make_unique<Platform>(
         Platform{p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images,
                  p.notifications, log_, p.workspace, p.userTasks, p.files, p.alerts, p.openPanel,
-                 p.desktopNotifications, p.contentTypes});
+                 p.desktopNotifications, p.contentTypes, p.terminals});
     sync_ = std::make_unique<QuoxelSync>(*platform_);
     // The launch finds no session bus, and says so once, from the subscription's thread.
     for (int wait = 0; wait < 1000 && log_.lines().empty(); ++wait) {

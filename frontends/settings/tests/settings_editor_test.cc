@@ -358,7 +358,8 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
                     m.alerts,
                     m.openPanel,
                     m.desktopNotifications,
-                    m.contentTypes};
+                    m.contentTypes,
+                    m.terminals};
   memory.files().addDirectory("/w/a");
   const std::filesystem::path file =
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");

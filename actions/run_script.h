@@ -47,7 +47,11 @@ struct ScriptRun {
 // `done` as a failure.
 // A run in the terminal (`run.place`) opens a window of the user's terminal (platform.terminals)
 // that shows the script as it runs and stays until a key is pressed: no running notice there;
-// without a terminal nothing runs and the failure is told like a failed script's.
+// without a terminal nothing runs and the failure is told like a failed script's. A run that
+// shows its output captures it, and when it ends the runner shows it in a window with how it
+// ended ("quoxelrunner://showOutput?title=NAME&status=ERROR&cut=true|false&file=PATH", the output
+// in a private file the runner takes), in place of a failure notice; when the runner cannot be
+// started, the notices tell the end as for any run.
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
                const std::string& shell, std::vector<std::string> scriptArguments,
                TaskEnvironment environment, CommandCompletion done = {});

@@ -10,6 +10,7 @@
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
+#include "platform/memory/memory_workspace.h"
 
 namespace quoxel {
 namespace {
@@ -266,6 +267,49 @@ TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
   ASSERT_EQ(memory_.desktopNotifications().shown().size(), 1u);
   EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.summary, "\u201cLook\u201d failed");
   EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.body, "No terminal was found.");
+}
+
+// An output action captures what its script writes and hands it to the runner with how the run
+// ended, in place of a failure notice; when the runner cannot start, the notice tells the end.
+TEST_F(OpenScriptTest, AnOutputActionShowsWhatItsScriptWroteThroughTheRunner) {
+  ActionModel action = scriptAction("Check disk", "df -h", "/bin/sh");
+  action.runIn = "output";
+  storeActions({action});
+  setHost({"/w"}, std::vector<std::string>{"/w/a"});
+  addRunnerBundle();
+  memory_.userTasks().setCompletionError("the script exited with status 3");
+  memory_.userTasks().setCompletionOutput("used 91%\n", /*cut=*/true);
+  std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].options.capturesOutput);
+  EXPECT_TRUE(runs[0].options.terminal.empty());
+  std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].applicationURL->path(), kRunnerPath);
+  const Url request = withoutProof(opens[0].urls.at(0));
+  std::vector<QueryItem> items = decodeQuery(request.query().value_or(""));
+  ASSERT_EQ(items.size(), 4u) << request.absoluteString();
+  EXPECT_EQ(request.host(), "showOutput");
+  EXPECT_EQ(items[0].value, "Check disk");
+  EXPECT_EQ(items[1].value, "the script exited with status 3");
+  EXPECT_EQ(items[2].value, "true");
+  EXPECT_EQ(items[3].name, "file");
+  EXPECT_TRUE(items[3].value.starts_with("/tmp/quoxel-test/script-output-")) << items[3].value;
+  EXPECT_EQ(memory_.files().contentsAtPath(items[3].value), bytesFromText("used 91%\n"));
+  EXPECT_TRUE(memory_.desktopNotifications().shown().empty()) << "the window tells the end";
+
+  memory_.workspace().scriptFailure("the runner is broken");
+  choose(0);
+  opens = memory_.workspace().opens();
+  ASSERT_EQ(opens.size(), 2u);
+  // The proof is gone with the request, and the output with it: nobody will take them.
+  items = decodeQuery(opens[1].urls.at(0).query().value_or(""));
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[3].name, "file");
+  EXPECT_FALSE(memory_.files().fileExistsAtPath(items[3].value));
+  ASSERT_EQ(memory_.desktopNotifications().shown().size(), 1u);
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.summary,
+            "\u201cCheck disk\u201d failed");
 }
 
 // The value of `name` in `run`'s environment; nullopt when it is not set.

@@ -8,6 +8,7 @@
 
 #include "frontends/common/main_thread_alert_presenter.h"
 #include "frontends/runner/core/runner_commands.h"
+#include "frontends/runner/output_window.h"
 #include "frontends/runner/runner_alert_dialog.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/local_vfs.h"
@@ -48,7 +49,7 @@ int serve(int argc, char** argv) {
     std::cerr << "QuoxelRunner: cannot start: the platform is unavailable" << std::endl;
     return quoxel::kRunnerFailure;
   }
-  return quoxel::serveRequest(linux->platform(), request);
+  return quoxel::serveRequest(linux->platform(), request, quoxel::showOutputWindow);
 }
 
 }  // namespace

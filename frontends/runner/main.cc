@@ -42,6 +42,8 @@ int serve(int argc, char** argv) {
   // program a file manager started), else on standard error. Alerts come from this thread, which
   // runs the dialogs' main context.
   g_main_context_acquire(g_main_context_default());
+  // What the desktop (matching quoxelrunner.desktop) and screen readers call its windows.
+  g_set_prgname("quoxelrunner");
   quoxel::MainThreadAlertPresenter alerts(quoxel::showRunnerAlertDialog);
   options.alerts = &alerts;
   std::unique_ptr<quoxel::LinuxPlatform> linux = quoxel::LinuxPlatform::create(options);

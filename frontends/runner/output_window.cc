@@ -62,8 +62,8 @@ bool showOutputWindow(const ScriptOutputView& view) {
 
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(buttons, GTK_ALIGN_END);
-  GtkWidget* copy = gtk_button_new_with_mnemonic(view.copyLabel.c_str());
-  GtkWidget* close = gtk_button_new_with_mnemonic(view.closeLabel.c_str());
+  GtkWidget* copy = gtk_button_new_with_label(view.copyLabel.c_str());
+  GtkWidget* close = gtk_button_new_with_label(view.closeLabel.c_str());
   g_signal_connect(copy, "clicked", G_CALLBACK(copyAll), buffer);
   g_signal_connect(close, "clicked", G_CALLBACK(closeWindow), window);
   gtk_box_append(GTK_BOX(buttons), copy);

@@ -300,6 +300,7 @@ TEST_F(OpenScriptTest, AnOutputActionShowsWhatItsScriptWroteThroughTheRunner) {
 
   memory_.workspace().scriptFailure("the runner is broken");
   choose(0);
+  settle();  // the runner's launch began in the task's completion
   opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 2u);
   // The proof is gone with the request, and the output with it: nobody will take them.

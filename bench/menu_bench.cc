@@ -26,6 +26,7 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/tests/image_bombs.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel::bench {
 namespace {
@@ -42,11 +43,7 @@ class LinuxExtension {
     LinuxPlatformOptions options;
     options.bundlePath = QUOXEL_BINARY_DIR "/Quoxel.app/Contents/PlugIns/QuoxelSync.appex";
     services_ = LinuxPlatform::create(options);
-    const Platform& base = services_->platform();
-    platform_ = std::make_unique<Platform>(
-        Platform{base.defaults, base.finder, base.extensionManagement, base.mainBundle, base.images,
-                 base.notifications, log_, base.workspace, base.userTasks, base.files, base.alerts,
-                 base.openPanel, base.desktopNotifications, base.contentTypes, base.terminals});
+    platform_ = std::make_unique<Platform>(withServices(services_->platform(), {.log = &log_}));
     sync_ = std::make_unique<QuoxelSync>(*platform_);
   }
 

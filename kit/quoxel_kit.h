@@ -10,12 +10,12 @@
 #include "platform/platform.h"
 #include "platform/status.h"
 #include "platform/url.h"
-#include "platform/workspace.h"
 
 namespace quoxel {
 
-// What the host application asks of the shared code: the runner script, the extension's state,
-// the application blacklist, and the host and runner applications. No instances; every member
+// What the host application asks of the shared code: the runner script, the extension's state and
+// the application blacklist (the host and runner applications are reached through
+// actions/runner_bridge.h). No instances; every member
 // takes the platform of the calling process and reports failure only by its result.
 class QuoxelKit {
  public:
@@ -92,13 +92,6 @@ class QuoxelKit {
   // True when the name before the first "." of the path's last component is one of the system
   // applications of the blacklist, ignoring case ("/Applications/Calculator.app", "Chess").
   static bool isApplicationInBlacklist(std::string_view path);
-
-  // Opens the host application without starting a second instance; `completion` (may be empty)
-  // gets what the workspace reports, on its worker thread.
-  static void showMainApp(Platform& platform, OpenCompletion completion = {});
-
-  // Asks the runner to add `folder` to the watched folders (without one: to ask the user).
-  static void openFolderPanel(Platform& platform, const std::optional<Url>& folder);
 };
 
 }  // namespace quoxel

@@ -21,6 +21,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_log.h"
 #include "platform/tests/private_bus.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel {
 namespace {
@@ -64,25 +65,6 @@ std::unique_ptr<LinuxPlatform> makeLinuxPlatform() {
   return LinuxPlatform::create(options);
 }
 
-// The Linux platform's services with the log kept in memory, to read what was logged.
-Platform withMemoryLog(const Platform& base, Log& log) {
-  return Platform{base.defaults,
-                  base.finder,
-                  base.extensionManagement,
-                  base.mainBundle,
-                  base.images,
-                  base.notifications,
-                  log,
-                  base.workspace,
-                  base.userTasks,
-                  base.files,
-                  base.alerts,
-                  base.openPanel,
-                  base.desktopNotifications,
-                  base.contentTypes,
-                  base.terminals};
-}
-
 TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet) {
   TempHome home;
   PrivateBus bus((home.root() / "run").string());
@@ -92,7 +74,7 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
 
   std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
   MemoryLog log;
-  Platform platform = withMemoryLog(services->platform(), log);
+  Platform platform = withServices(services->platform(), {.log = &log});
   testing::SuiteWriter writer(platform.defaults);
   writer.folders({{work, true}, {photos, false}});
   ASSERT_TRUE(fs::exists(home.root() / "config/quoxel/K7XQ2WMT4R.quoxel.plist"));
@@ -137,7 +119,7 @@ TEST(LinuxExtensionTest, ABusThatIsMissingOrSilentNeverHoldsUpStartOrMenus) {
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
     std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
     MemoryLog log;
-    Platform platform = withMemoryLog(services->platform(), log);
+    Platform platform = withServices(services->platform(), {.log = &log});
     testing::SuiteWriter writer(platform.defaults);
     const std::string work = (home.root() / "home/Work").string();
     writer.folders({{work, true}});
@@ -179,7 +161,7 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
     setenv("LANG", "C.UTF-8", 1);
     std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
     MemoryLog log;
-    Platform platform = withMemoryLog(services->platform(), log);
+    Platform platform = withServices(services->platform(), {.log = &log});
     QuoxelSync sync(platform);
     platform.finder.setSelection(std::nullopt, Url::fileURLWithPath("/home/a/Downloads"));
     EXPECT_EQ(sync.addFolderMenuItem().title, row.addFolder);
@@ -188,7 +170,7 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
 
   std::unique_ptr<LinuxPlatform> services = makeLinuxPlatform();
   MemoryLog log;
-  Platform platform = withMemoryLog(services->platform(), log);
+  Platform platform = withServices(services->platform(), {.log = &log});
   QuoxelSync sync(platform);
   const std::optional<Image> toolbar = sync.toolbarItemImage();
   ASSERT_TRUE(toolbar);

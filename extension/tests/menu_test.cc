@@ -11,6 +11,7 @@
 #include "platform/memory/memory_bundle.h"
 #include "platform/memory/memory_image_service.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel {
 namespace {
@@ -333,22 +334,7 @@ TEST_F(MenuTest, ReadsActionsAndCollapseOnlyWhereTheyMatter) {
   writer_.actions({testing::scriptAction("A")});
   writer_.option("collapseContextMenu", true);
   RecordingDefaults recording(memory_.platform().defaults);
-  const Platform& base = memory_.platform();
-  Platform platform{recording,
-                    base.finder,
-                    base.extensionManagement,
-                    base.mainBundle,
-                    base.images,
-                    base.notifications,
-                    base.log,
-                    base.workspace,
-                    base.userTasks,
-                    base.files,
-                    base.alerts,
-                    base.openPanel,
-                    base.desktopNotifications,
-                    base.contentTypes,
-                    base.terminals};
+  Platform platform = withServices(memory_.platform(), {.defaults = &recording});
   QuoxelSync sync(platform);
   struct Row {
     bool targets;

@@ -12,8 +12,8 @@
 #include "model/action_icon.h"
 #include "model/folder_to_watch.h"
 #include "model/json_fields.h"
-#include "model/json_list_store.h"
 #include "model/json_lists.h"
+#include "model/settings_store.h"
 #include "model/shared_setting.h"
 #include "platform/base64.h"
 #include "platform/linux/linux_program_checks.h"
@@ -58,41 +58,43 @@ std::optional<DefaultsSuite*> openSuite(CliContext& context,
   return holder.get();
 }
 
-// Posts `name` once a change is on disk; without a session bus the change stands and only a
-// warning says that running extensions were not told.
-void announce(CliContext& context, std::string_view name) {
-  Status posted = context.platform().notifications.post(name);
-  if (!posted.ok()) {
-    warn("the change is saved, but " + std::string(name) +
-         " could not be posted: " + posted.message());
-  }
-}
-
-// Edits a list in place in the settings (strictly read, atomic against other writers) and
-// announces the change. `edit` returns an exit code; the list is written only for kExitSuccess.
-template <typename Record>
-int editList(CliContext& context, ListEditResult (*update)(DefaultsSuite&, const ListEdit<Record>&),
-             std::string_view notification, const std::function<int(std::vector<Record>&)>& edit) {
-  std::unique_ptr<DefaultsSuite> holder;
-  auto suite = openSuite(context, holder);
-  if (!suite) return kExitNo;
-  int outcome = kExitSuccess;
-  ListEditResult result = update(**suite, [&](std::vector<Record>& records) {
-    outcome = edit(records);
-    return outcome == kExitSuccess;
-  });
-  switch (result.outcome) {
+// The exit code of a change of the settings, after saying what the user should know of it:
+// `kept` when the edit kept the list; a change that could not be announced stands, with a warning
+// that running extensions were not told.
+int reportChange(const SettingsChange& change, int kept) {
+  switch (change.outcome) {
+    case ListEditOutcome::kRefused:
+      return fail(change.status.message(), kExitUsage);
+    case ListEditOutcome::kNameTaken:
+      return fail(change.status.message(), kExitNo);
     case ListEditOutcome::kUnreadable:
-      return fail("refusing to change the settings: " + result.status.message(), kExitNo);
+      return fail("refusing to change the settings: " + change.status.message(), kExitNo);
     case ListEditOutcome::kNotSaved:
-      return fail("cannot save the settings: " + result.status.message(), kExitNo);
+      return fail("cannot save the settings: " + change.status.message(), kExitNo);
     case ListEditOutcome::kKept:
-      return outcome;
+      return kept;
     case ListEditOutcome::kSaved:
       break;
   }
-  announce(context, notification);
+  for (const SettingsChange::NotPosted& missed : change.notPosted) {
+    warn("the change is saved, but " + std::string(missed.notification) +
+         " could not be posted: " + missed.reason);
+  }
   return kExitSuccess;
+}
+
+// Edits a list of the settings store in place; `edit` returns an exit code, and the list is
+// written only for kExitSuccess.
+template <typename Record>
+int editList(CliContext& context, SettingsChange (SettingsStore::*update)(const ListEdit<Record>&),
+             const std::function<int(std::vector<Record>&)>& edit) {
+  SettingsStore store(context.platform());
+  int outcome = kExitSuccess;
+  SettingsChange change = (store.*update)([&](std::vector<Record>& records) {
+    outcome = edit(records);
+    return outcome == kExitSuccess;
+  });
+  return reportChange(change, outcome);
 }
 
 // ---- settings
@@ -171,7 +173,7 @@ int printEnabledPaths(CliContext& context, const ParsedArguments& args) {
 }
 
 int editFolders(CliContext& context, const std::function<int(std::vector<FolderModel>&)>& edit) {
-  return editList<FolderModel>(context, updateFolderList, kFolderDidUpdate, edit);
+  return editList<FolderModel>(context, &SettingsStore::editFolders, edit);
 }
 
 int addFolder(CliContext& context, const std::string& path, bool isEnabled) {
@@ -247,7 +249,7 @@ int listActions(CliContext& context, bool enabledOnly) {
 }
 
 int editActions(CliContext& context, const std::function<int(std::vector<ActionModel>&)>& edit) {
-  return editList<ActionModel>(context, updateActionList, kActionDidUpdate, edit);
+  return editList<ActionModel>(context, &SettingsStore::editActions, edit);
 }
 
 // Sets the icon from --icon FILE (imported as every writer imports icons) or removes it for
@@ -461,18 +463,6 @@ std::optional<std::size_t> findAction(const std::vector<ActionModel>& actions,
   return std::nullopt;
 }
 
-// Refuses (after saying why) to give the action at `at` a name another action has: neither
-// could be named by it afterwards.
-int refuseTakenName(const std::vector<ActionModel>& actions, std::size_t at,
-                    const std::string& name) {
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    if (i != at && actions[i].name == name) {
-      return fail("another action is named " + name + "; choose another name", kExitNo);
-    }
-  }
-  return kExitSuccess;
-}
-
 // Applies `change` to the action the first operand names; `change` returns an exit code, and
 // the list is stored only for kExitSuccess.
 int changeAction(CliContext& context,
@@ -518,14 +508,9 @@ int actionsRemoveCommand(CliContext& context) {
 
 int actionsRenameCommand(CliContext& context) {
   const ParsedArguments& args = context.arguments();
+  // The store refuses a name it would not store and one another action has.
   return changeAction(context, [&](std::vector<ActionModel>& actions, std::size_t i) {
-    ActionModel renamed = actions[i];
-    renamed.name = args.positional.at(1);
-    if (Status refused = checkActionToStore(renamed); !refused.ok()) {
-      return fail(refused.message(), kExitUsage);
-    }
-    if (int taken = refuseTakenName(actions, i, renamed.name); taken != kExitSuccess) return taken;
-    actions[i] = std::move(renamed);
+    actions[i].name = args.positional.at(1);
     return kExitSuccess;
   });
 }
@@ -584,11 +569,6 @@ int actionsEditCommand(CliContext& context) {
   return editActions(context, [&](std::vector<ActionModel>& actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       if (actions[i].uuid() != edited.uuid()) continue;
-      if (args.has("name")) {
-        if (int taken = refuseTakenName(actions, i, edited.name); taken != kExitSuccess) {
-          return taken;
-        }
-      }
       actions[i] = edited;
       return kExitSuccess;
     }
@@ -625,13 +605,6 @@ Json describe(const PlistValue& value) {
         }
       },
       value.storage());
-}
-
-// The notifications that announce a change of `key`: any stored value may change the menus
-// (ActionDidUpdate); the folder list also changes the watched folders.
-std::vector<std::string_view> notificationsFor(std::string_view key) {
-  if (key == "folders") return {kFolderDidUpdate, kActionDidUpdate};
-  return {kActionDidUpdate};
 }
 
 // Prints every stored value, or the one under keys[0].
@@ -682,16 +655,15 @@ std::optional<PlistValue> valueToWrite(const ParsedArguments& args) {
   return PlistValue(*args.value("string"));
 }
 
-// Applies `change` to the suite and announces a change of `key` when it has a notification.
-int changeDefaults(CliContext& context, const std::string& key,
-                   const std::function<Status(DefaultsSuite&)>& change) {
-  std::unique_ptr<DefaultsSuite> holder;
-  auto suite = openSuite(context, holder);
-  if (!suite) return kExitNo;
-  Status changed = change(**suite);
-  if (!changed.ok()) return fail("cannot save the settings: " + changed.message(), kExitNo);
-  for (std::string_view notification : notificationsFor(key)) announce(context, notification);
-  return kExitSuccess;
+// Stores `value` under `key` (nullopt: removes it) and announces the change.
+int changeDefaults(CliContext& context, const std::string& key, std::optional<PlistValue> value) {
+  SettingsStore store(context.platform());
+  return reportChange(
+      store.updateValue(key,
+                        [&](const std::optional<PlistValue>&) {
+                          return Result<std::optional<PlistValue>>(std::move(value));
+                        }),
+      kExitSuccess);
 }
 
 }  // namespace
@@ -707,14 +679,12 @@ int defaultsWriteCommand(CliContext& context) {
   const std::string& key = context.arguments().positional.at(0);
   std::optional<PlistValue> value = valueToWrite(context.arguments());
   if (!value) return kExitUsage;
-  return changeDefaults(
-      context, key, [&](DefaultsSuite& suite) { return suite.setObject(key, std::move(*value)); });
+  return changeDefaults(context, key, std::move(value));
 }
 
 int defaultsDeleteCommand(CliContext& context) {
   const std::string& key = context.arguments().positional.at(0);
-  return changeDefaults(context, key,
-                        [&](DefaultsSuite& suite) { return suite.removeObject(key); });
+  return changeDefaults(context, key, std::nullopt);
 }
 
 // ---- notify

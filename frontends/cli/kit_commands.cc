@@ -167,10 +167,10 @@ namespace {
 // Opens the host application; the error when it could not be started.
 std::optional<std::string> showMainApp(CliContext& context) {
   std::promise<std::optional<std::string>> outcome;
-  QuoxelKit::showMainApp(context.platform(), [&outcome](const std::shared_ptr<RunningApplication>&,
-                                                        const std::optional<std::string>& error) {
-    outcome.set_value(error);
-  });
+  quoxel::openHostApplication(
+      context.platform(),
+      [&outcome](const std::shared_ptr<RunningApplication>&,
+                 const std::optional<std::string>& error) { outcome.set_value(error); });
   std::optional<std::string> error = outcome.get_future().get();
   context.platform().workspace.waitForPendingCompletions();
   return error;
@@ -189,7 +189,7 @@ int addFolderCommand(CliContext& context) {
   const std::vector<std::string>& operands = context.arguments().positional;
   std::optional<Url> folder;
   if (!operands.empty()) folder = Url::fileURLWithPath(absolutePath(operands[0]));
-  QuoxelKit::openFolderPanel(context.platform(), folder);
+  requestAddFolder(context.platform(), folder);
   context.platform().workspace.waitForPendingCompletions();
   return kExitSuccess;
 }

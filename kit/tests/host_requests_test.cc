@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/runner_bridge.h"
 #include "kit/quoxel_kit.h"
 #include "platform/memory/memory_extension_management.h"
 #include "platform/memory/memory_file_manager.h"
@@ -15,11 +16,11 @@
 namespace quoxel {
 namespace {
 
-TEST(HostRequestsTest, OpenFolderPanelAsksTheRunnerWithOrWithoutAFolder) {
+TEST(HostRequestsTest, AddFolderAsksTheRunnerWithOrWithoutAFolder) {
   MemoryPlatform memory;
   memory.files().addDirectory("/opt/Quoxel.app/Contents/Applications/QuoxelRunner.app");
-  QuoxelKit::openFolderPanel(memory.platform(), std::nullopt);
-  QuoxelKit::openFolderPanel(memory.platform(), Url::fileURLWithPath("/Users/me/Work"));
+  requestAddFolder(memory.platform(), std::nullopt);
+  requestAddFolder(memory.platform(), Url::fileURLWithPath("/Users/me/Work"));
   memory.workspace().waitForPendingCompletions();
   std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
   ASSERT_EQ(opens.size(), 2u);
@@ -45,7 +46,7 @@ TEST(HostRequestsTest, ARunnerBundlePlaceHoldingOnlyADanglingLinkGoesToTheScheme
     MemoryPlatform memory;
     memory.files().addDirectory("/opt/Runner.app");
     memory.files().addSymlink(runner, c.linkTarget);
-    QuoxelKit::openFolderPanel(memory.platform(), Url::fileURLWithPath("/w"));
+    requestAddFolder(memory.platform(), Url::fileURLWithPath("/w"));
     memory.workspace().waitForPendingCompletions();
     std::vector<MemoryWorkspace::Open> opens = memory.workspace().opens();
     ASSERT_EQ(opens.size(), 1u);
@@ -53,18 +54,17 @@ TEST(HostRequestsTest, ARunnerBundlePlaceHoldingOnlyADanglingLinkGoesToTheScheme
   }
 }
 
-TEST(HostRequestsTest, ShowMainAppPassesOnWhatTheWorkspaceReports) {
+TEST(HostRequestsTest, OpeningTheHostPassesOnWhatTheWorkspaceReports) {
   MemoryPlatform memory;
   memory.workspace().scriptFailure("cannot start the host");
   std::optional<std::string> reported;
   bool called = false;
-  QuoxelKit::showMainApp(memory.platform(),
-                         [&](const std::shared_ptr<RunningApplication>& application,
-                             std::optional<std::string> error) {
-                           called = application == nullptr;
-                           reported = std::move(error);
-                         });
-  QuoxelKit::showMainApp(memory.platform());
+  openHostApplication(memory.platform(), [&](const std::shared_ptr<RunningApplication>& application,
+                                             std::optional<std::string> error) {
+    called = application == nullptr;
+    reported = std::move(error);
+  });
+  openHostApplication(memory.platform(), {});
   memory.workspace().waitForPendingCompletions();
   EXPECT_TRUE(called);
   EXPECT_EQ(reported, "cannot start the host");

@@ -24,6 +24,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_log.h"
+#include "platform/tests/swapped_platform.h"
 #include "platform/url_components.h"
 
 namespace quoxel {
@@ -139,11 +140,7 @@ class LinuxEndToEndTest : public ::testing::Test {
     options.alerts = &alerts_;
     options.panelFolder = panelFolder;
     linux_ = LinuxPlatform::create(options);
-    Platform& p = linux_->platform();
-    platform_ = std::make_unique<Platform>(
-        Platform{p.defaults, p.finder, p.extensionManagement, p.mainBundle, p.images,
-                 p.notifications, log_, p.workspace, p.userTasks, p.files, p.alerts, p.openPanel,
-                 p.desktopNotifications, p.contentTypes, p.terminals});
+    platform_ = std::make_unique<Platform>(withServices(linux_->platform(), {.log = &log_}));
     sync_ = std::make_unique<QuoxelSync>(*platform_);
     // The launch finds no session bus, and says so once, from the subscription's thread.
     for (int wait = 0; wait < 1000 && log_.lines().empty(); ++wait) {

@@ -8,7 +8,7 @@
 #include "frontends/runner/core/request_proof.h"
 #include "model/folder_model.h"
 #include "model/folder_to_watch.h"
-#include "model/json_list_store.h"
+#include "model/settings_store.h"
 #include "model/shared_setting.h"
 
 namespace quoxel {
@@ -211,20 +211,20 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request, bool p
     return kRunnerFailure;
   }
 
-  std::unique_ptr<DefaultsSuite> suite = platform.defaults.initWithSuiteName(kSharedSuiteName);
-  if (!suite)
-    return runnerFailure(platform, kCannotAdd, "cannot open the settings", kRunnerFailure);
-  ListEditResult result = updateFolderList(*suite, [&](std::vector<FolderModel>& folders) {
+  SettingsStore store(platform);
+  SettingsChange change = store.editFolders([&](std::vector<FolderModel>& folders) {
     return appendFolderRecord(folders, folder.value(), /*isEnabled=*/true);
   });
-  switch (result.outcome) {
+  switch (change.outcome) {
     case ListEditOutcome::kUnreadable:
       return runnerFailure(platform, kCannotAdd,
-                           "the folder list is left as it is: " + result.status.message(),
+                           "the folder list is left as it is: " + change.status.message(),
                            kRunnerFailure);
+    case ListEditOutcome::kRefused:
+    case ListEditOutcome::kNameTaken:
     case ListEditOutcome::kNotSaved:
       return runnerFailure(platform, kCannotAdd,
-                           "cannot save the folder list: " + result.status.message(),
+                           "cannot save the folder list: " + change.status.message(),
                            kRunnerFailure);
     case ListEditOutcome::kKept:
       note(platform, folder.value() + " is watched already");
@@ -232,11 +232,10 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request, bool p
     case ListEditOutcome::kSaved:
       break;
   }
-  Status posted = platform.notifications.post(kFolderDidUpdate);
-  if (!posted.ok()) {
+  for (const SettingsChange::NotPosted& missed : change.notPosted) {
     // The folder is saved; running extensions see it when they next start.
-    std::cerr << "QuoxelRunner: warning: " << posted.message() << std::endl;
-    platform.log.log(LogLevel::kError, posted.message());
+    std::cerr << "QuoxelRunner: warning: " << missed.reason << std::endl;
+    platform.log.log(LogLevel::kError, missed.reason);
   }
   note(platform, "added " + folder.value());
   return kRunnerSuccess;

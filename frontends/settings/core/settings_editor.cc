@@ -7,7 +7,6 @@
 #include "kit/quoxel_kit.h"
 #include "model/action_checks.h"
 #include "model/folder_to_watch.h"
-#include "model/json_list_store.h"
 #include "model/shared_setting.h"
 
 namespace quoxel::settings {
@@ -16,21 +15,19 @@ namespace {
 constexpr std::string_view kShowQuoxel = "showQuoxel";
 constexpr std::string_view kCollapseContextMenu = "collapseContextMenu";
 
-// What the two lists differ in: how they are stored and announced, and how a record is named.
+// What the two lists differ in: how they are stored, and how a record is named.
 template <typename Record>
 struct List;
 
 template <>
 struct List<FolderModel> {
-  static constexpr auto update = updateFolderList;
-  static constexpr std::string_view notification = kFolderDidUpdate;
+  static constexpr auto edit = &SettingsStore::editFolders;
   static std::string keyOf(const FolderModel& record) { return record.folder.absoluteString(); }
 };
 
 template <>
 struct List<ActionModel> {
-  static constexpr auto update = updateActionList;
-  static constexpr std::string_view notification = kActionDidUpdate;
+  static constexpr auto edit = &SettingsStore::editActions;
   static std::string keyOf(const ActionModel& record) { return record.uuid(); }
 };
 
@@ -69,37 +66,30 @@ Record takeAt(std::vector<Record>& records, std::size_t index) {
 // The list as an edit reads it (strictly, under the writers' lock); nullopt, with the reason
 // added to `error`, when it cannot be read so.
 template <typename Record>
-std::optional<std::vector<Record>> readStrictly(DefaultsSuite& suite, std::string& error) {
-  std::optional<std::vector<Record>> read;
-  ListEditResult result = List<Record>::update(suite, [&read](std::vector<Record>& records) {
-    read = records;
-    return false;  // only reading
-  });
-  if (result.outcome != ListEditOutcome::kKept) {
-    if (!error.empty()) error += "\n";
-    error += result.status.message();
-  }
-  return read;
+std::optional<std::vector<Record>> readStrictly(Result<std::vector<Record>> read,
+                                                std::string& error) {
+  if (read.ok()) return std::move(read).value();
+  if (!error.empty()) error += "\n";
+  error += read.status().message();
+  return std::nullopt;
 }
 
 }  // namespace
 
 SettingsEditor::SettingsEditor(Platform& platform, ProgramChecks& programs)
-    : platform_(platform),
-      programs_(programs),
-      suite_(platform.defaults.initWithSuiteName(kSharedSuiteName)) {
+    : platform_(platform), programs_(programs), store_(platform) {
   reload();
 }
 
 bool SettingsEditor::reload() {
   SettingsSnapshot next;
   SharedSettings& settings = SharedSettings::of(platform_);
-  if (suite_ == nullptr) {
+  if (!store_.isOpen()) {
     next.readError = "the settings suite " + std::string(kSharedSuiteName) + " cannot be opened";
   } else {
     std::string error;
-    auto folders = readStrictly<FolderModel>(*suite_, error);
-    auto actions = readStrictly<ActionModel>(*suite_, error);
+    auto folders = readStrictly(store_.readFolders(), error);
+    auto actions = readStrictly(store_.readActions(), error);
     // What cannot be read strictly shows as the extension reads it.
     next.folders = folders ? std::move(*folders) : settings.folders().value();
     next.actions = actions ? std::move(*actions) : settings.actions().value();
@@ -112,14 +102,15 @@ bool SettingsEditor::reload() {
   return true;
 }
 
-EditResult SettingsEditor::finish(const Status& status, bool saved, std::string_view notification) {
-  EditResult result{saved, status.message()};
-  if (saved) {
-    Status posted = platform_.notifications.post(notification);
-    if (!posted.ok()) {
-      result.message = "the change is saved, but running file managers were not told (" +
-                       std::string(notification) + "): " + posted.message();
-    }
+EditResult SettingsEditor::finish(const SettingsChange& change, const Status& kept) {
+  EditResult result{change.saved(), change.outcome == ListEditOutcome::kKept
+                                        ? kept.message()
+                                        : change.status.message()};
+  for (const SettingsChange::NotPosted& missed : change.notPosted) {
+    result.message +=
+        (result.message.empty() ? "" : "; ") +
+        std::string("the change is saved, but running file managers were not told (") +
+        std::string(missed.notification) + "): " + missed.reason;
   }
   reload();
   return result;
@@ -127,15 +118,12 @@ EditResult SettingsEditor::finish(const Status& status, bool saved, std::string_
 
 template <typename Record>
 EditResult SettingsEditor::edit(const Change<Record>& change) {
-  if (suite_ == nullptr) return {false, "the settings cannot be opened"};
   Status refused = Status::Ok();
-  ListEditResult result = List<Record>::update(*suite_, [&](std::vector<Record>& records) {
+  SettingsChange result = (store_.*List<Record>::edit)([&](std::vector<Record>& records) {
     refused = change(records);
     return refused.ok();
   });
-  const bool saved = result.outcome == ListEditOutcome::kSaved;
-  const Status why = result.outcome == ListEditOutcome::kKept ? refused : result.status;
-  return finish(why, saved, List<Record>::notification);
+  return finish(result, refused);
 }
 
 EditResult SettingsEditor::remember(EditResult result, Step undo) {
@@ -267,7 +255,6 @@ EditResult SettingsEditor::withWarnings(EditResult result, const ActionModel& ac
 }
 
 EditResult SettingsEditor::addAction(const ActionModel& action) {
-  if (Status refused = checkActionToStore(action); !refused.ok()) return {false, refused.message()};
   EditResult result = insert<ActionModel>(action, snapshot_.actions.size() + 1);
   result = withWarnings(std::move(result), action);
   // The first script action brings what every script action runs through.
@@ -284,7 +271,6 @@ EditResult SettingsEditor::addAction(const ActionModel& action) {
 }
 
 EditResult SettingsEditor::replaceAction(const ActionModel& action) {
-  if (Status refused = checkActionToStore(action); !refused.ok()) return {false, refused.message()};
   auto replace = [this](const ActionModel& record, std::optional<ActionModel>* former) {
     return edit<ActionModel>([&](std::vector<ActionModel>& actions) {
       std::optional<std::size_t> at = find(actions, record.uuid());
@@ -314,17 +300,15 @@ EditResult SettingsEditor::moveAction(const std::string& uuid, std::size_t index
 // ---- options
 
 EditResult SettingsEditor::setOption(std::string_view key, bool value) {
-  if (suite_ == nullptr) return {false, "the settings cannot be opened"};
   // Stores `next` under the key (nullopt: removes it); `former` gets what was stored there.
   auto store = [this, key = std::string(key)](std::optional<PlistValue> next,
                                               std::optional<PlistValue>* former) {
-    Status status = suite_->updateObject(
+    SettingsChange change = store_.updateValue(
         key, [&](const std::optional<PlistValue>& stored) -> Result<std::optional<PlistValue>> {
           if (former != nullptr) *former = stored;
           return next;
         });
-    // Options change the menus: the same notification as the actions.
-    return finish(status, status.ok(), kActionDidUpdate);
+    return finish(change, Status::Ok());
   };
   std::optional<PlistValue> was;
   EditResult result = store(PlistValue(value), &was);

@@ -11,6 +11,7 @@
 
 #include "model/action_model.h"
 #include "model/folder_model.h"
+#include "model/settings_store.h"
 #include "platform/defaults.h"
 #include "platform/platform.h"
 #include "platform/program_checks.h"
@@ -39,12 +40,11 @@ struct EditResult {
 };
 
 // The settings window's model, below the widgets: the stored lists and options, and every change
-// the window makes. A change is one locked list edit of the shared suite (the command's edit:
-// read strictly, changed and stored in one step no other writer comes between), followed by the
-// notification that announces it (FolderDidUpdate for folders, ActionDidUpdate for actions and
-// options) and a reload. Folders are named by their URL, actions by their uuid; each edit finds
-// its record in the list stored at that moment, so changes made elsewhere meanwhile are kept.
-// Not thread-safe: one thread (the window's) uses it.
+// the window makes. A change is one change of the settings store (model/settings_store.h, as the
+// command and the runner change the settings: checked, read strictly, changed and stored in one
+// step no other writer comes between, and announced), followed by a reload. Folders are named by
+// their URL, actions by their uuid; each edit finds its record in the list stored at that moment,
+// so changes made elsewhere meanwhile are kept. Not thread-safe: one thread (the window's) uses it.
 class SettingsEditor {
  public:
   // `programs` tells what a stored action cannot run now (model/action_checks.h).
@@ -67,7 +67,8 @@ class SettingsEditor {
   // Moves the folder to `index` of the list that results (clamped to its end).
   EditResult moveFolder(const Url& folder, std::size_t index);
 
-  // Actions. An action the store refuses (checkActionToStore) is not saved, with the reason;
+  // Actions. An action the store refuses (checkActionToStore, or a rename to the name another
+  // action has: json_list_store.h) is not saved, with the reason;
   // a saved one's message says what it cannot run now ("“NAME” is saved, but cannot run now:
   // WARNING; WARNING", from actionWarnings) before anything else it has to say.
   EditResult addAction(const ActionModel& action);
@@ -111,8 +112,9 @@ class SettingsEditor {
   EditResult move(const Key& key, std::size_t index);
 
   EditResult setOption(std::string_view key, bool value);
-  // Ends an edit: announces a saved change and reads the settings again.
-  EditResult finish(const Status& status, bool saved, std::string_view notification);
+  // Ends a change: reads the settings again and says how it ended (`kept`: why the edit kept
+  // the list).
+  EditResult finish(const SettingsChange& change, const Status& kept);
   // `result` with the warnings of a saved `action` added to its message.
   EditResult withWarnings(EditResult result, const ActionModel& action);
   // Remembers how to take back a saved change.
@@ -120,7 +122,7 @@ class SettingsEditor {
 
   Platform& platform_;
   ProgramChecks& programs_;
-  std::unique_ptr<DefaultsSuite> suite_;
+  SettingsStore store_;
   SettingsSnapshot snapshot_;
   std::vector<Step> undoSteps_;
 };

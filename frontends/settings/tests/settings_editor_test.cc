@@ -14,6 +14,7 @@
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_notification_center.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel::settings {
 namespace {
@@ -307,6 +308,26 @@ TEST_F(SettingsEditorTest, AListThatCannotBeReadIsShownAsAnErrorAndNeverOverwrit
   EXPECT_TRUE(editor.addAction(script("A")).saved) << "the other list can still be edited";
 }
 
+// The window stores actions by the command's rules: a rename to a name another action has is
+// refused, as one the store would not keep; nothing is stored and nothing is announced.
+TEST_F(SettingsEditorTest, ARenameTheCommandRefusesIsRefusedHereToo) {
+  SettingsEditor editor(memory_.platform(), *programs_);
+  ASSERT_TRUE(editor.addAction(script("A")).saved);
+  ASSERT_TRUE(editor.addAction(script("B")).saved);
+  const std::size_t before = posted().size();
+  for (const auto& [name, says] :
+       {std::pair<std::string, const char*>{"A", "another action is named A"},
+        {std::string(2000, 'x'), "at most 1024"}}) {
+    ActionModel renamed = editor.snapshot().actions[1];
+    renamed.name = name;
+    EditResult result = editor.replaceAction(renamed);
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(result.message.find(says), std::string::npos) << result.message;
+  }
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(posted().size(), before);
+}
+
 // Application actions as the window makes them, from .desktop files on disk: added, renamed and
 // given an icon, each stored exactly; a path that is not UTF-8 is refused and nothing is stored.
 TEST_F(SettingsEditorTest, ApplicationActionsFromDesktopFilesAreAddedAndEdited) {
@@ -344,22 +365,7 @@ TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone
   MemoryPlatform memory;
   std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   std::unique_ptr<Defaults> files = makePlistFileDefaults(home.path().string());
-  Platform& m = memory.platform();
-  Platform platform{*files,
-                    m.finder,
-                    m.extensionManagement,
-                    m.mainBundle,
-                    m.images,
-                    m.notifications,
-                    m.log,
-                    m.workspace,
-                    m.userTasks,
-                    m.files,
-                    m.alerts,
-                    m.openPanel,
-                    m.desktopNotifications,
-                    m.contentTypes,
-                    m.terminals};
+  Platform platform = withServices(memory.platform(), {.defaults = files.get()});
   memory.files().addDirectory("/w/a");
   const std::filesystem::path file =
       home.path() / "quoxel" / (std::string(kSharedSuiteName) + ".plist");

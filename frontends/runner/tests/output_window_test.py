@@ -11,7 +11,6 @@ Exit status: 0 passed, 1 failed, 77 skipped (a program the test needs is missing
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
@@ -94,26 +93,7 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    for program in ("Xvfb", "dbus-daemon"):
-        if shutil.which(program) is None:
-            print("output_window_test: skipped: %s is missing" % program)
-            return harness.SKIP
-    session = harness.Session(os.path.abspath(sys.argv[1]))
-    status = 0
-    try:
-        session.start()
-        run(session)
-        print("output_window_test: ok")
-    except harness.Failure as failure:
-        print("output_window_test: FAILED: %s" % failure, file=sys.stderr)
-        status = 1
-    finally:
-        try:
-            session.stop()
-        except harness.Failure as failure:
-            print("output_window_test: FAILED: %s" % failure, file=sys.stderr)
-            status = 1
-    return status
+    return harness.run_in_session("output_window_test", sys.argv[1], run)
 
 
 if __name__ == "__main__":

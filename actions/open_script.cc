@@ -25,6 +25,7 @@ std::string joinedWithSpaces(const std::vector<std::string>& paths) {
 // What every run of a script for one item among several shares.
 struct PerItemRuns {
   std::string actionName;
+  ScriptRunPlace place;
   Url scriptFile;
   std::string shell;
   std::vector<std::string> paths;
@@ -39,8 +40,8 @@ void runFrom(Platform& platform, const std::shared_ptr<const PerItemRuns>& runs,
   const std::string& path = runs->paths[next];
   TaskEnvironment environment = runs->environment;
   environment.emplace_back(std::string(kItemPathVariable), path);
-  runScript(platform, ScriptRun{runs->actionName, runs->paths.size(), path}, runs->scriptFile,
-            runs->shell, {path}, std::move(environment),
+  runScript(platform, ScriptRun{runs->actionName, runs->paths.size(), path, runs->place},
+            runs->scriptFile, runs->shell, {path}, std::move(environment),
             [&platform, runs, next, done = std::move(done)](std::optional<std::string> failure) {
               if (failure) return complete(done, runs->paths[next] + ": " + *failure);
               runFrom(platform, runs, next + 1, done);
@@ -90,6 +91,9 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
                                   " gets an empty argument and finds them all in the file named "
                                   "by QUOXEL_SELECTION_FILE.");
   }
+  // Likewise for "runIn".
+  const ScriptRunPlace place =
+      scriptRunPlaceFrom(action.runIn).value_or(ScriptRunPlace::background);
   FileManager& files = platform_.files;
   CommandCompletion finished = [&files, selectionFile = selection.selectionFile,
                                 done = std::move(done)](std::optional<std::string> failure) {
@@ -98,7 +102,7 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
   };
   if (mode == ScriptArguments::perItem) {
     auto runs = std::make_shared<const PerItemRuns>(
-        PerItemRuns{action.name, *scriptFile, action.shell, std::move(selection.paths),
+        PerItemRuns{action.name, place, *scriptFile, action.shell, std::move(selection.paths),
                     std::move(selection.environment)});
     return runFrom(platform_, runs, 0, std::move(finished));
   }
@@ -106,8 +110,9 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
   if (mode == ScriptArguments::joined) {
     arguments = {selection.argumentLeftOut ? std::string() : joinedWithSpaces(arguments)};
   }
-  runScript(platform_, ScriptRun{action.name, selected.size(), {}}, *scriptFile, action.shell,
-            std::move(arguments), std::move(selection.environment), std::move(finished));
+  runScript(platform_, ScriptRun{action.name, selected.size(), {}, place}, *scriptFile,
+            action.shell, std::move(arguments), std::move(selection.environment),
+            std::move(finished));
 }
 
 }  // namespace quoxel

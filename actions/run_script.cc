@@ -10,7 +10,10 @@
 
 #include "actions/application_scripts.h"
 #include "actions/error_alert.h"
+#include "actions/runner_bridge.h"
 #include "platform/bytes.h"
+#include "platform/url_components.h"
+#include "platform/uuid.h"
 
 namespace quoxel {
 namespace {
@@ -131,6 +134,35 @@ class ScriptRunNotices {
   const std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
+// Hands a run's captured output to the runner, which shows it in a window with how the run
+// ended; `unshown` hears why when it cannot (nothing is left behind then).
+void showOutput(Platform& platform, const ScriptRun& run, const TaskOutcome& outcome,
+                std::function<void(const std::string&)> unshown) {
+  FileManager& files = platform.files;
+  const Url file =
+      files.temporaryDirectory().appendingPathComponent("script-output-" + makeUuidString());
+  if (!files.createFileAtPath(file.path(), bytesFromText(outcome.output), 0600)) {
+    return unshown(files.temporaryDirectory().path() + " cannot hold the output");
+  }
+  std::optional<Url> request = UrlComponents{
+      "quoxelrunner", "showOutput",
+      std::vector<QueryItem>{
+          {"title", run.actionName},
+          {"status", outcome.errorDescription.value_or("")},
+          {"cut", outcome.outputCut ? "true" : "false"},
+          {"file", file.path()}}}.url();
+  if (!request) {
+    files.removeItemAtURL(file);
+    return unshown("no request URL can be formed");
+  }
+  sendToRunner(platform, *request, {},
+               [&files, file, unshown = std::move(unshown)](std::optional<std::string> failure) {
+                 if (!failure) return;
+                 files.removeItemAtURL(file);
+                 unshown(*failure);
+               });
+}
+
 }  // namespace
 
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
@@ -163,6 +195,21 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
   }
   std::shared_ptr<UserUnixTask> task = std::move(created).value();
   auto notices = std::make_shared<ScriptRunNotices>(platform, run, task);
+  TaskOptions options;
+  TaskProgress progress{kStillRunningAfter, [notices] { notices->stillRunning(); }};
+  if (run.place == ScriptRunPlace::terminal) {
+    Result<std::vector<std::string>> terminal = platform.terminals.terminalCommand();
+    if (!terminal.ok()) {
+      const std::string error = terminal.status().message();
+      platform.log.log(LogLevel::kDebug, formatLogMessage("%@", {error}));
+      notices->ended(TaskOutcome{error});
+      return complete(done, error);
+    }
+    options.terminal = std::move(terminal).value();
+    // The terminal's window shows how the run goes.
+    progress = {};
+  }
+  options.capturesOutput = run.place == ScriptRunPlace::output;
   environment.emplace_back(
       std::string(kRunnerLogVariable),
       platform.files.temporaryDirectory().appendingPathComponent("runner.log").path());
@@ -170,16 +217,25 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
   scriptArguments.insert(scriptArguments.begin(), {shell, scriptFile.path()});
   task->executeWithArguments(
       std::move(scriptArguments), std::move(environment),
-      [&log, notices, done](TaskOutcome outcome) {
+      [&platform, &log, notices, run, done](TaskOutcome outcome) {
         if (outcome.errorDescription)
           log.log(LogLevel::kDebug, formatLogMessage("%@", {*outcome.errorDescription}));
         log.log(LogLevel::kDebug, "complete");
-        notices->ended(outcome);
+        if (run.place == ScriptRunPlace::output && !notices->stopped()) {
+          // The window tells how the run ended; without it, the notices do.
+          notices->ended(TaskOutcome{});
+          showOutput(platform, run, outcome, [&log, notices, outcome](const std::string& why) {
+            log.log(LogLevel::kError, formatLogMessage("the output cannot be shown: %@", {why}));
+            notices->ended(outcome);
+          });
+        } else {
+          notices->ended(outcome);
+        }
         if (!outcome.errorDescription && notices->stopped())
           outcome.errorDescription = "the run was stopped";
         complete(done, std::move(outcome.errorDescription));
       },
-      TaskProgress{kStillRunningAfter, [notices] { notices->stillRunning(); }});
+      std::move(progress), std::move(options));
 }
 
 }  // namespace quoxel

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/action_model.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/url.h"
@@ -30,6 +31,7 @@ struct ScriptRun {
   std::size_t itemCount = 0;
   // The one target of a run among several (perItem), named when it fails; else empty.
   std::string itemPath;
+  ScriptRunPlace place = ScriptRunPlace::background;
 };
 
 // Starts the runner script with `shell`, the script file's path and `scriptArguments` (what the
@@ -43,6 +45,13 @@ struct ScriptRun {
 // ended and the last lines of its standard error, or by an alert where no notification service
 // answers. A notice still shown when the script succeeds is withdrawn. A stopped run reaches
 // `done` as a failure.
+// A run in the terminal (`run.place`) opens a window of the user's terminal (platform.terminals)
+// that shows the script as it runs and stays until a key is pressed: no running notice there;
+// without a terminal nothing runs and the failure is told like a failed script's. A run that
+// shows its output captures it, and when it ends the runner shows it in a window with how it
+// ended ("quoxelrunner://showOutput?title=NAME&status=ERROR&cut=true|false&file=PATH", the output
+// in a private file the runner takes), in place of a failure notice; when the runner cannot be
+// started, the notices tell the end as for any run.
 void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
                const std::string& shell, std::vector<std::string> scriptArguments,
                TaskEnvironment environment, CommandCompletion done = {});

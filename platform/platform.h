@@ -16,6 +16,7 @@
 #include "platform/notification_center.h"
 #include "platform/once_values.h"
 #include "platform/open_panel.h"
+#include "platform/terminals.h"
 #include "platform/user_unix_task.h"
 #include "platform/workspace.h"
 
@@ -38,6 +39,7 @@ struct Platform {
   OpenPanel& openPanel;
   DesktopNotifications& desktopNotifications;
   ContentTypes& contentTypes;
+  Terminals& terminals;
   // What the core computes once for these services (the Application Scripts folder...); shared
   // by copies of this struct, released with the last of them.
   std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();

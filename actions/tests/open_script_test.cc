@@ -8,7 +8,9 @@
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
+#include "platform/memory/memory_workspace.h"
 
 namespace quoxel {
 namespace {
@@ -223,6 +225,92 @@ TEST_F(OpenScriptTest, StoppingOneItemsRunStopsTheRunsAfterIt) {
   EXPECT_TRUE(failure.has_value());
   EXPECT_EQ(notices.shown().size(), 1u) << "a stopped run is no failure to tell";
   EXPECT_TRUE(memory_.alerts().alerts().empty());
+}
+
+// A terminal action runs its script, as any, in the terminal found now, without a running notice
+// (the window shows the run); one item after the other for perItem. Without a terminal nothing
+// runs, and the user learns why as of a failed script.
+TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
+  ActionModel action = scriptAction("Look", "less \"$1\"", "/bin/sh");
+  action.runIn = "terminal";
+  ActionModel each = action;
+  each.name = "Each";
+  each.arguments = "perItem";
+  storeActions({action, each});
+  setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
+  memory_.terminals().setTerminalCommand(std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+  memory_.userTasks().holdTasks(true);
+  sync_->openScript(actionItem(0));
+  memory_.userTasks().holdTasks(false);
+  settle();
+  std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].arguments,
+            (std::vector<std::string>{"/bin/sh", "/tmp/quoxel-test/Look.sh", "/w/a /w/b"}));
+  EXPECT_EQ(runs[0].options.terminal, std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+  EXPECT_FALSE(runs[0].options.capturesOutput);
+  EXPECT_TRUE(memory_.desktopNotifications().shown().empty()) << "the terminal shows the run";
+
+  runs = choose(1);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].arguments.back(), "/w/b");
+  EXPECT_EQ(runs[1].options.terminal, std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
+
+  memory_.terminals().setTerminalCommand(Status::Error("no terminal was found"));
+  std::optional<std::string> failure;
+  sync_->openScript(actionItem(0), [&failure](std::optional<std::string> outcome) {
+    failure = std::move(outcome);
+  });
+  settle();
+  EXPECT_EQ(failure, "no terminal was found");
+  EXPECT_EQ(memory_.userTasks().runs().size(), 3u) << "nothing more ran";
+  ASSERT_EQ(memory_.desktopNotifications().shown().size(), 1u);
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.summary, "\u201cLook\u201d failed");
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.body, "No terminal was found.");
+}
+
+// An output action captures what its script writes and hands it to the runner with how the run
+// ended, in place of a failure notice; when the runner cannot start, the notice tells the end.
+TEST_F(OpenScriptTest, AnOutputActionShowsWhatItsScriptWroteThroughTheRunner) {
+  ActionModel action = scriptAction("Check disk", "df -h", "/bin/sh");
+  action.runIn = "output";
+  storeActions({action});
+  setHost({"/w"}, std::vector<std::string>{"/w/a"});
+  addRunnerBundle();
+  memory_.userTasks().setCompletionError("the script exited with status 3");
+  memory_.userTasks().setCompletionOutput("used 91%\n", /*cut=*/true);
+  std::vector<MemoryUserUnixTasks::Run> runs = choose(0);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].options.capturesOutput);
+  EXPECT_TRUE(runs[0].options.terminal.empty());
+  std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].applicationURL->path(), kRunnerPath);
+  const Url request = withoutProof(opens[0].urls.at(0));
+  std::vector<QueryItem> items = decodeQuery(request.query().value_or(""));
+  ASSERT_EQ(items.size(), 4u) << request.absoluteString();
+  EXPECT_EQ(request.host(), "showOutput");
+  EXPECT_EQ(items[0].value, "Check disk");
+  EXPECT_EQ(items[1].value, "the script exited with status 3");
+  EXPECT_EQ(items[2].value, "true");
+  EXPECT_EQ(items[3].name, "file");
+  EXPECT_TRUE(items[3].value.starts_with("/tmp/quoxel-test/script-output-")) << items[3].value;
+  EXPECT_EQ(memory_.files().contentsAtPath(items[3].value), bytesFromText("used 91%\n"));
+  EXPECT_TRUE(memory_.desktopNotifications().shown().empty()) << "the window tells the end";
+
+  memory_.workspace().scriptFailure("the runner is broken");
+  choose(0);
+  settle();  // the runner's launch began in the task's completion
+  opens = memory_.workspace().opens();
+  ASSERT_EQ(opens.size(), 2u);
+  // The proof is gone with the request, and the output with it: nobody will take them.
+  items = decodeQuery(opens[1].urls.at(0).query().value_or(""));
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[3].name, "file");
+  EXPECT_FALSE(memory_.files().fileExistsAtPath(items[3].value));
+  ASSERT_EQ(memory_.desktopNotifications().shown().size(), 1u);
+  EXPECT_EQ(memory_.desktopNotifications().shown()[0].notice.summary,
+            "\u201cCheck disk\u201d failed");
 }
 
 // The value of `name` in `run`'s environment; nullopt when it is not set.

@@ -236,6 +236,11 @@ void CommandLine::addHostCommands() {
       "How the script gets the paths: joined (default: all in $1, separated by spaces), separate "
       "(each its own argument, \"$@\") or per-item (one run for each, in $1 and "
       "QUOXEL_ITEM_PATH, one after the other; a failure stops the rest)";
+  constexpr char kRunInKind[] = "background|terminal|output";
+  constexpr char kRunInHelp[] =
+      "Where the script runs: background (default; a notice tells a failure), terminal (in your "
+      "terminal, kept open until Enter) or output (in the background, then a window shows what "
+      "it wrote and how it ended)";
   constexpr char kForceHelp[] =
       "Store it even when its application or shell cannot run now or its script has a syntax "
       "error";
@@ -257,6 +262,7 @@ void CommandLine::addHostCommands() {
   option(addScript, "script-file", "FILE", "Read the script from FILE");
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
   option(addScript, "arguments", kArgumentsKind, kArgumentsHelp);
+  option(addScript, "run-in", kRunInKind, kRunInHelp);
   fitOptions(addScript, false);
   flag(addScript, "force", kForceHelp);
   constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
@@ -286,7 +292,9 @@ void CommandLine::addHostCommands() {
   option(edit, "icon", "FILE", "The item's icon (an image file)");
   flag(edit, "no-icon", "Use the standard icon");
   option(edit, "arguments", kArgumentsKind, kArgumentsHelp);
+  option(edit, "run-in", kRunInKind, kRunInHelp);
   fitOptions(edit, true);
+  flag(edit, "clear-run-in", "Run the script in the background again");
   flag(edit, "force", kForceHelp);
 
   CLI::App* import = command(

@@ -361,6 +361,17 @@ int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
       return fail("--arguments takes joined, separate or per-item", kExitUsage);
     }
   }
+  if (args.has("clear-run-in") && args.has("run-in")) {
+    return fail("actions edit takes one of --run-in, --clear-run-in", kExitUsage);
+  }
+  if (args.has("clear-run-in")) action.runIn.reset();
+  if (auto runIn = args.value("run-in")) {
+    if (!scriptRunPlaceFrom(*runIn)) {
+      return fail("--run-in takes background, terminal or output", kExitUsage);
+    }
+    // Likewise the default.
+    action.runIn = *runIn == "background" ? std::nullopt : runIn;
+  }
   return kExitSuccess;
 }
 
@@ -539,11 +550,13 @@ int actionsEditCommand(CliContext& context) {
   if (!at) return kExitNo;
   ActionModel edited = stored[*at];
   const bool isScript = edited.actionType() == ActionType::script;
-  if ((args.has("app") && isScript) || ((args.has("shell") || args.has("script") ||
-                                         args.has("script-file") || args.has("arguments")) &&
-                                        !isScript)) {
+  if ((args.has("app") && isScript) ||
+      ((args.has("shell") || args.has("script") || args.has("script-file") ||
+        args.has("arguments") || args.has("run-in") || args.has("clear-run-in")) &&
+       !isScript)) {
     return fail(
-        "--app is for application actions, --shell, --script and --arguments for script actions",
+        "--app is for application actions, --shell, --script, --arguments and --run-in for "
+        "script actions",
         kExitUsage);
   }
   int outcome = kExitSuccess;

@@ -8,6 +8,7 @@
 
 #include "frontends/common/main_thread_alert_presenter.h"
 #include "frontends/runner/core/runner_commands.h"
+#include "frontends/runner/output_window.h"
 #include "frontends/runner/runner_alert_dialog.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/local_vfs.h"
@@ -41,6 +42,8 @@ int serve(int argc, char** argv) {
   // program a file manager started), else on standard error. Alerts come from this thread, which
   // runs the dialogs' main context.
   g_main_context_acquire(g_main_context_default());
+  // What the desktop (matching quoxelrunner.desktop) and screen readers call its windows.
+  g_set_prgname("quoxelrunner");
   quoxel::MainThreadAlertPresenter alerts(quoxel::showRunnerAlertDialog);
   options.alerts = &alerts;
   std::unique_ptr<quoxel::LinuxPlatform> linux = quoxel::LinuxPlatform::create(options);
@@ -48,7 +51,7 @@ int serve(int argc, char** argv) {
     std::cerr << "QuoxelRunner: cannot start: the platform is unavailable" << std::endl;
     return quoxel::kRunnerFailure;
   }
-  return quoxel::serveRequest(linux->platform(), request);
+  return quoxel::serveRequest(linux->platform(), request, quoxel::showOutputWindow);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/linux/linux_extension_management.h"
 #include "platform/linux/linux_file_manager.h"
 #include "platform/linux/linux_image_service.h"
+#include "platform/linux/linux_terminals.h"
 #include "platform/linux/linux_user_unix_tasks.h"
 #include "platform/linux/linux_workspace.h"
 #include "platform/linux/plist_file_defaults.h"
@@ -45,6 +46,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
         ownOpenPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
                                                    : nullptr),
         contentTypes_(makeLinuxContentTypes()),
+        terminals_(makeLinuxTerminals()),
         platform_{*defaults_,
                   finder_,
                   *extensionManagement_,
@@ -58,7 +60,8 @@ class LinuxPlatformServices final : public LinuxPlatform {
                   options.alerts != nullptr ? *options.alerts : *ownAlerts_,
                   options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_,
                   *desktopNotifications_,
-                  *contentTypes_} {}
+                  *contentTypes_,
+                  *terminals_} {}
 
   ~LinuxPlatformServices() override {
     // Completions may still be on their way to services that are about to go.
@@ -83,6 +86,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
   std::unique_ptr<AlertPresenter> ownAlerts_;
   std::unique_ptr<OpenPanel> ownOpenPanel_;
   std::unique_ptr<ContentTypes> contentTypes_;
+  std::unique_ptr<Terminals> terminals_;
   Platform platform_;
 };
 

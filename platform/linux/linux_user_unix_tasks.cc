@@ -21,6 +21,7 @@
 #include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 #include "platform/linux/process_spawn.h"
+#include "platform/uuid.h"
 #include "platform/worker_threads.h"
 
 namespace quoxel {
@@ -202,12 +203,15 @@ std::variant<std::shared_ptr<UniqueFd>, Refusal> openCheckedScript(const ScriptL
   return file;
 }
 
-// Keeps the last kStandardErrorTailBytes of what `fd` delivers, passing it on to our own
-// standard error, so a command-line user still sees it. A shell's messages start with the name
-// it was started by, the descriptor: they name `scriptPath` instead.
-class StandardErrorTail {
+// Reads what a script writes to the descriptor it got as standard error. By default keeps the
+// last kStandardErrorTailBytes, passing everything on to our own standard error, so a
+// command-line user still sees it; capturing (standard output and error on one pipe), keeps the
+// first kCapturedOutputBytes and passes nothing on. A shell's messages start with the name it was
+// started by, the descriptor: they name `scriptPath` instead.
+class ScriptOutput {
  public:
-  explicit StandardErrorTail(std::string scriptPath) : scriptPath_(std::move(scriptPath)) {}
+  ScriptOutput(std::string scriptPath, bool captures)
+      : scriptPath_(std::move(scriptPath)), captures_(captures) {}
 
   // Reads what is there now; false at the end of input or on an error.
   bool readAvailable(int fd) {
@@ -215,6 +219,10 @@ class StandardErrorTail {
     ssize_t count = read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) return true;
     if (count <= 0) return false;
+    if (captures_ && kept_.size() >= kCapturedOutputBytes) {
+      cut_ = true;  // read on, so the script is not held up by a full pipe
+      return true;
+    }
     std::string text(buffer, static_cast<std::size_t>(count));
     const std::string prefix = std::string(kCheckedScriptPath) + ":";
     for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
@@ -227,21 +235,61 @@ class StandardErrorTail {
       }
     }
     atLineStart_ = text.back() == '\n';
+    if (captures_) {
+      const std::size_t room = kCapturedOutputBytes - kept_.size();
+      cut_ = cut_ || text.size() > room;
+      kept_.append(text, 0, std::min(room, text.size()));
+      return true;
+    }
     writeAll(STDERR_FILENO, text);
-    tail_.append(text);
-    if (tail_.size() > kStandardErrorTailBytes)
-      tail_.erase(0, tail_.size() - kStandardErrorTailBytes);
+    kept_.append(text);
+    if (kept_.size() > kStandardErrorTailBytes)
+      kept_.erase(0, kept_.size() - kStandardErrorTailBytes);
     return true;
   }
-  std::string take() { return std::move(tail_); }
+
+  // Puts what was kept into `outcome`.
+  void keepIn(TaskOutcome& outcome) {
+    if (captures_) {
+      outcome.output = std::move(kept_);
+      outcome.outputCut = cut_;
+    } else {
+      outcome.standardError = std::move(kept_);
+    }
+  }
 
  private:
   const std::string scriptPath_;
+  const bool captures_;
   bool atLineStart_ = true;
-  std::string tail_;
+  bool cut_ = false;
+  std::string kept_;
 };
 
 // A started script's process, shared by its task (to end it) and its waiter.
+// What a terminal runs: the script, then its exit status and a prompt, so the window stays open
+// until the user has read what the script wrote. The status also goes to the FIFO named first,
+// and the script starts in the folder named second.
+constexpr char kKeepOpenWrapper[] = R"(fifo=$1
+cd "$2" 2>/dev/null
+shift 2
+exec 9>"$fifo" || exit 125
+printf 'started\n' >&9
+"$@" 9>&-
+status=$?
+printf '%s\n' "$status" >&9
+exec 9>&-
+printf '\nExit status: %s\nPress Enter to close' "$status"
+read -r answer
+exit 0
+)";
+
+// A descriptor that becomes readable when the child `pid` ends; -1 where the kernel has none.
+int openProcess(pid_t pid) {
+  // The system call itself: glibc 2.36 declares its wrapper without C linkage.
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
 class RunningScript {
  public:
   RunningScript(pid_t pid, std::string path) : pid_(pid), path_(std::move(path)) {}
@@ -258,10 +306,9 @@ class RunningScript {
   // Waits for the end, reading standard error from `errors` meanwhile; calls `progress` once
   // when the script runs longer than it allows. A group that outlasts SIGTERM by kKillAfter
   // gets SIGKILL, and so does what is left of a stopped group when its leader has ended.
-  TaskOutcome wait(int errors, const TaskProgress& progress) {
-    // The system call itself: glibc 2.36 declares its wrapper without C linkage.
-    UniqueFd process(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
-    StandardErrorTail tail(path_);
+  TaskOutcome wait(int errors, const TaskProgress& progress, bool capturesOutput) {
+    UniqueFd process(openProcess(pid_));
+    ScriptOutput tail(path_, capturesOutput);
     const Clock::time_point progressAt = Clock::now() + progress.after;
     bool progressDue = static_cast<bool>(progress.stillRunning);
     bool errorsOpen = true;
@@ -299,13 +346,69 @@ class RunningScript {
       // until the leader is reaped the group's id cannot go to anyone else.
       if (stopped_) kill(-pid_, SIGKILL);
     }
-    return TaskOutcome{waitForExit(pid_, "the script"), tail.take()};
+    TaskOutcome outcome{waitForExit(pid_, "the script")};
+    tail.keepIn(outcome);
+    return outcome;
+  }
+
+  // Waits for the script that this process, a terminal, runs through kKeepOpenWrapper, which
+  // reports on `reports` (the read end of its FIFO): "started", then the script's exit status.
+  // The terminal may end at once (its window belongs to a server) or stay until its window is
+  // closed: reapTerminal() waits for it then.
+  TaskOutcome waitInTerminal(int reports) {
+    UniqueFd process(openProcess(pid_));
+    std::string said;
+    std::optional<Clock::time_point> terminalEnded;
+    while (true) {
+      pollfd watched[2] = {{terminalEnded ? -1 : process.get(), POLLIN, 0}, {reports, POLLIN, 0}};
+      int ready = poll(watched, 2, static_cast<int>(kLongestPoll.count()));
+      if (ready < 0 && errno != EINTR) return TaskOutcome{"cannot wait for the terminal"};
+      if ((watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        char buffer[64];
+        ssize_t count = read(reports, buffer, sizeof buffer);
+        if (count == 0) break;  // the wrapper has closed its end
+        if (count > 0 && said.size() < sizeof buffer) said.append(buffer, count);
+      }
+      if ((watched[0].revents & POLLIN) != 0) {
+        std::optional<std::string> failure = reapTerminal();
+        if (failure && said.empty()) return TaskOutcome{failure};
+        terminalEnded = Clock::now();
+      }
+      if (terminalEnded && said.empty() && Clock::now() - *terminalEnded >= kTerminalStartLimit)
+        return TaskOutcome{"the terminal did not run the script"};
+    }
+    constexpr std::string_view kStarted = "started\n";
+    if (!said.starts_with(kStarted)) return TaskOutcome{"the terminal did not run the script"};
+    const std::string status = said.substr(kStarted.size());
+    if (status.empty()) return TaskOutcome{"the terminal was closed before the script ended"};
+    if (status == "0\n") return TaskOutcome{};
+    return TaskOutcome{"the script exited with status " + status.substr(0, status.find('\n'))};
+  }
+
+  // Waits for the terminal's process and reaps it, once; what went wrong as waitForExit says.
+  // Only the waiter calls it.
+  std::optional<std::string> reapTerminal() {
+    {
+      std::lock_guard lock(mutex_);
+      if (ended_) return std::nullopt;
+    }
+    siginfo_t info;
+    // Reaped only once it is marked ended, so terminate() never reaches a recycled group.
+    while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    return waitForExit(pid_, "the terminal");
   }
 
  private:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kLongestPoll{250};
   static constexpr std::chrono::seconds kKillAfter{3};
+  // How long a terminal that has handed its window to a server may take to start the script.
+  static constexpr std::chrono::seconds kTerminalStartLimit{30};
 
   void killIfStopIgnored() {
     std::lock_guard lock(mutex_);
@@ -326,11 +429,12 @@ class RunningScript {
 
 class LinuxUserUnixTask final : public UserUnixTask {
  public:
-  LinuxUserUnixTask(ScriptLocation script, WorkerThreads& workers)
-      : script_(std::move(script)), workers_(workers) {}
+  LinuxUserUnixTask(ScriptLocation script, std::string privateFolder, WorkerThreads& workers)
+      : script_(std::move(script)), privateFolder_(std::move(privateFolder)), workers_(workers) {}
 
   void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
-                            TaskCompletion completion, TaskProgress progress) override {
+                            TaskCompletion completion, TaskProgress progress,
+                            TaskOptions taskOptions) override {
     auto finish = [completion = std::move(completion)](TaskOutcome outcome) {
       if (completion) completion(std::move(outcome));
     };
@@ -341,6 +445,10 @@ class LinuxUserUnixTask final : public UserUnixTask {
     auto checked = openCheckedScript(script_);
     if (const Refusal* refusal = std::get_if<Refusal>(&checked)) {
       return failed(refusal->asOpenError(script_.name).message());
+    }
+    if (!taskOptions.terminal.empty()) {
+      return startInTerminal(std::move(taskOptions.terminal), std::move(arguments), environment,
+                             finish, failed);
     }
     const std::shared_ptr<UniqueFd>& file = std::get<std::shared_ptr<UniqueFd>>(checked);
     int pipeEnds[2];
@@ -355,6 +463,7 @@ class LinuxUserUnixTask final : public UserUnixTask {
     options.workingDirectory = homeFolder();
     options.newProcessGroup = true;
     options.standardError = errorsWriter.get();
+    if (taskOptions.capturesOutput) options.standardOutput = errorsWriter.get();
     options.inheritedAs3 = file->get();
     for (auto& [name, value] : environment) options.environment.push_back(name + "=" + value);
     Result<pid_t> started = spawnProcess(kCheckedScriptPath, arguments, options);
@@ -372,8 +481,57 @@ class LinuxUserUnixTask final : public UserUnixTask {
       std::lock_guard lock(mutex_);
       running_ = running;
     }
-    workers_.start([finish, running, errors, progress = std::move(progress)] {
-      finish(running->wait(errors->get(), progress));
+    workers_.start([finish, running, errors, progress = std::move(progress),
+                    captures = taskOptions.capturesOutput] {
+      finish(running->wait(errors->get(), progress, captures));
+    });
+  }
+
+  // Starts `terminal` running the script through kKeepOpenWrapper. A terminal's window may
+  // belong to a server that never sees our descriptors, so the script runs by its path, checked
+  // just before, and its variables travel as arguments of env; the wrapper reports through a
+  // FIFO in the private folder.
+  template <typename Finish, typename Failed>
+  void startInTerminal(std::vector<std::string> terminal, std::vector<std::string> arguments,
+                       const TaskEnvironment& environment, const Finish& finish,
+                       const Failed& failed) {
+    const std::string envProgram = findProgram("env");
+    if (envProgram.empty()) return failed("cannot run the terminal: env is not installed");
+    const std::string fifo = privateFolder_ + "/terminal-" + makeUuidString();
+    if (mkfifo(fifo.c_str(), 0600) != 0) {
+      return failed("cannot run the terminal: cannot make " + fifo + ": " + errorText(errno));
+    }
+    auto reports =
+        std::make_shared<UniqueFd>(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!reports->valid()) {
+      const int error = errno;
+      unlink(fifo.c_str());
+      return failed("cannot run the terminal: cannot open " + fifo + ": " + errorText(error));
+    }
+    std::vector<std::string> argv = std::move(terminal);
+    argv.push_back(envProgram);
+    for (const auto& [name, value] : environment) argv.push_back(name + "=" + value);
+    argv.insert(argv.end(), {"/bin/sh", "-c", kKeepOpenWrapper, "quoxel-terminal", fifo,
+                             homeFolder(), script_.path()});
+    argv.insert(argv.end(), std::make_move_iterator(arguments.begin()),
+                std::make_move_iterator(arguments.end()));
+    SpawnOptions options;
+    options.newProcessGroup = true;
+    Result<pid_t> started = spawnProcess(argv.front(), argv, options);
+    if (!started.ok()) {
+      unlink(fifo.c_str());
+      return failed(started.status().message());
+    }
+    auto running = std::make_shared<RunningScript>(started.value(), argv.front());
+    {
+      std::lock_guard lock(mutex_);
+      running_ = running;
+    }
+    workers_.start([finish, running, reports, fifo] {
+      TaskOutcome outcome = running->waitInTerminal(reports->get());
+      unlink(fifo.c_str());
+      finish(std::move(outcome));
+      running->reapTerminal();
     });
   }
 
@@ -388,6 +546,7 @@ class LinuxUserUnixTask final : public UserUnixTask {
 
  private:
   const ScriptLocation script_;
+  const std::string privateFolder_;
   WorkerThreads& workers_;
   std::mutex mutex_;
   std::shared_ptr<RunningScript> running_;
@@ -411,8 +570,8 @@ class LinuxUserUnixTasks final : public UserUnixTasks {
     if (const Refusal* refusal = std::get_if<Refusal>(&checked)) {
       return refusal->asOpenError(name);
     }
-    return std::unique_ptr<UserUnixTask>(
-        std::make_unique<LinuxUserUnixTask>(std::move(script), workers_));
+    return std::unique_ptr<UserUnixTask>(std::make_unique<LinuxUserUnixTask>(
+        std::move(script), files_.temporaryDirectory().path(), workers_));
   }
 
   std::optional<std::string> scriptRefusal(const Url& scriptURL) const override {

@@ -24,6 +24,15 @@ namespace quoxel {
 // thread delivers the completion: nullopt for exit status 0, else the status, the signal or why
 // it could not start. When the host ignores SIGCHLD the exit status is lost and the end of the
 // script counts as a success.
+// A task that captures its output gives the script one pipe for standard output and error.
+// A task run in a terminal starts the terminal's program instead (in a process group of its own),
+// which runs /bin/sh with a small wrapper: it runs the script by its path (checked just before:
+// a terminal's window may belong to a server that never sees our descriptors) with the task's
+// variables given to env, reports "started" and the exit status through a FIFO of the private
+// temporary folder, then prints the status and waits for Enter. The completion comes when the
+// status arrives; when the wrapper's end of the FIFO closes first (the window was closed); when
+// the terminal's program fails before the wrapper started; or 30 s after that program ended
+// without the wrapper having started.
 // `files` must outlive the object, and the object every task it made.
 std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileManager& files);
 

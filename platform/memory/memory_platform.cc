@@ -11,6 +11,7 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_notification_center.h"
 #include "platform/memory/memory_open_panel.h"
+#include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
 
@@ -30,6 +31,7 @@ MemoryPlatform::MemoryPlatform()
       openPanel_(std::make_unique<MemoryOpenPanel>()),
       desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),
       contentTypes_(std::make_unique<MemoryContentTypes>()),
+      terminals_(std::make_unique<MemoryTerminals>()),
       platform_{*defaults_,
                 finder_,
                 *extensionManagement_,
@@ -43,7 +45,8 @@ MemoryPlatform::MemoryPlatform()
                 *alerts_,
                 *openPanel_,
                 *desktopNotifications_,
-                *contentTypes_} {}
+                *contentTypes_,
+                *terminals_} {}
 
 MemoryPlatform::~MemoryPlatform() {
   // Completions may still be on their way to services that are about to go.

@@ -20,6 +20,7 @@ class MemoryAlertPresenter;
 class MemoryOpenPanel;
 class MemoryDesktopNotifications;
 class MemoryContentTypes;
+class MemoryTerminals;
 
 // Every service in memory, for tests: each concrete service is reachable to script its answers
 // and to read what the core did (log lines, alerts shown, URLs opened, tasks started...).
@@ -46,6 +47,7 @@ class MemoryPlatform {
   MemoryOpenPanel& openPanel() { return *openPanel_; }
   MemoryDesktopNotifications& desktopNotifications() { return *desktopNotifications_; }
   MemoryContentTypes& contentTypes() { return *contentTypes_; }
+  MemoryTerminals& terminals() { return *terminals_; }
 
  private:
   std::unique_ptr<MemoryDefaults> defaults_;
@@ -62,6 +64,7 @@ class MemoryPlatform {
   std::unique_ptr<MemoryOpenPanel> openPanel_;
   std::unique_ptr<MemoryDesktopNotifications> desktopNotifications_;
   std::unique_ptr<MemoryContentTypes> contentTypes_;
+  std::unique_ptr<MemoryTerminals> terminals_;
   Platform platform_;
 };
 

@@ -17,9 +17,10 @@ class MemoryUserUnixTasks::Task final : public UserUnixTask {
       : owner_(owner), scriptURL_(std::move(scriptURL)), held_(std::make_shared<Held>()) {}
 
   void executeWithArguments(std::vector<std::string> arguments, TaskEnvironment environment,
-                            TaskCompletion completion, TaskProgress progress) override {
+                            TaskCompletion completion, TaskProgress progress,
+                            TaskOptions options) override {
     owner_.execute(scriptURL_, std::move(arguments), std::move(environment), std::move(completion),
-                   std::move(progress), held_);
+                   std::move(progress), std::move(options), held_);
   }
 
   void terminate() override {
@@ -51,6 +52,12 @@ void MemoryUserUnixTasks::setCompletionError(std::optional<std::string> errorDes
   std::lock_guard<std::mutex> lock(mutex_);
   completionError_ = std::move(errorDescription);
   completionStandardError_ = std::move(standardError);
+}
+
+void MemoryUserUnixTasks::setCompletionOutput(std::string output, bool cut) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  completionOutput_ = std::move(output);
+  completionOutputCut_ = cut;
 }
 
 void MemoryUserUnixTasks::holdTasks(bool held) {
@@ -120,16 +127,20 @@ bool fitsTheSystem(const std::vector<std::string>& arguments, const TaskEnvironm
 
 void MemoryUserUnixTasks::execute(const Url& scriptURL, std::vector<std::string> arguments,
                                   TaskEnvironment environment, TaskCompletion completion,
-                                  TaskProgress progress, const std::shared_ptr<Held>& held) {
+                                  TaskProgress progress, TaskOptions options,
+                                  const std::shared_ptr<Held>& held) {
   TaskOutcome outcome;
   bool started = false;
   if (!fitsTheSystem(arguments, environment)) {
     outcome.errorDescription = "cannot run " + scriptURL.path() + ": Argument list too long";
   } else {
     std::lock_guard<std::mutex> lock(mutex_);
-    runs_.push_back(Run{scriptURL, std::move(arguments), std::move(environment)});
+    const bool captures = options.capturesOutput;
+    runs_.push_back(
+        Run{scriptURL, std::move(arguments), std::move(environment), std::move(options)});
     if (runObserver_) runObserver_(runs_.back());
-    outcome = TaskOutcome{completionError_, completionStandardError_};
+    outcome = captures ? TaskOutcome{completionError_, {}, completionOutput_, completionOutputCut_}
+                       : TaskOutcome{completionError_, completionStandardError_};
     started = true;
   }
   workers_.start([this, started, held, completion = std::move(completion),

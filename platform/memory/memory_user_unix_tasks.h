@@ -24,6 +24,7 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
     Url scriptURL;
     std::vector<std::string> arguments;
     TaskEnvironment environment;
+    TaskOptions options;
   };
 
   // When set, initWithURL refuses a URL that is not directly inside this folder.
@@ -33,6 +34,8 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   // Tasks started while this is set end with this description and standard error.
   void setCompletionError(std::optional<std::string> errorDescription,
                           std::string standardError = {});
+  // Tasks started while this is set, that capture their output, end with this output.
+  void setCompletionOutput(std::string output, bool cut = false);
   // While held, started tasks do not end until terminated (ending "the script was killed by
   // signal 15 (Terminated)") or released; a task's progress callback runs as soon as it is held.
   void holdTasks(bool held);
@@ -58,7 +61,7 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   struct Held;
   void execute(const Url& scriptURL, std::vector<std::string> arguments,
                TaskEnvironment environment, TaskCompletion completion, TaskProgress progress,
-               const std::shared_ptr<Held>& held);
+               TaskOptions options, const std::shared_ptr<Held>& held);
 
   mutable std::mutex mutex_;
   std::condition_variable released_;
@@ -66,6 +69,8 @@ class MemoryUserUnixTasks final : public UserUnixTasks {
   std::optional<std::string> initError_;
   std::optional<std::string> completionError_;
   std::string completionStandardError_;
+  std::string completionOutput_;
+  bool completionOutputCut_ = false;
   std::optional<std::string> scriptRefusal_;
   bool holding_ = false;
   int terminations_ = 0;

@@ -22,6 +22,7 @@
 
 #include "platform/argument_limit.h"
 #include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_terminals.h"
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
 
@@ -87,17 +88,19 @@ class LinuxUserUnixTasksTest : public testing::Test {
 
   // Runs the script at `path` to its end; the completion's outcome.
   TaskOutcome runToEnd(const std::string& path, std::vector<std::string> arguments,
-                       TaskEnvironment environment = {}) {
+                       TaskEnvironment environment = {}, TaskOptions options = {}) {
     Result<std::unique_ptr<UserUnixTask>> task = tasks_->initWithURL(Url::fileURLWithPath(path));
     EXPECT_TRUE(task.ok()) << task.status().message();
     if (!task.ok()) return TaskOutcome{"no task"};
     int calls = 0;
     TaskOutcome outcome;
-    task.value()->executeWithArguments(std::move(arguments), std::move(environment),
-                                       [&](TaskOutcome result) {
-                                         ++calls;
-                                         outcome = std::move(result);
-                                       });
+    task.value()->executeWithArguments(
+        std::move(arguments), std::move(environment),
+        [&](TaskOutcome result) {
+          ++calls;
+          outcome = std::move(result);
+        },
+        {}, std::move(options));
     task.value().reset();  // the task may go before the script ends
     tasks_->waitForPendingCompletions();
     EXPECT_EQ(calls, 1);
@@ -453,6 +456,99 @@ TEST_F(LinuxUserUnixTasksTest, ChecksTheScriptAgainWhenItStarts) {
   tasks_->waitForPendingCompletions();
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("symbolic link"), std::string::npos) << *error;
+}
+
+}  // namespace
+}  // namespace quoxel
+
+namespace quoxel {
+namespace {
+
+// A terminal that records how it was started (its arguments, one per line) and what it was
+// given to run wrote (its screen), and runs that with standard input empty, as if Enter was
+// pressed at once. It takes the command after "-e" as x-terminal-emulator does, or as it is.
+std::string writeRecordingTerminal(const std::string& path, const std::string& record,
+                                   const std::string& ending = "") {
+  writeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record +
+                      ".argv'\n[ \"$1\" = -e ] && shift\n\"$@\" > '" + record +
+                      ".screen' 2>&1 < /dev/null\n" + ending);
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+  return path;
+}
+
+// The terminal as the user finds it: the recording terminal, first in PATH, runs the script
+// through the wrapper that keeps its window open, and the outcome waits for the script's end.
+TEST_F(LinuxUserUnixTasksTest, RunsTheScriptInTheTerminalFoundFirstInPath) {
+  const std::string bin = folder_.path() + "/bin";
+  const std::string record = folder_.path() + "/terminal";
+  writeRecordingTerminal(bin + "/xdg-terminal-exec", record);
+  const char* path = getenv("PATH");
+  ScopedEnvironment searched("PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+  Result<std::vector<std::string>> terminal = makeLinuxTerminals()->terminalCommand();
+  ASSERT_TRUE(terminal.ok()) << terminal.status().message();
+  EXPECT_EQ(terminal.value(), std::vector<std::string>{bin + "/xdg-terminal-exec"});
+
+  const std::string out = folder_.path() + "/out";
+  const std::string script =
+      writeScript(scripts_ + "/runner.sh",
+                  "#!/bin/sh\nprintf '[%s]\\n' \"$@\" \"$ADDED\" \"$(pwd)\" > '" + out +
+                      "'\necho said on the screen\nexit 3\n",
+                  fs::perms::owner_all);
+  const std::string home = folder_.path() + "/home";
+  fs::create_directory(home);
+  ScopedEnvironment ownHome("HOME", home);
+  TaskOptions options;
+  options.terminal = terminal.value();
+  TaskOutcome outcome =
+      runToEnd(script, {"/bin/sh", "a b", "c"}, {{"ADDED", "x y"}}, std::move(options));
+  EXPECT_EQ(outcome.errorDescription, "the script exited with status 3");
+  EXPECT_EQ(readText(out), "[/bin/sh]\n[a b]\n[c]\n[x y]\n[" + home + "]\n");
+  const std::string screen = readText(record + ".screen");
+  EXPECT_NE(screen.find("said on the screen\n\nExit status: 3\nPress Enter to close"),
+            std::string::npos)
+      << screen;
+  const std::string argv = readText(record + ".argv");
+  EXPECT_TRUE(argv.starts_with(bin + "/xdg-terminal-exec\n")) << argv;
+  EXPECT_NE(argv.find("\nADDED=x y\n"), std::string::npos) << argv;
+  // The report's FIFO is gone with the run.
+  for (const auto& entry : fs::directory_iterator(files_->temporaryDirectory().path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("terminal-")) << entry.path();
+  }
+
+  // A terminal that cannot start the script says so; a script that succeeds is a success.
+  writeRecordingTerminal(bin + "/xdg-terminal-exec", record, "exit 0\n");
+  writeScript(script, "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
+  options.terminal = terminal.value();
+  EXPECT_EQ(runToEnd(script, {}, {}, options).errorDescription, std::nullopt);
+  writeFile(bin + "/xdg-terminal-exec", "#!/bin/sh\nexit 4\n");
+  EXPECT_EQ(runToEnd(script, {}, {}, options).errorDescription,
+            "the terminal exited with status 4");
+  options.terminal = {bin + "/missing-terminal"};
+  std::optional<std::string> missing = runToEnd(script, {}, {}, options).errorDescription;
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_NE(missing->find("No such file or directory"), std::string::npos) << *missing;
+}
+
+// Standard output and error together, in the order written, capped with a note that more came.
+TEST_F(LinuxUserUnixTasksTest, CapturesTheOutputForTheOutcome) {
+  TaskOptions captures;
+  captures.capturesOutput = true;
+  const std::string script =
+      writeScript(scripts_ + "/runner.sh",
+                  "#!/bin/sh\necho out\necho err >&2\necho again\nexit 2\n", fs::perms::owner_all);
+  TaskOutcome outcome = runToEnd(script, {}, {}, captures);
+  EXPECT_EQ(outcome.errorDescription, "the script exited with status 2");
+  EXPECT_EQ(outcome.output, "out\nerr\nagain\n");
+  EXPECT_FALSE(outcome.outputCut);
+  EXPECT_EQ(outcome.standardError, "");
+
+  // A flood is read to its end, so the script is not held up, but only its start is kept.
+  writeScript(script, "#!/bin/sh\nhead -c 5000000 /dev/zero | tr '\\0' y\necho end >&2\n",
+              fs::perms::owner_all);
+  outcome = runToEnd(script, {}, {}, captures);
+  EXPECT_EQ(outcome.errorDescription, std::nullopt);
+  EXPECT_EQ(outcome.output, std::string(kCapturedOutputBytes, 'y'));
+  EXPECT_TRUE(outcome.outputCut);
 }
 
 }  // namespace

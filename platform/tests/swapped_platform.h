@@ -21,6 +21,7 @@ struct SwappedServices {
   OpenPanel* openPanel = nullptr;
   DesktopNotifications* desktopNotifications = nullptr;
   ContentTypes* contentTypes = nullptr;
+  Terminals* terminals = nullptr;
 };
 
 // `base`'s services with those of `swapped` in their place, for tests and benchmarks:
@@ -43,7 +44,8 @@ inline Platform withServices(const Platform& base, const SwappedServices& swappe
                   either(swapped.alerts, base.alerts),
                   either(swapped.openPanel, base.openPanel),
                   either(swapped.desktopNotifications, base.desktopNotifications),
-                  either(swapped.contentTypes, base.contentTypes)};
+                  either(swapped.contentTypes, base.contentTypes),
+                  either(swapped.terminals, base.terminals)};
 }
 
 }  // namespace quoxel

@@ -8,7 +8,8 @@ The script answers the session bus's desktop notifications itself, to see what Q
 Exits 0 when every check passed, 1 with the reason and a screenshot otherwise.
 QUOXEL_E2E_CASE=script-outcomes checks instead, with the actions "Fail" and "Slow", that a failing
 script's standard error reaches the notices QUOXEL_E2E_NOTICES records and that a long script is
-shown running and ends when its notice's "Stop" is chosen.
+shown running and ends when its notice's "Stop" is chosen, and that the action "In Terminal" runs
+in the recording terminal file-manager.sh puts first in PATH.
 QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items (and
 FILE-background.png one of the background menu outside the watched folders);
 QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
@@ -612,6 +613,14 @@ def run_script_outcomes():
          open(f"/proc/{pid}/stat").read().split(") ")[1].startswith("Z"),
          "the stopped script's shell to end", 10)
     log("a long script was shown running and ended by its notice's Stop")
+
+    items = open_menu(app, menus, "target.txt", r"\bIn Terminal$")
+    choose(named(items, r"\bIn Terminal$")[0])
+    screen = os.path.join(os.environ["QUOXEL_E2E_ROOT"], "terminal.screen")
+    wait(lambda: os.path.exists(target + ".terminal") and os.path.exists(screen) and
+         "Press Enter to close" in open(screen).read(), "the script run in the recording terminal",
+         15)
+    log("a terminal action ran its script in the terminal found first in PATH, kept open for Enter")
 
 
 def write_tree(path):

@@ -17,7 +17,8 @@
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
 #   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
 #   script's standard error reaches the session's notification server (the tests' recorder), and
-#   a long one (ignoring SIGTERM) shows a notice whose "Stop" ends it.
+#   a long one (ignoring SIGTERM) shows a notice whose "Stop" ends it, and a terminal action
+#   opens the recording terminal first in PATH.
 #   QUOXEL_E2E_PREPARE=FILE (sourced before the file manager starts) and QUOXEL_E2E_DRIVER=PROGRAM
 #   (run instead of drive_file_manager.py, with the same arguments, for at most
 #   QUOXEL_E2E_TIMEOUT seconds) let bench/file-manager-bench.sh use the same private session.
@@ -191,6 +192,15 @@ if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
     --script 'echo "cannot go on with $1" >&2; exit 3' >/dev/null 2>&1
   "$quoxel" actions add-script Slow --shell /bin/sh \
     --script 'trap "" TERM; echo $$ > "$HOME/slow.pid"; sleep 60' >/dev/null 2>&1
+  # A terminal action, and the terminal it finds first in PATH: a recording one that logs how it
+  # was started and what it shows, and runs its command with nobody at the keyboard.
+  "$quoxel" actions add-script "In Terminal" --shell /bin/sh --run-in terminal \
+    --script 'echo ran > "$1.terminal"' >/dev/null 2>&1
+  mkdir -p "$root/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/terminal.argv"\nexec "$@" >"%s/terminal.screen" 2>&1 </dev/null\n' \
+    "$root" "$root" >"$root/bin/xdg-terminal-exec"
+  chmod 0755 "$root/bin/xdg-terminal-exec"
+  export PATH="$root/bin:$PATH"
 fi
 # Another program's own settings for the run (the benchmark's), sourced here: it sees this
 # script's variables and may set install_module=0 to leave Quoxel's module out, or module= to

@@ -443,7 +443,7 @@ class ScriptArgumentsTest : public ExtensionCommandsTest {
   // Adds "Record" with `arguments` (none: the option left out); its script appends, for each
   // run, "ARGUMENT COUNT|EACH ARGUMENT IN []|QUOXEL_ITEM_PATH|LINES IN QUOXEL_SELECTED_FILE_PATHS"
   // to the record, and fails on the item named "it's".
-  void addRecorder(const char* arguments) {
+  void addRecorder(const char* arguments, std::vector<std::string> options = {}) {
     const std::string script =
         "{ printf '%s|' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done;"
         " printf '|%s|%s\\n' \"$QUOXEL_ITEM_PATH\" \"$(printf '%s' \"$QUOXEL_SELECTED_FILE_PATHS\""
@@ -454,6 +454,7 @@ class ScriptArgumentsTest : public ExtensionCommandsTest {
     std::vector<std::string> args = {"actions", "add-script", "Record", "--shell",
                                      "/bin/sh", "--script",   script};
     if (arguments) args.insert(args.end(), {"--arguments", arguments});
+    args.insert(args.end(), options.begin(), options.end());
     ok(args);
   }
   // Chooses "Record" on `names` (in Work, in order).
@@ -462,6 +463,23 @@ class ScriptArgumentsTest : public ExtensionCommandsTest {
     for (const std::string& name : names)
       args.insert(args.end(), {"--select", work() + "/" + name});
     return quoxel(args);
+  }
+  // Chooses "Record" on `names` with `terminal` as the only terminal there is: the recording
+  // terminal as xdg-terminal-exec, first in PATH, which logs its arguments, one a line, to
+  // terminal.argv and what it shows to terminal.screen, and runs its command with nobody at the
+  // keyboard.
+  ProcessResult chooseWithTerminal(const std::vector<std::string>& names) {
+    const std::string bin = home() + "/bin";
+    writeFile(bin + "/xdg-terminal-exec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + home() +
+                                              "/terminal.argv'\n\"$@\" > '" + home() +
+                                              "/terminal.screen' 2>&1 < /dev/null\n");
+    std::filesystem::permissions(bin + "/xdg-terminal-exec", std::filesystem::perms::owner_all);
+    std::vector<std::string> args = {"menu", "--choose", "0"};
+    for (const std::string& name : names)
+      args.insert(args.end(), {"--select", work() + "/" + name});
+    std::vector<std::string> environment = this->environment();
+    environment.push_back("PATH=" + bin + ":" + std::getenv("PATH"));
+    return runQuoxel(args, environment, home());
   }
   std::string recorded() const { return readFile(record()); }
   std::string record() const { return home() + "/record"; }
@@ -515,6 +533,25 @@ TEST_F(ScriptArgumentsTest, AFailingItemStopsTheItemsAfterItAndIsNamed) {
   EXPECT_NE(chosen.err.find("cannot take " + at("it's.txt")), std::string::npos) << chosen.err;
 }
 
+// A terminal action chosen in the menu opens the terminal, where the script gets its arguments as
+// any script does, and the window waits for Enter after showing how the script ended.
+TEST_F(ScriptArgumentsTest, ATerminalActionRunsInTheTerminalFoundInPath) {
+  addRecorder("separate", {"--run-in", "terminal"});
+  ProcessResult chosen = chooseWithTerminal({names_[0], names_[1]});
+  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_EQ(recorded(), "2|[" + at(names_[0]) + "][" + at(names_[1]) + "]||2\n");
+  const std::string screen = readFile(home() + "/terminal.screen");
+  EXPECT_NE(screen.find("Exit status: 0\nPress Enter to close"), std::string::npos) << screen;
+  EXPECT_NE(readFile(home() + "/terminal.argv").find("\n/bin/sh\n-c\n"), std::string::npos);
+
+  // A failure in the terminal is a failed run, told as any.
+  std::filesystem::remove(record());
+  chosen = chooseWithTerminal({"it's.txt"});
+  EXPECT_EQ(chosen.exitCode, 1);
+  EXPECT_NE(chosen.err.find("\u201cRecord\u201d failed"), std::string::npos) << chosen.err;
+  EXPECT_NE(readFile(home() + "/terminal.screen").find("cannot take"), std::string::npos);
+}
+
 TEST_F(ScriptArgumentsTest, TheCommandStoresListsAndRefusesArguments) {
   addRecorder("per-item");
   auto stored = [this] { return json::parse(ok({"actions", "list", "--json"}))[0]; };
@@ -523,6 +560,13 @@ TEST_F(ScriptArgumentsTest, TheCommandStoresListsAndRefusesArguments) {
   EXPECT_EQ(stored()["arguments"], "separate");
   ok({"actions", "edit", "Record", "--arguments", "joined"});
   EXPECT_FALSE(stored().contains("arguments"));
+  ok({"actions", "edit", "Record", "--run-in", "output"});
+  EXPECT_EQ(stored()["runIn"], "output");
+  ok({"actions", "edit", "Record", "--clear-run-in"});
+  EXPECT_FALSE(stored().contains("runIn"));
+  ok({"actions", "edit", "Record", "--run-in", "terminal"});
+  ok({"actions", "edit", "Record", "--run-in", "background"});
+  EXPECT_FALSE(stored().contains("runIn")) << "the default is stored as no member";
 
   ok({"actions", "add-app", "/bin/true", "--name", "App"});
   struct Refused {
@@ -531,7 +575,11 @@ TEST_F(ScriptArgumentsTest, TheCommandStoresListsAndRefusesArguments) {
   };
   const Refused refusals[] = {
       {{"actions", "edit", "Record", "--arguments", "perItem"}, "joined, separate or per-item"},
-      {{"actions", "edit", "App", "--arguments", "separate"}, "--arguments for script actions"},
+      {{"actions", "edit", "App", "--arguments", "separate"}, "for script actions"},
+      {{"actions", "edit", "Record", "--run-in", "window"}, "background, terminal or output"},
+      {{"actions", "edit", "Record", "--run-in", "output", "--clear-run-in"},
+       "one of --run-in, --clear-run-in"},
+      {{"actions", "edit", "App", "--run-in", "terminal"}, "--run-in for script actions"},
   };
   for (const Refused& refused : refusals) {
     ProcessResult result = quoxel(refused.args);

@@ -126,7 +126,8 @@ int runnerFailure(Platform& platform, std::string_view headline, std::string_vie
   return exitCode;
 }
 
-int serveRequest(Platform& platform, std::string_view argument) {
+int serveRequest(Platform& platform, std::string_view argument,
+                 const ShowScriptOutput& showOutput) {
   constexpr std::string_view kCannotRead = "Quoxel could not read its request";
   const std::string privateFolder = platform.files.temporaryDirectory().path();
   std::string text(argument);
@@ -147,6 +148,9 @@ int serveRequest(Platform& platform, std::string_view argument) {
   }
   if (auto* runApp = std::get_if<RunAppRequest>(&parsed.value())) {
     return performRunApp(platform, *runApp);
+  }
+  if (auto* output = std::get_if<ShowOutputRequest>(&parsed.value())) {
+    return performShowOutput(platform, *output, checked.value().proven, showOutput);
   }
   return performAddFolder(platform, std::get<AddFolderRequest>(parsed.value()),
                           checked.value().proven);
@@ -234,6 +238,44 @@ int performAddFolder(Platform& platform, const AddFolderRequest& request, bool p
     platform.log.log(LogLevel::kError, missed.reason);
   }
   note(platform, "added " + folder.value());
+  return kRunnerSuccess;
+}
+
+int performShowOutput(Platform& platform, const ShowOutputRequest& request, bool proven,
+                      const ShowScriptOutput& showOutput) {
+  constexpr std::string_view kCannotShow = "Quoxel could not show the output";
+  if (!proven) {
+    return runnerFailure(platform, kCannotShow,
+                         "The request did not come from Quoxel's menu; only Quoxel's own runs "
+                         "show their output.",
+                         kRunnerFailure);
+  }
+  Result<std::string> output =
+      takeRequestFile(request.file, platform.files.temporaryDirectory().path());
+  if (!output.ok()) {
+    return runnerFailure(platform, kCannotShow, output.status().message(), kRunnerFailure);
+  }
+  Bundle& bundle = platform.mainBundle;
+  const std::string name = inQuotes(request.title);
+  ScriptOutputView view;
+  view.windowTitle = formatLogMessage(bundle.localizedString("Output of %@"), {name});
+  view.statusLine =
+      request.status.empty()
+          ? formatLogMessage(bundle.localizedString("%@ finished"), {name})
+          : formatLogMessage(bundle.localizedString("%@ failed: %@"), {name, request.status});
+  if (request.cut) {
+    view.cutNote =
+        bundle.localizedString("Only the first MiB of the output is shown; the rest was cut.");
+  }
+  view.output = std::move(output).value();
+  view.copyLabel = bundle.localizedString("Copy");
+  view.closeLabel = bundle.localizedString("Close");
+  if (!showOutput || !showOutput(view)) {
+    std::cout << view.statusLine << "\n";
+    if (!view.cutNote.empty()) std::cout << view.cutNote << "\n";
+    std::cout << view.output << std::flush;
+  }
+  note(platform, "showed the output of " + name);
   return kRunnerSuccess;
 }
 

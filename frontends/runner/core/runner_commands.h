@@ -1,6 +1,8 @@
 #ifndef QUOXEL_FRONTENDS_RUNNER_CORE_RUNNER_COMMANDS_H_
 #define QUOXEL_FRONTENDS_RUNNER_CORE_RUNNER_COMMANDS_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "frontends/runner/core/runner_request.h"
@@ -18,11 +20,28 @@ inline constexpr int kRunnerBadRequest = 2;
 int runnerFailure(Platform& platform, std::string_view headline, std::string_view detail,
                   int exitCode);
 
+// What the output window of a script action's run shows, every text ready to show. `output` is
+// as the script wrote it, in any encoding.
+struct ScriptOutputView {
+  std::string windowTitle;
+  std::string statusLine;
+  std::string cutNote;  // empty when the whole output is there
+  std::string output;
+  std::string copyLabel;
+  std::string closeLabel;
+};
+
+// Shows `view` in a window and returns once the user has closed it; false when no window can be
+// shown (no display).
+using ShowScriptOutput = std::function<bool(const ScriptOutputView& view)>;
+
 // Serves the request the runner was started with: a "quoxelrunner://" URL, or the path of a
 // request file in the private temporary folder holding one (how requests too long for one
 // argument arrive; see takeRequestFile). Any link from anywhere can reach the runner: every
 // request is checked before anything runs, and its proof (see takeProof) taken out first.
-int serveRequest(Platform& platform, std::string_view argument);
+// `showOutput` shows the output of a run (performShowOutput).
+int serveRequest(Platform& platform, std::string_view argument,
+                 const ShowScriptOutput& showOutput = {});
 
 // Opens the request's items with its application through the workspace and waits for the
 // outcome, when the application is the applicationPath of an enabled application action of the
@@ -38,6 +57,13 @@ int performRunApp(Platform& platform, const RunAppRequest& request);
 // ("Cancel" first, so the default and the answer without a display). The stored list is left
 // untouched when it cannot be read whole.
 int performAddFolder(Platform& platform, const AddFolderRequest& request, bool proven);
+
+// Shows the output of a script action's run, taken from its private file (takeRequestFile), with
+// how the run ended, through `showOutput`, or on standard output where it shows none. Only a
+// request `proven` to come from Quoxel is served: any link can reach the runner. Exit code
+// kRunnerSuccess once the window is closed, or kRunnerFailure with the failure reported.
+int performShowOutput(Platform& platform, const ShowOutputRequest& request, bool proven,
+                      const ShowScriptOutput& showOutput);
 
 }  // namespace quoxel
 

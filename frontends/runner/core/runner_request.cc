@@ -29,6 +29,16 @@ Status checkOnce(const std::vector<QueryItem>& query, std::string_view name) {
   return Status::Ok();
 }
 
+// "true" or "false" into `value`; an error naming `name` otherwise.
+Status readBoolean(std::string_view name, const std::string& text, bool& value) {
+  if (text != "true" && text != "false") {
+    return Status::Error(std::string(name) + " must be \"true\" or \"false\", not \"" + text +
+                         "\"");
+  }
+  value = text == "true";
+  return Status::Ok();
+}
+
 Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
   for (std::string_view name : {"path", "hidesOthers"}) {
     Status once = checkOnce(query, name);
@@ -41,11 +51,8 @@ Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
       request.applicationPath = item.value;
       hasPath = true;
     } else if (item.name == "hidesOthers") {
-      if (item.value != "true" && item.value != "false") {
-        return Status::Error("hidesOthers must be \"true\" or \"false\", not \"" + item.value +
-                             "\"");
-      }
-      request.hidesOthers = item.value == "true";
+      Status read = readBoolean(item.name, item.value, request.hidesOthers);
+      if (!read.ok()) return read;
     } else if (item.name == "item") {
       Status checked = checkPath("an item", item.value);
       if (!checked.ok()) return checked;
@@ -71,6 +78,32 @@ Result<RunnerRequest> parseAddFolder(const std::vector<QueryItem>& query) {
   return RunnerRequest(std::move(request));
 }
 
+Result<RunnerRequest> parseShowOutput(const std::vector<QueryItem>& query) {
+  for (std::string_view name : {"title", "status", "cut", "file"}) {
+    Status once = checkOnce(query, name);
+    if (!once.ok()) return once;
+  }
+  ShowOutputRequest request;
+  bool hasFile = false;
+  for (const QueryItem& item : query) {
+    if (item.name == "title") {
+      request.title = item.value;
+    } else if (item.name == "status") {
+      request.status = item.value;
+    } else if (item.name == "cut") {
+      Status read = readBoolean(item.name, item.value, request.cut);
+      if (!read.ok()) return read;
+    } else if (item.name == "file") {
+      request.file = item.value;
+      hasFile = true;
+    }
+  }
+  if (!hasFile) return Status::Error("showOutput needs the output's file (file=...)");
+  Status checked = checkPath("the output's file", request.file);
+  if (!checked.ok()) return checked;
+  return RunnerRequest(std::move(request));
+}
+
 }  // namespace
 
 Result<RunnerRequest> parseRunnerRequest(std::string_view text) {
@@ -84,7 +117,9 @@ Result<RunnerRequest> parseRunnerRequest(std::string_view text) {
   const std::string host = url->host();
   if (strcasecmp(host.c_str(), "runApp") == 0) return parseRunApp(query);
   if (strcasecmp(host.c_str(), "addFolder") == 0) return parseAddFolder(query);
-  return Status::Error("unknown request \"" + host + "\" (expected runApp or addFolder)");
+  if (strcasecmp(host.c_str(), "showOutput") == 0) return parseShowOutput(query);
+  return Status::Error("unknown request \"" + host +
+                       "\" (expected runApp, addFolder or showOutput)");
 }
 
 }  // namespace quoxel

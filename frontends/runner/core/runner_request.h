@@ -25,12 +25,22 @@ struct AddFolderRequest {
   std::optional<std::string> folder;
 };
 
-using RunnerRequest = std::variant<RunAppRequest, AddFolderRequest>;
+// "quoxelrunner://showOutput?title=NAME&status=TEXT&cut=true|false&file=PATH": show what a
+// script action wrote, kept in the private file PATH, with how it ended (TEXT: what went wrong,
+// empty for success) and whether more came than was kept.
+struct ShowOutputRequest {
+  std::string title;
+  std::string status;
+  bool cut = false;
+  std::string file;
+};
+
+using RunnerRequest = std::variant<RunAppRequest, AddFolderRequest, ShowOutputRequest>;
 
 // Reads a request URL. Paths must be absolute; query items the request does not know are
 // ignored. A Status that says what is wrong for anything else (another scheme or host, a
-// missing or relative path, "path", "hidesOthers" or "folder" given twice, a hidesOthers that
-// is not "true" or "false").
+// missing or relative path, a known item given twice, a hidesOthers or cut that is not "true" or
+// "false").
 Result<RunnerRequest> parseRunnerRequest(std::string_view text);
 
 }  // namespace quoxel

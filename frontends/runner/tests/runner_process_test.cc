@@ -21,6 +21,7 @@ namespace {
 struct Outcome {
   int exitCode = -1;
   std::string err;
+  std::string out;
 };
 
 class RunnerProcessTest : public ::testing::Test {
@@ -47,19 +48,21 @@ class RunnerProcessTest : public ::testing::Test {
     for (const std::string& entry : environment) envp.push_back(entry.c_str());
     envp.push_back(nullptr);
     const char* argv[] = {QUOXEL_RUNNER_PATH, request.c_str(), nullptr};
+    gchar* out = nullptr;
     gchar* err = nullptr;
     gint status = 0;
     GError* error = nullptr;
     // Standard input is /dev/null, as when the desktop starts the runner.
     EXPECT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), const_cast<gchar**>(envp.data()),
-                             G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &err, &status,
-                             &error))
+                             G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, &error))
         << (error ? error->message : "");
     g_clear_error(&error);
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.err = err ? err : "";
+    outcome.out = out ? out : "";
     g_free(err);
+    g_free(out);
     return outcome;
   }
 
@@ -180,6 +183,39 @@ TEST_F(RunnerProcessTest, WithoutTheExtensionsProofAFolderIsNotAddedWhereNobodyC
   EXPECT_EQ(added.exitCode, 0) << added.err;
   EXPECT_EQ(storedFolders(), std::vector<std::string>{root_ + "/work"});
   EXPECT_TRUE(std::filesystem::is_empty(root_ + "/runtime/quoxel")) << "each proof is used up";
+}
+
+// Without a display the output goes to standard output; only Quoxel's own runs, whose output
+// lies in the private folder, are shown, and each output file is taken once.
+TEST_F(RunnerProcessTest, ShowOutputShowsTheOutputOfQuoxelsOwnRunsOnce) {
+  const std::string file = root_ + "/runtime/quoxel/script-output-1";
+  const std::string request = "quoxelrunner://showOutput?title=Tidy%20up&status=" +
+                              percentEncodeQueryComponent("the script exited with status 3") +
+                              "&cut=true&file=" + file;
+  const std::string fromExtension = proven(request);
+  std::ofstream(file) << "hello\nerror: \xff\n";
+  g_chmod(file.c_str(), 0600);
+
+  Outcome refused = run(request);
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_NE(refused.err.find("did not come from Quoxel's menu"), std::string::npos) << refused.err;
+  EXPECT_TRUE(std::filesystem::exists(file));
+
+  Outcome shown = run(fromExtension);
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "\u201cTidy up\u201d failed: the script exited with status 3\nOnly the first MiB of "
+            "the output is shown; the rest was cut.\nhello\nerror: \xff\n");
+  EXPECT_FALSE(std::filesystem::exists(file)) << "the output is shown once";
+
+  // A file outside the private folder is not read, proof or not.
+  const std::string elsewhere = root_ + "/work/output";
+  std::ofstream(elsewhere) << "secret";
+  g_chmod(elsewhere.c_str(), 0600);
+  Outcome outside = run(proven("quoxelrunner://showOutput?title=T&file=" + elsewhere, "5EED-0002"));
+  EXPECT_EQ(outside.exitCode, 1) << outside.err;
+  EXPECT_EQ(outside.out, "");
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));
 }
 
 TEST_F(RunnerProcessTest, BadRequestsFailWithAClearMessage) {

@@ -29,6 +29,17 @@ TEST(RunnerRequestTest, ReadsAddFolderWithOrWithoutAFolder) {
   EXPECT_FALSE(std::get<AddFolderRequest>(parsed.value()).folder);
 }
 
+TEST(RunnerRequestTest, ReadsShowOutput) {
+  Result<RunnerRequest> parsed = parseRunnerRequest(
+      "quoxelrunner://showOutput?title=A%26B&status=exited%203&cut=true&file=/run/q/o");
+  ASSERT_TRUE(parsed.ok()) << parsed.status().message();
+  const auto& request = std::get<ShowOutputRequest>(parsed.value());
+  EXPECT_EQ(request.title, "A&B");
+  EXPECT_EQ(request.status, "exited 3");
+  EXPECT_TRUE(request.cut);
+  EXPECT_EQ(request.file, "/run/q/o");
+}
+
 TEST(RunnerRequestTest, RefusesBadRequestsSayingWhy) {
   struct Case {
     const char* request;
@@ -50,6 +61,10 @@ TEST(RunnerRequestTest, RefusesBadRequestsSayingWhy) {
       {"quoxelrunner://runApp?path=/x&hidesOthers=true&hidesOthers=false",
        "\"hidesOthers\" is given more than once"},
       {"quoxelrunner://addFolder?folder=/a&folder=/b", "\"folder\" is given more than once"},
+      {"quoxelrunner://showOutput?title=T", "needs the output's file"},
+      {"quoxelrunner://showOutput?file=o", "the output's file must be an absolute path"},
+      {"quoxelrunner://showOutput?file=/o&cut=1", "cut must be"},
+      {"quoxelrunner://showOutput?file=/o&file=/p", "\"file\" is given more than once"},
   };
   for (const Case& c : cases) {
     Result<RunnerRequest> parsed = parseRunnerRequest(c.request);

@@ -710,6 +710,31 @@ def run(session, screenshots):
         check(kept.read() == b"bplist00 this is not a property list", "the file was overwritten")
 
 
+def run_in_session(name, build, run, programs=("Xvfb", "dbus-daemon")):
+    """Runs run(session) in a session of its own, then stops it: the exit status, SKIP when one
+    of `programs` is missing. `name` heads what it prints."""
+    for program in programs:
+        if shutil.which(program) is None:
+            print("%s: skipped: %s is missing" % (name, program))
+            return SKIP
+    session = Session(os.path.abspath(build))
+    status = 0
+    try:
+        session.start()
+        run(session)
+        print("%s: ok" % name)
+    except Failure as failure:
+        print("%s: FAILED: %s" % (name, failure), file=sys.stderr)
+        status = 1
+    finally:
+        try:
+            session.stop()
+        except Failure as failure:
+            print("%s: FAILED: %s" % (name, failure), file=sys.stderr)
+            status = 1
+    return status
+
+
 def main():
     if len(sys.argv) not in (2, 4) or (len(sys.argv) == 4 and sys.argv[2] != "--screenshots"):
         print(__doc__, file=sys.stderr)

@@ -82,26 +82,8 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    for program in ("Xvfb", "dbus-daemon", "xdotool"):
-        if shutil.which(program) is None:
-            print("setup_page_test: skipped: %s is missing" % program)
-            return harness.SKIP
-    session = harness.Session(os.path.abspath(sys.argv[1]))
-    status = 0
-    try:
-        session.start()
-        run(session)
-        print("setup_page_test: ok")
-    except harness.Failure as failure:
-        print("setup_page_test: FAILED: %s" % failure, file=sys.stderr)
-        status = 1
-    finally:
-        try:
-            session.stop()
-        except harness.Failure as failure:
-            print("setup_page_test: FAILED: %s" % failure, file=sys.stderr)
-            status = 1
-    return status
+    return harness.run_in_session("setup_page_test", sys.argv[1], run,
+                                  ("Xvfb", "dbus-daemon", "xdotool"))
 
 
 if __name__ == "__main__":

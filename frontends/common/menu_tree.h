@@ -56,6 +56,9 @@ struct FrontendItem {
   std::string icon;
   std::shared_ptr<const Activation> activation;  // null for an item that only opens a submenu
   std::vector<FrontendItem> children;
+  // A separator line: only `name` is set. File managers whose menus have no separators (Nautilus,
+  // Caja, Thunar) leave it out.
+  bool separator = false;
 };
 
 // Turns an image into an icon a toolkit can show (a theme icon name or an absolute file): "" when

@@ -21,11 +21,12 @@
 namespace quoxel::testing {
 namespace {
 
-// name|label per item, children indented: a readable picture of a menu for comparisons.
+// name|label per item (name|- for a separator), children indented: a readable picture of a menu
+// for comparisons.
 std::string picture(const std::vector<ReceivedItem>& items, const std::string& indent = "") {
   std::string text;
   for (const ReceivedItem& item : items) {
-    text += indent + item.name + "|" + item.label + "\n";
+    text += indent + item.name + "|" + (item.separator ? "-" : item.label) + "\n";
     text += picture(item.children, indent + "  ");
   }
   return text;
@@ -348,6 +349,49 @@ TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
   EXPECT_EQ(items[2].icon, resourceFile("MenuIcon"));
   EXPECT_EQ(host_.backgroundItems(session_.outside())[0].icon, resourceFile("AddFolderIcon"));
   EXPECT_FALSE(resourceFile("AddFolderIcon").empty());
+}
+
+// Separators where the file manager's menus have them, theme icons by name where it shows icons,
+// and names in the user's language ("nl_BE" in this session: "nl" has one).
+TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManager) {
+  ActionModel pack = markerAction("Pack");
+  pack.separatorBefore = true;
+  pack.iconName = kThemeIconName;
+  pack.localizedNames = {{"nl", "Inpakken"}, {"de", "Packen"}};
+  ActionModel first = markerAction("First");
+  first.separatorBefore = true;  // none before the first item
+  ActionModel inside = markerAction("Inside");
+  inside.separatorBefore = true;
+  inside.submenu = "More";
+  ActionModel after = markerAction("After");
+  after.separatorBefore = true;
+  after.submenu = "More";
+  session_.storeActions({first, pack, inside, after});
+  session_.storeBool("showQuoxel", false);
+  const std::string file = session_.makeFile(session_.watched(), "a.txt");
+  const std::vector<ReceivedItem> items = host_.fileItems({file});
+  // Names are positions in the menu with its separators, where the file manager shows them or not.
+  if (host_.showsSeparators()) {
+    EXPECT_EQ(picture(items),
+              "Qxf0|_1 First\nQxf1|-\nQxf2|_2 Inpakken\nQxf3|-\nQxf4|More\n"
+              "  Qxf4.0|_3 Inside\n  Qxf4.1|-\n  Qxf4.2|_4 After\n");
+  } else {
+    EXPECT_EQ(picture(items),
+              "Qxf0|_1 First\nQxf2|_2 Inpakken\nQxf4|More\n"
+              "  Qxf4.0|_3 Inside\n  Qxf4.2|_4 After\n");
+  }
+  const auto packItem = std::find_if(items.begin(), items.end(),
+                                     [](const ReceivedItem& item) { return item.name == "Qxf2"; });
+  ASSERT_NE(packItem, items.end());
+  EXPECT_EQ(packItem->icon, host_.showsIcons() ? kThemeIconName : "");
+  EXPECT_EQ(packItem->tip, "Inpakken");
+  // Without the separators the same actions get other items, named by their new places.
+  for (ActionModel* action : {&first, &pack, &inside, &after}) action->separatorBefore.reset();
+  session_.storeActions({first, pack, inside, after});
+  const std::vector<ReceivedItem> plain = host_.fileItems({file});
+  EXPECT_EQ(picture(plain),
+            "Qxf0|_1 First\nQxf1|_2 Inpakken\nQxf2|More\n  Qxf2.0|_3 Inside\n  Qxf2.1|_4 After\n");
+  EXPECT_FALSE(sharesAnObject(plain, items));
 }
 
 // File managers ask for the same menu again and again: an equal request gets the same item

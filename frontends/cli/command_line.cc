@@ -75,6 +75,8 @@ class CommandLine {
   // When an action shows, where its item goes and its tooltip; with the --clear-... flags for
   // `edit`.
   static void fitOptions(CLI::App* command, bool edit);
+  // A separator before the item, its theme icon and translated names; likewise.
+  static void lookOptions(CLI::App* command, bool edit);
   struct Verb {
     const char* name;
     const char* description;
@@ -180,6 +182,21 @@ void CommandLine::fitOptions(CLI::App* command, bool edit) {
   flag(command, "clear-description", "Remove the tooltip");
 }
 
+void CommandLine::lookOptions(CLI::App* command, bool edit) {
+  flag(command, "separator-before",
+       "Put a separator before the item (none before the first item of a menu)");
+  option(command, "icon-name", "ICON",
+         "The icon theme's icon NAME (image-x-generic) when the action has no icon of its own");
+  option(command, "name-for", "LANG=TEXT",
+         "The title under the language LANG (de, pt_BR), as gettext matches LANGUAGE and "
+         "LC_MESSAGES; LANG= removes it; repeat for more",
+         true);
+  if (!edit) return;
+  flag(command, "clear-separator-before", "No separator before the item");
+  flag(command, "clear-icon-name", "No theme icon");
+  flag(command, "clear-names-for", "Remove every translated title (before --name-for)");
+}
+
 void CommandLine::verbsOnOne(CLI::App* parent, std::initializer_list<Verb> verbs,
                              const std::string& exitStatus, const std::string& operandName,
                              const std::string& kind, const std::string& description) {
@@ -245,6 +262,7 @@ void CommandLine::addHostCommands() {
   flag(addApp, "hides-others", "Hide the other applications when it opens");
   option(addApp, "icon", "FILE", "The item's icon (an image file)");
   fitOptions(addApp, false);
+  lookOptions(addApp, false);
   flag(addApp, "force", kForceHelp);
   CLI::App* addScript =
       command(actions, "add-script", "Add an action that runs a shell script on the selection",
@@ -256,6 +274,7 @@ void CommandLine::addHostCommands() {
   option(addScript, "icon", "FILE", "The item's icon (an image file)");
   option(addScript, "arguments", kArgumentsKind, kArgumentsHelp);
   fitOptions(addScript, false);
+  lookOptions(addScript, false);
   flag(addScript, "force", kForceHelp);
   constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
   constexpr char kChangeStatus[] =
@@ -285,6 +304,7 @@ void CommandLine::addHostCommands() {
   flag(edit, "no-icon", "Use the standard icon");
   option(edit, "arguments", kArgumentsKind, kArgumentsHelp);
   fitOptions(edit, true);
+  lookOptions(edit, true);
   flag(edit, "force", kForceHelp);
 
   CLI::App* defaults = command(&app_, "defaults", "Read and write stored settings by key", nullptr);

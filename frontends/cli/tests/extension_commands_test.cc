@@ -715,5 +715,57 @@ TEST_F(MenuLooksTest, TheNameShownIsTheOneForTheUsersLanguageAsGettextFindsIt) {
   }
 }
 
+TEST_F(MenuLooksTest, TheCommandSetsListsAndClearsHowAnItemLooks) {
+  addScript("Look", {"--separator-before", "--icon-name", "image-x-generic", "--name-for",
+                     "de=Packen", "--name-for", "pt_BR=Compactar", "--name-for", "fr=x=y"});
+  ok({"actions", "add-app", "/bin/true", "--name", "App", "--separator-before", "--icon-name",
+      "utilities-terminal", "--name-for", "de=Programm"});
+  auto stored = [this](int at) { return json::parse(ok({"actions", "list", "--json"}))[at]; };
+  json look = stored(0);
+  EXPECT_EQ(look["separatorBefore"], true);
+  EXPECT_EQ(look["iconName"], "image-x-generic");
+  EXPECT_EQ(look["localizedNames"],
+            json::parse(R"({"de":"Packen","fr":"x=y","pt_BR":"Compactar"})"));
+  const json app = stored(1);
+  EXPECT_EQ(app["separatorBefore"], true);
+  EXPECT_EQ(app["iconName"], "utilities-terminal");
+  EXPECT_EQ(app["localizedNames"], json::parse(R"({"de":"Programm"})"));
+
+  // LANG= removes that one; --clear-names-for goes first; the rest stays.
+  ok({"actions", "edit", "Look", "--name-for", "de=", "--name-for", "it=Comprimi"});
+  EXPECT_EQ(stored(0)["localizedNames"],
+            json::parse(R"({"fr":"x=y","it":"Comprimi","pt_BR":"Compactar"})"));
+  ok({"actions", "edit", "Look", "--clear-names-for", "--name-for", "nl=Inpakken"});
+  look = stored(0);
+  EXPECT_EQ(look["localizedNames"], json::parse(R"({"nl":"Inpakken"})"));
+  EXPECT_EQ(look["iconName"], "image-x-generic");
+  ok({"actions", "edit", "Look", "--clear-separator-before", "--clear-icon-name",
+      "--clear-names-for"});
+  EXPECT_EQ(stored(0).size(), 8u) << "the record is again one of the first version";
+
+  struct Refused {
+    std::vector<std::string> options;
+    const char* says;
+  };
+  const Refused refusals[] = {
+      {{"--name-for", "de"}, "--name-for takes LANG=TEXT"},
+      {{"--name-for", "=Packen"}, "--name-for takes LANG=TEXT"},
+      {{"--name-for", "de=\xff"}, "UTF-8"},
+      {{"--icon-name", "/usr/share/icons/x.png"}, "a name without /"},
+      {{"--icon-name", ""}, "a name without /"},
+      {{"--separator-before", "--clear-separator-before"},
+       "one of --separator-before, --clear-separator-before"},
+      {{"--icon-name", "x", "--clear-icon-name"}, "one of --icon-name, --clear-icon-name"},
+  };
+  for (const Refused& refused : refusals) {
+    std::vector<std::string> args = {"actions", "edit", "Look"};
+    args.insert(args.end(), refused.options.begin(), refused.options.end());
+    ProcessResult result = quoxel(args);
+    EXPECT_EQ(result.exitCode, 2) << refused.says;
+    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(stored(0).size(), 8u) << "nothing refused was stored";
+}
+
 }  // namespace
 }  // namespace quoxel

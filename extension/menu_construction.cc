@@ -20,10 +20,10 @@ namespace {
 constexpr char kMenuTitle[] = "Quoxel";
 constexpr char kCollapsedConfigTitle[] = "...";
 
-// Adds a separator to the end of `menu`, unless it is empty or already ends with one.
+// Adds a separator to the end of `menu` unless it is empty. Its item follows it at once, so no
+// two separators ever stand in a row, and none stands last.
 void addSeparator(Menu& menu) {
-  if (menu.items().empty() || menu.items().back().isSeparatorItem) return;
-  menu.addItem(MenuItem::separatorItem());
+  if (!menu.items().empty()) menu.addItem(MenuItem::separatorItem());
 }
 
 // The submenus of one menu by their paths: a path's submenu is made where its first item goes,

@@ -33,6 +33,7 @@ struct TreeBuilder {
       FrontendItem item;
       item.name = std::string("Qx") + place + path;
       if (source.isSeparatorItem) {
+        item.name += 's';
         item.separator = true;
         items.push_back(std::move(item));
         continue;

@@ -32,10 +32,12 @@ std::string picture(const std::vector<ReceivedItem>& items, const std::string& i
   return text;
 }
 
-void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>& names) {
+// The names of the items of `items` (only separators', or all but separators', when asked).
+void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>& names,
+                  std::optional<bool> separators = std::nullopt) {
   for (const ReceivedItem& item : items) {
-    names.insert(item.name);
-    collectNames(item.children, names);
+    if (!separators || item.separator == *separators) names.insert(item.name);
+    collectNames(item.children, names, separators);
   }
 }
 
@@ -373,8 +375,8 @@ TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManag
   // Names are positions in the menu with its separators, where the file manager shows them or not.
   if (host_.showsSeparators()) {
     EXPECT_EQ(picture(items),
-              "Qxf0|_1 First\nQxf1|-\nQxf2|_2 Inpakken\nQxf3|-\nQxf4|More\n"
-              "  Qxf4.0|_3 Inside\n  Qxf4.1|-\n  Qxf4.2|_4 After\n");
+              "Qxf0|_1 First\nQxf1s|-\nQxf2|_2 Inpakken\nQxf3s|-\nQxf4|More\n"
+              "  Qxf4.0|_3 Inside\n  Qxf4.1s|-\n  Qxf4.2|_4 After\n");
   } else {
     EXPECT_EQ(picture(items),
               "Qxf0|_1 First\nQxf2|_2 Inpakken\nQxf4|More\n"
@@ -392,6 +394,13 @@ TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManag
   EXPECT_EQ(picture(plain),
             "Qxf0|_1 First\nQxf1|_2 Inpakken\nQxf2|More\n  Qxf2.0|_3 Inside\n  Qxf2.1|_4 After\n");
   EXPECT_FALSE(sharesAnObject(plain, items));
+  // Nemo refuses an item under a name it has seen on a separator, and the other way round.
+  std::set<std::string> separatorNames, itemNames;
+  for (const std::vector<ReceivedItem>* menu : {&items, &plain}) {
+    collectNames(*menu, itemNames, false);
+    collectNames(*menu, separatorNames, true);
+  }
+  for (const std::string& name : separatorNames) EXPECT_FALSE(itemNames.count(name)) << name;
 }
 
 // File managers ask for the same menu again and again: an equal request gets the same item

@@ -590,8 +590,7 @@ TEST_F(MenuLooksTest, SeparatorsGoBeforeTheirItemsNeverFirstNeverTwice) {
       {"a hidden action's goes with it",
        {action("A"), action("B", sepHidden), action("C")},
        "A:1 C:3 Quoxel"},
-      // B's separator goes with it; C's is the only one, never two in a row.
-      {"never two in a row",
+      {"a hidden action's beside another's",
        {action("A"), action("B", sepHidden), action("C", sep)},
        "A:1 - C:3 Quoxel"},
       {"none first after a hidden first item",

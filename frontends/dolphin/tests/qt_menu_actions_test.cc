@@ -69,7 +69,7 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   parent.label = "Quoxel";
   parent.tip = "Quoxel";
   FrontendItem separator;
-  separator.name = "Qxf0.1";
+  separator.name = "Qxf0.1s";
   separator.separator = true;
   parent.children = {commandItem("_1 First", 0, "/nonexistent/icon.png"), separator,
                      commandItem("_2 Second", 1, "")};

@@ -46,7 +46,10 @@ struct TreeBuilder {
       if (source.command != MenuCommand::kNone) {
         item.activation = std::make_shared<const Activation>(Activation{binding, source});
       }
-      if (source.submenu) item.children = build(*source.submenu, path);
+      if (source.submenu) {
+        item.name += 'm';
+        item.children = build(*source.submenu, path);
+      }
       items.push_back(std::move(item));
     }
     return items;

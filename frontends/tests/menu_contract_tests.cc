@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "frontends/tests/host_session.h"
@@ -32,12 +33,21 @@ std::string picture(const std::vector<ReceivedItem>& items, const std::string& i
   return text;
 }
 
-// The names of the items of `items` (only separators', or all but separators', when asked).
-void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>& names,
-                  std::optional<bool> separators = std::nullopt) {
+void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>& names) {
   for (const ReceivedItem& item : items) {
-    if (!separators || item.separator == *separators) names.insert(item.name);
-    collectNames(item.children, names, separators);
+    names.insert(item.name);
+    collectNames(item.children, names);
+  }
+}
+
+// The kinds of item ("separator", "submenu", "item") seen under each name of `items`.
+void collectKinds(const std::vector<ReceivedItem>& items,
+                  std::map<std::string, std::set<std::string>>& kinds) {
+  for (const ReceivedItem& item : items) {
+    kinds[item.name].insert(item.separator          ? "separator"
+                            : item.children.empty() ? "item"
+                                                    : "submenu");
+    collectKinds(item.children, kinds);
   }
 }
 
@@ -224,7 +234,7 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
        {inside},
        false,
        true,
-       "Qxf0|Quoxel\n"
+       "Qxf0m|Quoxel\n"
        "  Qxf0.0|_1 Viewer\n"
        "  Qxf0.1|_2 my__script\n"
        "  Qxf0.2|...\n"},
@@ -375,11 +385,11 @@ TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManag
   // Names are positions in the menu with its separators, where the file manager shows them or not.
   if (host_.showsSeparators()) {
     EXPECT_EQ(picture(items),
-              "Qxf0|_1 First\nQxf1s|-\nQxf2|_2 Inpakken\nQxf3s|-\nQxf4|More\n"
+              "Qxf0|_1 First\nQxf1s|-\nQxf2|_2 Inpakken\nQxf3s|-\nQxf4m|More\n"
               "  Qxf4.0|_3 Inside\n  Qxf4.1s|-\n  Qxf4.2|_4 After\n");
   } else {
     EXPECT_EQ(picture(items),
-              "Qxf0|_1 First\nQxf2|_2 Inpakken\nQxf4|More\n"
+              "Qxf0|_1 First\nQxf2|_2 Inpakken\nQxf4m|More\n"
               "  Qxf4.0|_3 Inside\n  Qxf4.2|_4 After\n");
   }
   const auto packItem = std::find_if(items.begin(), items.end(),
@@ -392,15 +402,13 @@ TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManag
   session_.storeActions({first, pack, inside, after});
   const std::vector<ReceivedItem> plain = host_.fileItems({file});
   EXPECT_EQ(picture(plain),
-            "Qxf0|_1 First\nQxf1|_2 Inpakken\nQxf2|More\n  Qxf2.0|_3 Inside\n  Qxf2.1|_4 After\n");
+            "Qxf0|_1 First\nQxf1|_2 Inpakken\nQxf2m|More\n  Qxf2.0|_3 Inside\n  Qxf2.1|_4 After\n");
   EXPECT_FALSE(sharesAnObject(plain, items));
-  // Nemo refuses an item under a name it has seen on a separator, and the other way round.
-  std::set<std::string> separatorNames, itemNames;
-  for (const std::vector<ReceivedItem>* menu : {&items, &plain}) {
-    collectNames(*menu, itemNames, false);
-    collectNames(*menu, separatorNames, true);
-  }
-  for (const std::string& name : separatorNames) EXPECT_FALSE(itemNames.count(name)) << name;
+  // Nemo refuses an item under a name it has known as a separator's or a submenu's, and the other
+  // way round: here the same places hold items, separators and submenus in turn.
+  std::map<std::string, std::set<std::string>> kindsByName;
+  for (const std::vector<ReceivedItem>* menu : {&items, &plain}) collectKinds(*menu, kindsByName);
+  for (const auto& [name, kinds] : kindsByName) EXPECT_EQ(kinds.size(), 1u) << name;
 }
 
 // File managers ask for the same menu again and again: an equal request gets the same item

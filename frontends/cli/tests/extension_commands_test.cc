@@ -267,6 +267,21 @@ class ActionFitTest : public ExtensionCommandsTest {
     ok(args);
   }
 
+  struct Refused {
+    std::vector<std::string> options;
+    const char* says;  // part of the one line on stderr
+  };
+  // `actions edit ACTION` with each of `refusals` exits 2 and says why.
+  void expectEditsRefused(const std::string& action, const std::vector<Refused>& refusals) {
+    for (const Refused& refused : refusals) {
+      std::vector<std::string> args = {"actions", "edit", action};
+      args.insert(args.end(), refused.options.begin(), refused.options.end());
+      ProcessResult result = quoxel(args);
+      EXPECT_EQ(result.exitCode, 2) << refused.says;
+      EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+    }
+  }
+
   // The menu's shape for `selection` (paths in Work); none: the background of Work.
   std::string menuShape(const std::vector<std::string>& selection, const char* kind = "items") {
     std::vector<std::string> args = {"menu", "--json", "--kind", kind};
@@ -412,27 +427,17 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
   ok({"actions", "edit", "Fit", "--clear-conditions"});
   EXPECT_EQ(stored().size(), 8u) << "the record is again one of the first version";
 
-  struct Refused {
-    std::vector<std::string> options;
-    const char* says;
-  };
-  const Refused refusals[] = {
-      {{"--min", "-1"}, "--min takes a number of items"},
-      {{"--max", "two"}, "--max takes a number of items"},
-      {{"--min", "3", "--max", "2"}, "more than the most"},
-      {{"--mime", "image"}, "type/subtype"},
-      {{"--pattern", ""}, "cannot be empty"},
-      {{"--requires", "bin/convert"}, "name in PATH"},
-      {{"--submenu", "Images//Convert"}, "none of them empty"},
-      {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
-  };
-  for (const Refused& refused : refusals) {
-    std::vector<std::string> args = {"actions", "edit", "Fit"};
-    args.insert(args.end(), refused.options.begin(), refused.options.end());
-    ProcessResult result = quoxel(args);
-    EXPECT_EQ(result.exitCode, 2) << refused.says;
-    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
-  }
+  expectEditsRefused(
+      "Fit", {
+                 {{"--min", "-1"}, "--min takes a number of items"},
+                 {{"--max", "two"}, "--max takes a number of items"},
+                 {{"--min", "3", "--max", "2"}, "more than the most"},
+                 {{"--mime", "image"}, "type/subtype"},
+                 {{"--pattern", ""}, "cannot be empty"},
+                 {{"--requires", "bin/convert"}, "name in PATH"},
+                 {{"--submenu", "Images//Convert"}, "none of them empty"},
+                 {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
+             });
   EXPECT_EQ(stored().size(), 8u) << "nothing refused was stored";
 }
 
@@ -742,27 +747,17 @@ TEST_F(MenuLooksTest, TheCommandSetsListsAndClearsHowAnItemLooks) {
       "--clear-names-for"});
   EXPECT_EQ(stored(0).size(), 8u) << "the record is again one of the first version";
 
-  struct Refused {
-    std::vector<std::string> options;
-    const char* says;
-  };
-  const Refused refusals[] = {
-      {{"--name-for", "de"}, "--name-for takes LANG=TEXT"},
-      {{"--name-for", "=Packen"}, "--name-for takes LANG=TEXT"},
-      {{"--name-for", "de=\xff"}, "UTF-8"},
-      {{"--icon-name", "/usr/share/icons/x.png"}, "a name without /"},
-      {{"--icon-name", ""}, "a name without /"},
-      {{"--separator-before", "--clear-separator-before"},
-       "one of --separator-before, --clear-separator-before"},
-      {{"--icon-name", "x", "--clear-icon-name"}, "one of --icon-name, --clear-icon-name"},
-  };
-  for (const Refused& refused : refusals) {
-    std::vector<std::string> args = {"actions", "edit", "Look"};
-    args.insert(args.end(), refused.options.begin(), refused.options.end());
-    ProcessResult result = quoxel(args);
-    EXPECT_EQ(result.exitCode, 2) << refused.says;
-    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
-  }
+  expectEditsRefused("Look", {
+                                 {{"--name-for", "de"}, "--name-for takes LANG=TEXT"},
+                                 {{"--name-for", "=Packen"}, "--name-for takes LANG=TEXT"},
+                                 {{"--name-for", "de=\xff"}, "UTF-8"},
+                                 {{"--icon-name", "/usr/share/icons/x.png"}, "a name without /"},
+                                 {{"--icon-name", ""}, "a name without /"},
+                                 {{"--separator-before", "--clear-separator-before"},
+                                  "one of --separator-before, --clear-separator-before"},
+                                 {{"--icon-name", "x", "--clear-icon-name"},
+                                  "one of --icon-name, --clear-icon-name"},
+                             });
   EXPECT_EQ(stored(0).size(), 8u) << "nothing refused was stored";
 }
 

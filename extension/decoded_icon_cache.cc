@@ -84,6 +84,10 @@ Image DecodedIconCache::iconForFile(std::string_view path) const {
   return images_.iconForFile(path);
 }
 
+std::optional<Image> DecodedIconCache::themeIcon(std::string_view name) const {
+  return images_.themeIcon(name);
+}
+
 std::optional<Image> DecodedIconCache::drawScaled(const Image& source, int pixelWidth,
                                                   int pixelHeight) const {
   return images_.drawScaled(source, pixelWidth, pixelHeight);

@@ -41,6 +41,7 @@ class DecodedIconCache final : public ImageService {
 
   std::optional<Image> imageWithData(const Bytes& bytes, int maxSide) const override;
   Image iconForFile(std::string_view path) const override;
+  std::optional<Image> themeIcon(std::string_view name) const override;
   std::optional<Image> drawScaled(const Image& source, int pixelWidth,
                                   int pixelHeight) const override;
   Result<Bytes> encodePng(const Image& image) const override;

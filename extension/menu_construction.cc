@@ -1,4 +1,5 @@
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,14 +20,21 @@ namespace {
 constexpr char kMenuTitle[] = "Quoxel";
 constexpr char kCollapsedConfigTitle[] = "...";
 
+// Adds a separator to the end of `menu` unless it is empty. Its item follows it at once, so no
+// two separators ever stand in a row, and none stands last.
+void addSeparator(Menu& menu) {
+  if (!menu.items().empty()) menu.addItem(MenuItem::separatorItem());
+}
+
 // The submenus of one menu by their paths: a path's submenu is made where its first item goes,
 // and later items of that path join it.
 class SubmenuPlaces {
  public:
   explicit SubmenuPlaces(Menu& menu) : menu_(menu) {}
 
-  // The menu the item of an action with `submenu` goes into: `menu` itself without one.
-  Menu& menuFor(const std::optional<std::string>& submenu) {
+  // Adds `item` to the menu of `submenu` (`menu` itself without one). A separator before it goes
+  // before whatever the item adds where it stands: the parent of a submenu it opens, or itself.
+  void add(const std::optional<std::string>& submenu, MenuItem item, bool separatorBefore) {
     Menu* level = &menu_;
     std::string path;
     for (const std::string& title : submenuTitles(submenu)) {
@@ -36,11 +44,14 @@ class SubmenuPlaces {
         MenuItem parent(title, MenuCommand::kNone, "");
         parent.submenu = std::make_shared<Menu>(title);
         place = submenus_.emplace(path, parent.submenu.get()).first;
+        if (separatorBefore) addSeparator(*level);
+        separatorBefore = false;  // the item is the first one of the new submenus
         level->addItem(std::move(parent));
       }
       level = place->second;
     }
-    return *level;
+    if (separatorBefore) addSeparator(*level);
+    level->addItem(std::move(item));
   }
 
  private:
@@ -92,6 +103,7 @@ void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& ta
     const std::shared_ptr<const std::vector<ActionModel>> actions =
         SharedSettings::of(platform_).actions().sharedValue();
     if (showsMenuItemImages_) DecodedIconCache::of(platform_).rememberActions(actions);
+    const std::vector<std::string> languages = platform_.mainBundle.preferredLocalizations();
     SubmenuPlaces places(menu);
     std::size_t index = 0;
     for (const ActionModel& action : *actions) {
@@ -99,7 +111,8 @@ void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& ta
       // An action left out keeps its index, so that an index always names the same action.
       const std::size_t actionIndex = index++;
       if (action.conditions && !targets.admit(*action.conditions)) continue;
-      places.menuFor(action.submenu).addItem(actionMenuItem(actionIndex, action));
+      places.add(action.submenu, actionMenuItem(actionIndex, action, languages),
+                 action.separatorBefore.value_or(false));
     }
   }
   if (hidesConfigItem) return;
@@ -110,10 +123,15 @@ void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& ta
 }
 
 MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action) const {
+  return actionMenuItem(index, action, platform_.mainBundle.preferredLocalizations());
+}
+
+MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action,
+                                    std::span<const std::string> languages) const {
   const MenuCommand command = action.actionType() == ActionType::application
                                   ? MenuCommand::kOpenApplication
                                   : MenuCommand::kOpenScript;
-  MenuItem item(action.name, command, actionKeyEquivalent(index));
+  MenuItem item(localizedName(action, languages), command, actionKeyEquivalent(index));
   item.description = action.description.value_or("");
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
   if (showsMenuItemImages_) {

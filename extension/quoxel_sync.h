@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,16 @@ class QuoxelSync {
   // A new menu for the host's current selection and targeted folder.
   std::unique_ptr<Menu> menuForMenuKind(MenuKind kind);
   // Appends the items of the actions whose conditions hold for the targets, each in its
-  // submenu (or the add-current-folder item when there are no targets), then the configuration
-  // item unless `hidesConfigItem`. An action left out keeps its index: items are tagged and
-  // keyed by the action's place among all enabled actions.
+  // submenu (or the add-current-folder item when there are no targets), a separator before each
+  // item of an action with separatorBefore (none first in a menu, never two in a row), then the
+  // configuration item unless `hidesConfigItem`. An action left out keeps its index: items are
+  // tagged and keyed by the action's place among all enabled actions.
   void fillMenu(Menu& menu, bool hidesConfigItem);
+  // The item of the action at `index` among the enabled ones, titled with its name in the
+  // bundle's preferred localizations (computed afresh; the overload takes them as given).
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
+  MenuItem actionMenuItem(std::size_t index, const ActionModel& action,
+                          std::span<const std::string> languages) const;
   // Titled with the localized text of "add_current_folder", the targeted folder's name in place
   // of its "%@" (a text without "%@", or no targeted folder, leaves the text as it is).
   MenuItem addFolderMenuItem() const;

@@ -59,6 +59,9 @@ Image nsImage(const ActionModel& action, const ImageService& images, const Bundl
     if (std::optional<Image> decoded = images.imageWithData(*action.icon, kMenuImageSide))
       return *decoded;
   }
+  if (action.iconName) {
+    if (std::optional<Image> themed = images.themeIcon(*action.iconName)) return *themed;
+  }
   if (action.applicationPath && !action.applicationPath->empty()) {
     return images.iconForFile(*action.applicationPath);
   }

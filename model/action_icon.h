@@ -29,8 +29,9 @@ Result<Bytes> actionIconFromImage(const Bytes& bytes, const ImageService& images
 // The menu image of `action`, by the first rule that applies:
 //   1. `icon` bytes that decode: the decoded image, at its own size or scaled down to fit
 //      kMenuImageSide (whatever the kind and path);
-//   2. a non-empty `applicationPath`: the desktop's icon for that file (for either kind);
-//   3. the bundle's named image "AppIcon" for an application, "TerminalIcon" for a script, or,
+//   2. an `iconName` the icon theme has: that theme icon (Image::iconName set);
+//   3. a non-empty `applicationPath`: the desktop's icon for that file (for either kind);
+//   4. the bundle's named image "AppIcon" for an application, "TerminalIcon" for a script, or,
 //      when the bundle lacks it, a small image drawn here.
 // Icon bytes that do not decode are treated as no icon. Never fails; computed on every call.
 Image nsImage(const ActionModel& action, const Platform& platform);

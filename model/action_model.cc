@@ -155,6 +155,17 @@ std::optional<ScriptRunPlace> scriptRunPlaceFrom(const std::optional<std::string
   return std::nullopt;
 }
 
+const std::string& localizedName(const ActionModel& action,
+                                 std::span<const std::string> languages) {
+  if (action.localizedNames.empty()) return action.name;
+  for (const std::string& language : languages) {
+    if (auto found = action.localizedNames.find(language); found != action.localizedNames.end()) {
+      return found->second;
+    }
+  }
+  return action.name;
+}
+
 std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu) {
   std::vector<std::string> titles;
   if (!submenu) return titles;

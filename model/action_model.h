@@ -179,6 +179,11 @@ enum class ScriptRunPlace {
 // other text.
 std::optional<ScriptRunPlace> scriptRunPlaceFrom(const std::optional<std::string>& runIn);
 
+// The name `action` shows for a user of `languages` (most preferred first, each followed by its
+// shorter forms, as Bundle::preferredLocalizations gives them): the localizedNames entry whose tag
+// is the first of them to have one, tags compared exactly ("pt_BR"); else `name`.
+const std::string& localizedName(const ActionModel& action, std::span<const std::string> languages);
+
 // The titles of `submenu` split at "/", empty pieces left out; empty for none.
 std::vector<std::string> submenuTitles(const std::optional<std::string>& submenu);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/url.h"
@@ -33,6 +34,11 @@ class Bundle {
   // The localised text of `key` from the bundle's default table, in the user's language. When
   // there is no entry: `value` if it is not empty, else `key`.
   virtual std::string localizedString(std::string_view key, std::string_view value = "") const = 0;
+
+  // The user's languages, most preferred first, each followed by its shorter forms
+  // ("de_DE.UTF-8", "de_DE", "de"), as gettext looks them up; empty when the user names none.
+  // Fixed for the bundle's life.
+  virtual std::vector<std::string> preferredLocalizations() const = 0;
 };
 
 }  // namespace quoxel

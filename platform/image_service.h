@@ -34,6 +34,10 @@ class ImageService {
   // for a missing path. Image::iconName names it when it comes from the icon theme.
   virtual Image iconForFile(std::string_view path) const = 0;
 
+  // The icon named `name` in the desktop's icon theme ("image-x-generic"), at a size for menus,
+  // with Image::iconName set to `name`; nullopt when the theme has no icon of that name.
+  virtual std::optional<Image> themeIcon(std::string_view name) const = 0;
+
   // Draws the whole `source` into a fresh RGBA bitmap of pixelWidth x pixelHeight, replacing
   // every destination pixel including alpha (a copy, not a blend). nullopt when no bitmap can
   // be made (a size that is not positive or too large). The result's size in points equals its

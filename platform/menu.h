@@ -61,6 +61,13 @@ struct MenuItem {
   MenuItem(std::string title, MenuCommand command, std::string keyEquivalent)
       : title(std::move(title)), command(command), keyEquivalent(std::move(keyEquivalent)) {}
 
+  // A separator line: no title, no command, nothing else set.
+  static MenuItem separatorItem() {
+    MenuItem item("", MenuCommand::kNone, "");
+    item.isSeparatorItem = true;
+    return item;
+  }
+
   std::string title;
   MenuCommand command = MenuCommand::kNone;
   std::string keyEquivalent;  // "" for none
@@ -69,6 +76,7 @@ struct MenuItem {
   std::int64_t tag = 0;
   std::optional<MenuItemAction> action;  // set on the items of actions
   std::shared_ptr<Menu> submenu;         // null for none
+  bool isSeparatorItem = false;
 };
 
 // A menu: a title, the state-column flag and items in order.

@@ -21,6 +21,9 @@ class CountingImages final : public ImageService {
     return base_.imageWithData(bytes, maxSide);
   }
   Image iconForFile(std::string_view path) const override { return base_.iconForFile(path); }
+  std::optional<Image> themeIcon(std::string_view name) const override {
+    return base_.themeIcon(name);
+  }
   std::optional<Image> drawScaled(const Image& source, int w, int h) const override {
     return base_.drawScaled(source, w, h);
   }

@@ -19,6 +19,8 @@ GtkWidget* menuOf(const std::vector<FrontendItem>& items) {
 }
 
 GtkWidget* menuItem(const FrontendItem& source) {
+  // Caja's extension menus have no separators, but this menu is ours.
+  if (source.separator) return gtk_separator_menu_item_new();
   GtkWidget* item = gtk_menu_item_new();
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   // An absolute path gives a file icon, a name a theme icon.

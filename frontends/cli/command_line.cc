@@ -75,6 +75,8 @@ class CommandLine {
   // When an action shows, where its item goes and its tooltip; with the --clear-... flags for
   // `edit`.
   static void fitOptions(CLI::App* command, bool edit);
+  // A separator before the item, its theme icon and translated names; likewise.
+  static void lookOptions(CLI::App* command, bool edit);
   struct Verb {
     const char* name;
     const char* description;
@@ -182,6 +184,21 @@ void CommandLine::fitOptions(CLI::App* command, bool edit) {
   flag(command, "clear-description", "Remove the tooltip");
 }
 
+void CommandLine::lookOptions(CLI::App* command, bool edit) {
+  flag(command, "separator-before",
+       "Put a separator before the item (none before the first item of a menu)");
+  option(command, "icon-name", "ICON",
+         "The icon theme's icon NAME (image-x-generic) when the action has no icon of its own");
+  option(command, "name-for", "LANG=TEXT",
+         "The title under the language LANG (de, pt_BR), as gettext matches LANGUAGE and "
+         "LC_MESSAGES; LANG= removes it; repeat for more",
+         true);
+  if (!edit) return;
+  flag(command, "clear-separator-before", "No separator before the item");
+  flag(command, "clear-icon-name", "No theme icon");
+  flag(command, "clear-names-for", "Remove every translated title (before --name-for)");
+}
+
 void CommandLine::verbsOnOne(CLI::App* parent, std::initializer_list<Verb> verbs,
                              const std::string& exitStatus, const std::string& operandName,
                              const std::string& kind, const std::string& description) {
@@ -252,6 +269,7 @@ void CommandLine::addHostCommands() {
   flag(addApp, "hides-others", "Hide the other applications when it opens");
   option(addApp, "icon", "FILE", "The item's icon (an image file)");
   fitOptions(addApp, false);
+  lookOptions(addApp, false);
   flag(addApp, "force", kForceHelp);
   CLI::App* addScript =
       command(actions, "add-script", "Add an action that runs a shell script on the selection",
@@ -264,6 +282,7 @@ void CommandLine::addHostCommands() {
   option(addScript, "arguments", kArgumentsKind, kArgumentsHelp);
   option(addScript, "run-in", kRunInKind, kRunInHelp);
   fitOptions(addScript, false);
+  lookOptions(addScript, false);
   flag(addScript, "force", kForceHelp);
   constexpr char kActionOperand[] = "The action: its UUID, its name or its position (actions list)";
   constexpr char kChangeStatus[] =
@@ -295,6 +314,7 @@ void CommandLine::addHostCommands() {
   option(edit, "run-in", kRunInKind, kRunInHelp);
   fitOptions(edit, true);
   flag(edit, "clear-run-in", "Run the script in the background again");
+  lookOptions(edit, true);
   flag(edit, "force", kForceHelp);
 
   CLI::App* import = command(

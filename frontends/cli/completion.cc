@@ -55,12 +55,17 @@ std::vector<Candidate> valuesOfKind(CliContext& context, const std::string& kind
         values.push_back({action.uuid(), action.name});
       }
     }
-  } else if (kind == "SUBMENU") {
-    std::set<std::string> submenus;
+  } else if (kind == "SUBMENU" || kind == "ICON" || kind == "LANG=TEXT") {
+    // What the stored actions use already: submenus, theme icons, languages ("de=").
+    std::set<std::string> used;
     for (const ActionModel& action : SharedSettings::of(context.platform()).actions().value()) {
-      if (action.submenu) submenus.insert(*action.submenu);
+      if (kind == "SUBMENU" && action.submenu) used.insert(*action.submenu);
+      if (kind == "ICON" && action.iconName) used.insert(*action.iconName);
+      if (kind == "LANG=TEXT") {
+        for (const auto& [language, name] : action.localizedNames) used.insert(language + "=");
+      }
     }
-    for (const std::string& submenu : submenus) values.push_back({submenu, ""});
+    for (const std::string& value : used) values.push_back({value, ""});
   } else if (kind == "FOLDER") {
     for (const FolderModel& folder : SharedSettings::of(context.platform()).folders().value()) {
       values.push_back({folder.folder.path(), folder.isEnabled ? "enabled" : "disabled"});

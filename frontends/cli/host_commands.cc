@@ -314,9 +314,43 @@ std::optional<std::int64_t> itemCount(const std::string& text) {
   return std::stoll(text);
 }
 
+// Sets what the options say of how the item looks: a separator before it, its theme icon and its
+// names in other languages (--clear-names-for first; --name-for LANG= removes one). kExitSuccess,
+// or the exit code after saying why not.
+int takeLookOptions(const ParsedArguments& args, ActionModel& action) {
+  for (const char* member : {"separator-before", "icon-name"}) {
+    if (args.has(member) && args.has(std::string("clear-") + member)) {
+      return fail(std::string("actions edit takes one of --") + member + ", --clear-" + member,
+                  kExitUsage);
+    }
+  }
+  if (args.has("clear-separator-before")) action.separatorBefore.reset();
+  if (args.has("separator-before")) action.separatorBefore = true;
+  if (args.has("clear-icon-name")) action.iconName.reset();
+  if (auto iconName = args.value("icon-name")) action.iconName = *iconName;
+  if (args.has("clear-names-for")) action.localizedNames.clear();
+  if (auto given = args.values.find("name-for"); given != args.values.end()) {
+    for (const std::string& entry : given->second) {
+      const std::size_t equals = entry.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        return fail("--name-for takes LANG=TEXT (de=Packen; de= removes it), not \"" + entry + "\"",
+                    kExitUsage);
+      }
+      std::string language = entry.substr(0, equals);
+      std::string name = entry.substr(equals + 1);
+      if (name.empty()) {
+        action.localizedNames.erase(language);
+      } else {
+        action.localizedNames.insert_or_assign(std::move(language), std::move(name));
+      }
+    }
+  }
+  return kExitSuccess;
+}
+
 // Sets what the options say of when the action shows (--clear-conditions first), its submenu,
-// its description and how its script gets the paths. kExitSuccess, or the exit code after saying
-// why not.
+// its description, how its script gets the paths and how its item looks (takeLookOptions).
+// kExitSuccess, or the exit code after saying why not.
 int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
   if (args.has("clear-submenu") && args.has("submenu")) {
     return fail("actions edit takes one of --submenu, --clear-submenu", kExitUsage);
@@ -372,7 +406,7 @@ int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
     // Likewise the default.
     action.runIn = *runIn == "background" ? std::nullopt : runIn;
   }
-  return kExitSuccess;
+  return takeLookOptions(args, action);
 }
 
 int addAction(CliContext& context, ActionModel action) {

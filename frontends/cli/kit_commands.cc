@@ -70,6 +70,7 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
     item = &level->items()[index];
     level = item->submenu.get();
   }
+  if (item->isSeparatorItem) return fail("item " + choice + " is a separator", kExitNo);
   std::mutex mutex;
   std::optional<std::string> failure;
   performMenuCommand(sync, *item, [&](std::optional<std::string> outcome) {

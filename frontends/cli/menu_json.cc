@@ -12,6 +12,7 @@ using Json = nlohmann::ordered_json;
 std::string imageText(const std::optional<Image>& image) {
   if (!image) return "none";
   if (!image->name.empty()) return image->name;
+  if (!image->iconName.empty()) return "theme icon " + image->iconName;
   if (!image->file.empty()) return image->file;
   std::ostringstream size;
   size << image->size.width << "x" << image->size.height;
@@ -31,8 +32,12 @@ void appendItems(const Menu& menu, int depth, const std::string& parent, std::st
     const std::string choice =
         parent.empty() ? std::to_string(i) : parent + "/" + std::to_string(i);
     const bool choosable = std::count(choice.begin(), choice.end(), '/') <= 1;
-    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
-           (choosable ? "[" + choice + "] " : "") + item.title + "  (" +
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    if (item.isSeparatorItem) {
+      out += indent + "----\n";
+      continue;
+    }
+    out += indent + (choosable ? "[" + choice + "] " : "") + item.title + "  (" +
            commandOrNone(item.command);
     if (!item.keyEquivalent.empty()) out += ", key " + item.keyEquivalent;
     out += ", tag " + std::to_string(item.tag) + ", image " + imageText(item.image) + ")";
@@ -51,6 +56,7 @@ void appendItems(const Menu& menu, int depth, const std::string& parent, std::st
 Json imageJSON(const std::optional<Image>& image) {
   if (!image) return nullptr;
   if (!image->name.empty()) return Json{{"name", image->name}};
+  if (!image->iconName.empty()) return Json{{"iconName", image->iconName}, {"file", image->file}};
   if (!image->file.empty()) return Json{{"file", image->file}};
   return Json{{"width", image->size.width}, {"height", image->size.height}};
 }
@@ -66,7 +72,8 @@ Json menuJSON(const Menu& menu) {
              {"description", item.description.empty() ? Json(nullptr) : Json(item.description)},
              {"tag", item.tag},
              {"image", imageJSON(item.image)},
-             {"submenu", item.submenu ? menuJSON(*item.submenu) : Json(nullptr)}});
+             {"submenu", item.submenu ? menuJSON(*item.submenu) : Json(nullptr)},
+             {"isSeparatorItem", item.isSeparatorItem}});
   }
   return Json{{"title", menu.title()},
               {"showsStateColumn", menu.showsStateColumn()},

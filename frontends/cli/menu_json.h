@@ -12,15 +12,17 @@ namespace quoxel::cli {
 
 // The menu as JSON: {"title", "showsStateColumn", "items": [{"title", "command" (the command's
 // name or null), "keyEquivalent", "description" (or null), "tag", "image", "submenu" (a menu or
-// null)}]}.
+// null), "isSeparatorItem" (a separator line: no title, no command, not to be chosen)}]}.
 nlohmann::ordered_json menuJSON(const Menu& menu);
 
-// Where an image came from: {"name": resource} for a named image, else {"file": path} for an
-// image read from a file, else {"width", "height"} in points for decoded bytes; null for none.
+// Where an image came from: {"name": resource} for a named image, else {"iconName", "file"} for
+// an icon of the icon theme (the file managers get its name), else {"file": path} for an image
+// read from a file, else {"width", "height"} in points for decoded bytes; null for none.
 nlohmann::ordered_json imageJSON(const std::optional<Image>& image);
 
 // The menu as an indented tree, one item per line, for people; each item that `menu --choose`
-// can reach begins with what it takes for it, "[I]" or "[I/J]" (counting from 0).
+// can reach begins with what it takes for it, "[I]" or "[I/J]" (counting from 0); a separator
+// is a line "----" (it takes its place in the count).
 std::string menuText(const Menu& menu);
 
 }  // namespace quoxel::cli

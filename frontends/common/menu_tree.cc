@@ -32,6 +32,12 @@ struct TreeBuilder {
           parentPath.empty() ? std::to_string(index) : parentPath + "." + std::to_string(index);
       FrontendItem item;
       item.name = std::string("Qx") + place + path;
+      if (source.isSeparatorItem) {
+        item.name += 's';
+        item.separator = true;
+        items.push_back(std::move(item));
+        continue;
+      }
       item.label = mnemonicLabel(source.title, source.keyEquivalent);
       item.tip = !source.description.empty() ? source.description
                  : !source.title.empty()     ? source.title
@@ -40,7 +46,10 @@ struct TreeBuilder {
       if (source.command != MenuCommand::kNone) {
         item.activation = std::make_shared<const Activation>(Activation{binding, source});
       }
-      if (source.submenu) item.children = build(*source.submenu, path);
+      if (source.submenu) {
+        item.name += 'm';
+        item.children = build(*source.submenu, path);
+      }
       items.push_back(std::move(item));
     }
     return items;
@@ -56,7 +65,8 @@ bool sameImages(const std::optional<Image>& a, const std::optional<Image>& b,
 
 // The image and the submenu are compared as they show; an activation needs only the rest.
 bool sameItems(const MenuItem& a, const MenuItem& b, const SameIcon& sameIcon) {
-  if (a.title != b.title || a.description != b.description || a.command != b.command ||
+  if (a.isSeparatorItem != b.isSeparatorItem || a.title != b.title ||
+      a.description != b.description || a.command != b.command ||
       a.keyEquivalent != b.keyEquivalent || a.tag != b.tag || a.action != b.action ||
       !sameImages(a.image, b.image, sameIcon)) {
     return false;

@@ -56,6 +56,9 @@ struct FrontendItem {
   std::string icon;
   std::shared_ptr<const Activation> activation;  // null for an item that only opens a submenu
   std::vector<FrontendItem> children;
+  // A separator line: only `name` is set. File managers whose menus have no separators (Nautilus,
+  // Caja, Thunar) leave it out.
+  bool separator = false;
 };
 
 // Turns an image into an icon a toolkit can show (a theme icon name or an absolute file): "" when
@@ -65,7 +68,10 @@ using IconResolver = std::function<std::string(const Image&)>;
 // The neutral item tree of `menu`. Items are named "Qx<place><indexes>", <place> "f" (file), "b"
 // (background) or "t" (toolbar) and <indexes> the item's path of positions from the top ("0",
 // "0.2"): short, since file managers hash them often, and the same for the same place and
-// position, since they find items again by name. Every item with a command carries `binding`.
+// position, since they find items again by name. A separator's name ends in "s" ("Qxf2s"), a
+// submenu's in "m" ("Qxf1m", its items "Qxf1.0"...): Nemo refuses an item under a name it has
+// known as another kind's, and the kind at a position changes with the selection. Every item
+// with a command carries `binding`.
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
                                         std::shared_ptr<ContextBinding> binding,
                                         const IconResolver& icons);

@@ -24,6 +24,8 @@ namespace quoxel {
 //   // Whether the file manager asks again with the shown selection right before it activates an
 //   // item (then the items of one answer are given again for other selections, rebound).
 //   static constexpr bool kAsksBeforeActivating;
+//   // Only for a file manager whose menus have separators (the others get none):
+//   static Item* newSeparator(const char* name);
 template <typename Toolkit>
 struct ToolkitItems {
   // What a provider returns for the menu of `kind` in `context`, asked by the file manager's
@@ -51,12 +53,17 @@ struct ToolkitItems {
   // A new list of new items (the caller owns both, as menu providers return them).
   static GList* list(const std::vector<FrontendItem>& items) {
     GList* list = nullptr;
-    for (const FrontendItem& item : items) list = g_list_prepend(list, build(item));
+    for (const FrontendItem& item : items) {
+      if (shows(item)) list = g_list_prepend(list, build(item));
+    }
     return g_list_reverse(list);
   }
 
-  // A new item for `source`, its submenu built in and its command stored on it.
+  // A new item for `source` (which shows()), its submenu built in and its command stored on it.
   static typename Toolkit::Item* build(const FrontendItem& source) {
+    if constexpr (kHasSeparators) {
+      if (source.separator) return Toolkit::newSeparator(source.name.c_str());
+    }
     typename Toolkit::Item* item =
         Toolkit::newItem(source.name.c_str(), source.label.c_str(), source.tip.c_str(),
                          source.icon.empty() ? nullptr : source.icon.c_str());
@@ -67,6 +74,7 @@ struct ToolkitItems {
     if (!source.children.empty()) {
       typename Toolkit::Menu* menu = Toolkit::newMenu();
       for (const FrontendItem& child : source.children) {
+        if (!shows(child)) continue;
         typename Toolkit::Item* built = build(child);
         Toolkit::append(menu, built);
         if (menusHoldItemsForever()) g_object_weak_ref(G_OBJECT(menu), dropItem, built);
@@ -79,6 +87,11 @@ struct ToolkitItems {
   }
 
  private:
+  static constexpr bool kHasSeparators = requires { Toolkit::newSeparator(""); };
+
+  // Whether the file manager's menus can show `item`.
+  static bool shows(const FrontendItem& item) { return kHasSeparators || !item.separator; }
+
   // Whether the file manager's menus never give back the reference they take to each item
   // appended (Nautilus', Caja's and Thunar's free only their list): then the menu's end gives it
   // back for them, or each submenu's items and the selection they act on would stay for the life

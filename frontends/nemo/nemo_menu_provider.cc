@@ -20,6 +20,7 @@ struct NemoToolkit {
   static Menu* newMenu() { return nemo_menu_new(); }
   static void append(Menu* menu, Item* item) { nemo_menu_append_item(menu, item); }
   static void setSubmenu(Item* item, Menu* menu) { nemo_menu_item_set_submenu(item, menu); }
+  static Item* newSeparator(const char* name) { return nemo_menu_item_new_separator(name); }
   // Nemo asks before each menu it shows and, with the shown selection, again right before it
   // activates an item.
   static constexpr bool kAsksBeforeActivating = true;

@@ -27,6 +27,10 @@ std::string whatItDoes(MenuCommand command) {
 
 void addItems(GtkWidget* list, const Menu& menu, int depth) {
   for (const MenuItem& item : menu.items()) {
+    if (item.isSeparatorItem) {
+      gtk_list_box_append(GTK_LIST_BOX(list), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+      continue;
+    }
     GtkWidget* row = adw_action_row_new();
     adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(row), FALSE);
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), item.title.c_str());

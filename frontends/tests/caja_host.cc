@@ -13,6 +13,8 @@ struct Caja {
   static constexpr const char* kPrefix = "caja";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestCajaFileInfo";
   static constexpr bool kShowsIcons = true;
+  // Caja's extension menus have no separator items.
+  static constexpr bool kShowsSeparators = false;
   static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return CAJA_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return CAJA_TYPE_MENU_PROVIDER; }

@@ -21,6 +21,11 @@ ReceivedItem receiveItem(GObject* item, std::vector<GObject*> (*submenuItems)(GO
   received.tip = stringProperty(
       item, g_object_class_find_property(G_OBJECT_GET_CLASS(item), "tip") ? "tip" : "tooltip");
   received.icon = stringProperty(item, "icon");
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(item), "separator")) {
+    gboolean separator = FALSE;
+    g_object_get(item, "separator", &separator, nullptr);
+    received.separator = separator != FALSE;
+  }
   received.object = std::shared_ptr<GObject>(G_OBJECT(g_object_ref(item)), g_object_unref);
   GObject* menu = nullptr;
   g_object_get(item, "menu", &menu, nullptr);

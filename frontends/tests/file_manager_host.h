@@ -18,6 +18,7 @@ struct ReceivedItem {
   std::string tip;
   std::string icon;
   std::vector<ReceivedItem> children;
+  bool separator = false;           // a separator line
   std::shared_ptr<GObject> object;  // the toolkit item, for activation
   // What the file manager checks right before it activates the item, where it checks anything.
   std::function<bool()> stillOffered;
@@ -30,6 +31,8 @@ class FileManagerHost {
   virtual ~FileManagerHost() = default;
   // Whether the file manager shows icons in its menus (Nautilus 43 does not).
   virtual bool showsIcons() const = 0;
+  // Whether its extension menus have separator items (Nemo's do).
+  virtual bool showsSeparators() const = 0;
   // Whether it asks for the menu again, with the shown selection, right before it activates an
   // item (Nemo).
   virtual bool asksBeforeActivating() const = 0;

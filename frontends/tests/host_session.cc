@@ -70,6 +70,12 @@ void HostSession::setUp() {
     makeFolder(root_ + "/" + folder);
   }
   makeFolder(root_ + "/data/quoxel/Application Scripts");
+  // A theme icon of the session's own, in the user's part of hicolor (every theme's fallback),
+  // there before the module first looks into the icon theme.
+  makeFolder(root_ + "/data/icons/hicolor/scalable/apps");
+  std::filesystem::copy_file(
+      QUOXEL_SOURCE_DIR "/resources/images/MenuIcon.svg",
+      root_ + "/data/icons/hicolor/scalable/apps/" + kThemeIconName + ".svg");
   g_setenv("HOME", (root_ + "/home").c_str(), TRUE);
   g_setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), TRUE);
   g_setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), TRUE);
@@ -80,6 +86,8 @@ void HostSession::setUp() {
   // GVfs would start its daemons on the test's bus, and their FUSE mount in the runtime folder
   // outlives the bus: local files need none of it.
   g_setenv("GIO_USE_VFS", "local", TRUE);
+  // A language Quoxel has no catalogue for, so its own texts stay English, given by its country.
+  g_setenv("LANGUAGE", "nl_BE", TRUE);
   g_unsetenv("DISPLAY");
   g_unsetenv("WAYLAND_DISPLAY");
   startBus(&busPid_);

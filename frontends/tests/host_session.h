@@ -14,9 +14,13 @@
 
 namespace quoxel::testing {
 
+// The name of a theme icon that the session's icon theme has.
+inline constexpr char kThemeIconName[] = "quoxel-session-icon";
+
 // One throwaway user session per test process, set up before the module loads: HOME and the XDG
 // folders in a temporary folder, no display, a private D-Bus session daemon, and a folder
-// "watched" that the stored settings watch from the start. The module stays loaded for the
+// "watched" that the stored settings watch from the start, an icon kThemeIconName in the icon
+// theme, and the language "nl_BE" (LANGUAGE). The module stays loaded for the
 // whole process (file managers never unload modules), so every test of the process shares it.
 class HostSession {
  public:

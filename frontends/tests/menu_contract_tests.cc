@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "frontends/tests/host_session.h"
@@ -21,11 +22,12 @@
 namespace quoxel::testing {
 namespace {
 
-// name|label per item, children indented: a readable picture of a menu for comparisons.
+// name|label per item (name|- for a separator), children indented: a readable picture of a menu
+// for comparisons.
 std::string picture(const std::vector<ReceivedItem>& items, const std::string& indent = "") {
   std::string text;
   for (const ReceivedItem& item : items) {
-    text += indent + item.name + "|" + item.label + "\n";
+    text += indent + item.name + "|" + (item.separator ? "-" : item.label) + "\n";
     text += picture(item.children, indent + "  ");
   }
   return text;
@@ -35,6 +37,17 @@ void collectNames(const std::vector<ReceivedItem>& items, std::set<std::string>&
   for (const ReceivedItem& item : items) {
     names.insert(item.name);
     collectNames(item.children, names);
+  }
+}
+
+// The kinds of item ("separator", "submenu", "item") seen under each name of `items`.
+void collectKinds(const std::vector<ReceivedItem>& items,
+                  std::map<std::string, std::set<std::string>>& kinds) {
+  for (const ReceivedItem& item : items) {
+    kinds[item.name].insert(item.separator          ? "separator"
+                            : item.children.empty() ? "item"
+                                                    : "submenu");
+    collectKinds(item.children, kinds);
   }
 }
 
@@ -221,7 +234,7 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
        {inside},
        false,
        true,
-       "Qxf0|Quoxel\n"
+       "Qxf0m|Quoxel\n"
        "  Qxf0.0|_1 Viewer\n"
        "  Qxf0.1|_2 my__script\n"
        "  Qxf0.2|...\n"},
@@ -348,6 +361,54 @@ TEST_F(MenuContractTest, IconsAreThemeNamesOrFilesThatExist) {
   EXPECT_EQ(items[2].icon, resourceFile("MenuIcon"));
   EXPECT_EQ(host_.backgroundItems(session_.outside())[0].icon, resourceFile("AddFolderIcon"));
   EXPECT_FALSE(resourceFile("AddFolderIcon").empty());
+}
+
+// Separators where the file manager's menus have them, theme icons by name where it shows icons,
+// and names in the user's language ("nl_BE" in this session: "nl" has one).
+TEST_F(MenuContractTest, SeparatorsThemeIconsAndTranslatedNamesReachTheFileManager) {
+  ActionModel pack = markerAction("Pack");
+  pack.separatorBefore = true;
+  pack.iconName = kThemeIconName;
+  pack.localizedNames = {{"nl", "Inpakken"}, {"de", "Packen"}};
+  ActionModel first = markerAction("First");
+  first.separatorBefore = true;  // none before the first item
+  ActionModel inside = markerAction("Inside");
+  inside.separatorBefore = true;
+  inside.submenu = "More";
+  ActionModel after = markerAction("After");
+  after.separatorBefore = true;
+  after.submenu = "More";
+  session_.storeActions({first, pack, inside, after});
+  session_.storeBool("showQuoxel", false);
+  const std::string file = session_.makeFile(session_.watched(), "a.txt");
+  const std::vector<ReceivedItem> items = host_.fileItems({file});
+  // Names are positions in the menu with its separators, where the file manager shows them or not.
+  if (host_.showsSeparators()) {
+    EXPECT_EQ(picture(items),
+              "Qxf0|_1 First\nQxf1s|-\nQxf2|_2 Inpakken\nQxf3s|-\nQxf4m|More\n"
+              "  Qxf4.0|_3 Inside\n  Qxf4.1s|-\n  Qxf4.2|_4 After\n");
+  } else {
+    EXPECT_EQ(picture(items),
+              "Qxf0|_1 First\nQxf2|_2 Inpakken\nQxf4m|More\n"
+              "  Qxf4.0|_3 Inside\n  Qxf4.2|_4 After\n");
+  }
+  const auto packItem = std::find_if(items.begin(), items.end(),
+                                     [](const ReceivedItem& item) { return item.name == "Qxf2"; });
+  ASSERT_NE(packItem, items.end());
+  EXPECT_EQ(packItem->icon, host_.showsIcons() ? kThemeIconName : "");
+  EXPECT_EQ(packItem->tip, "Inpakken");
+  // Without the separators the same actions get other items, named by their new places.
+  for (ActionModel* action : {&first, &pack, &inside, &after}) action->separatorBefore.reset();
+  session_.storeActions({first, pack, inside, after});
+  const std::vector<ReceivedItem> plain = host_.fileItems({file});
+  EXPECT_EQ(picture(plain),
+            "Qxf0|_1 First\nQxf1|_2 Inpakken\nQxf2m|More\n  Qxf2.0|_3 Inside\n  Qxf2.1|_4 After\n");
+  EXPECT_FALSE(sharesAnObject(plain, items));
+  // Nemo refuses an item under a name it has known as a separator's or a submenu's, and the other
+  // way round: here the same places hold items, separators and submenus in turn.
+  std::map<std::string, std::set<std::string>> kindsByName;
+  for (const std::vector<ReceivedItem>* menu : {&items, &plain}) collectKinds(*menu, kindsByName);
+  for (const auto& [name, kinds] : kindsByName) EXPECT_EQ(kinds.size(), 1u) << name;
 }
 
 // File managers ask for the same menu again and again: an equal request gets the same item

@@ -10,6 +10,8 @@ struct Nautilus {
   static constexpr const char* kPrefix = "nautilus";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNautilusFileInfo";
   static constexpr bool kShowsIcons = false;
+  // Nautilus' extension API has no separator items.
+  static constexpr bool kShowsSeparators = false;
   static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return NAUTILUS_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return NAUTILUS_TYPE_MENU_PROVIDER; }

@@ -12,6 +12,7 @@ struct Nemo {
   static constexpr const char* kPrefix = "nemo";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestNemoFileInfo";
   static constexpr bool kShowsIcons = true;
+  static constexpr bool kShowsSeparators = true;
   // Before activating an item, Nemo asks again with the shown selection and activates the
   // shown item only if the answer still has one of its name.
   static constexpr bool kAsksBeforeActivating = true;

@@ -11,7 +11,7 @@ namespace quoxel::testing {
 //   static constexpr const char* kModule, kPrefix, kFileInfoTypeName;
 //     (or, for a file manager with a loader of its own, instead of kPrefix:
 //      static std::vector<GType> loadTypes(const std::string& path, std::string* error);)
-//   static constexpr bool kShowsIcons, kAsksBeforeActivating;
+//   static constexpr bool kShowsIcons, kShowsSeparators, kAsksBeforeActivating;
 //   static GType fileInfoInterface(), menuProviderInterface();
 //   static void initFileInfo(gpointer iface, gpointer);
 //   static GList* fileItems(GObject* provider, GList* files);
@@ -29,6 +29,7 @@ class TemplateHost final : public FileManagerHost {
   ~TemplateHost() override { g_clear_object(&provider_); }
 
   bool showsIcons() const override { return Traits::kShowsIcons; }
+  bool showsSeparators() const override { return Traits::kShowsSeparators; }
   bool asksBeforeActivating() const override { return Traits::kAsksBeforeActivating; }
   const std::string& loadError() const override { return loadError_; }
   GObject* provider() override { return provider_; }

@@ -18,6 +18,8 @@ struct Thunar {
   static constexpr const char* kModule = "libquoxel-thunar.so";
   static constexpr const char* kFileInfoTypeName = "QuoxelTestThunarFileInfo";
   static constexpr bool kShowsIcons = true;
+  // thunarx has no separator items.
+  static constexpr bool kShowsSeparators = false;
   static constexpr bool kAsksBeforeActivating = false;
   static GType fileInfoInterface() { return THUNARX_TYPE_FILE_INFO; }
   static GType menuProviderInterface() { return THUNARX_TYPE_MENU_PROVIDER; }

@@ -194,6 +194,30 @@ TEST(ActionModelTest, ReadsTheOptionalMembers) {
   EXPECT_TRUE(submenuTitles(std::nullopt).empty());
 }
 
+TEST(ActionModelTest, TheLocalizedNameIsThatOfTheFirstLanguageWithOne) {
+  ActionModel action({.name = "Zip", .script = "true", .shell = "/bin/sh"});
+  action.localizedNames = {{"de", "Packen"}, {"de_AT", "Packerl"}, {"pt_BR", "Compactar"}};
+  using Languages = std::vector<std::string>;
+  const struct {
+    Languages languages;
+    const char* name;
+  } cases[] = {
+      {{"de_DE.UTF-8", "de_DE", "de"}, "Packen"},
+      {{"de_AT", "de"}, "Packerl"},
+      {{"it", "de_AT", "de"}, "Packerl"},  // the first that has one, however far down
+      {{"pt"}, "Zip"},
+      {{"pt_BR"}, "Compactar"},
+      {{"DE"}, "Zip"},     // tags as they are spelled
+      {{"pt-BR"}, "Zip"},  // gettext's form, not BCP 47's
+      {{}, "Zip"},
+  };
+  for (const auto& [languages, name] : cases) {
+    EXPECT_EQ(localizedName(action, languages), name) << ::testing::PrintToString(languages);
+  }
+  action.localizedNames.clear();
+  EXPECT_EQ(localizedName(action, Languages{"de"}), "Zip");
+}
+
 TEST(ActionModelTest, ActionTypeFromInteger) {
   EXPECT_EQ(actionTypeFromInteger(0), ActionType::script);
   EXPECT_EQ(actionTypeFromInteger(1), ActionType::application);

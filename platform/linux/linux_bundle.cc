@@ -94,6 +94,8 @@ class LinuxBundle final : public Bundle {
     return std::string(value.empty() ? key : value);
   }
 
+  std::vector<std::string> preferredLocalizations() const override { return languages_; }
+
  private:
   std::optional<Image> loadImage(std::string_view name) const {
     for (const char* extension : {".png", ".svg"}) {

@@ -394,6 +394,23 @@ class LinuxImageService final : public ImageService {
     return image;
   }
 
+  std::optional<Image> themeIcon(std::string_view name) const override {
+    if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+    const std::string key(name);
+    // Remembered until the icon theme's folders change: menus ask on every request.
+    const std::uint64_t themeChanges = theme_.changeCount();
+    {
+      std::lock_guard lock(mutex_);
+      const ThemeIcon* known = themeIcons_.find(key);
+      if (known != nullptr && known->themeChanges == themeChanges) return known->image;
+    }
+    std::optional<Image> image = themedImage(key);
+    std::lock_guard lock(mutex_);
+    themeIcons_.insert(key, ThemeIcon{themeChanges, image},
+                       key.size() + (image && image->rgba ? image->rgba->size() : 0));
+    return image;
+  }
+
   std::optional<Image> drawScaled(const Image& source, int pixelWidth,
                                   int pixelHeight) const override {
     if (!isValid(source) || !isAcceptableSize(pixelWidth, pixelHeight)) return std::nullopt;
@@ -438,6 +455,10 @@ class LinuxImageService final : public ImageService {
     std::optional<FileStamp> stamp;  // of the file when its icon was looked up
     std::uint64_t themeChanges = 0;  // the theme's change count then
     Image image;
+  };
+  struct ThemeIcon {
+    std::uint64_t themeChanges = 0;  // the theme's change count when it was looked up
+    std::optional<Image> image;      // nullopt: the theme had no icon of that name
   };
 
   Image lookUpIconForFile(const std::string& file) const {
@@ -504,6 +525,7 @@ class LinuxImageService final : public ImageService {
   IconTheme theme_;
   mutable std::mutex mutex_;
   mutable LruCache<std::string, FileIcon> fileIcons_{kMaxFileIconBytes};
+  mutable LruCache<std::string, ThemeIcon> themeIcons_{kMaxFileIconBytes};
 };
 
 }  // namespace

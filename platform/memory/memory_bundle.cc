@@ -32,6 +32,11 @@ void MemoryBundle::setLocalizedString(std::string key, std::string text) {
   strings_.insert_or_assign(std::move(key), std::move(text));
 }
 
+void MemoryBundle::setPreferredLocalizations(std::vector<std::string> languages) {
+  std::lock_guard lock(mutex_);
+  languages_ = std::move(languages);
+}
+
 std::string MemoryBundle::bundlePath() const {
   std::lock_guard lock(mutex_);
   return path_;
@@ -55,6 +60,11 @@ std::string MemoryBundle::localizedString(std::string_view key, std::string_view
   std::lock_guard lock(mutex_);
   if (auto found = strings_.find(key); found != strings_.end()) return found->second;
   return std::string(value.empty() ? key : value);
+}
+
+std::vector<std::string> MemoryBundle::preferredLocalizations() const {
+  std::lock_guard lock(mutex_);
+  return languages_;
 }
 
 }  // namespace quoxel

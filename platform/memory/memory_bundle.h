@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bundle.h"
 
@@ -25,12 +26,15 @@ class MemoryBundle final : public Bundle {
   void removeImage(std::string_view name);
   // localizedString(key) answers `text` from now on.
   void setLocalizedString(std::string key, std::string text);
+  // preferredLocalizations() answers `languages` from now on (none at first).
+  void setPreferredLocalizations(std::vector<std::string> languages);
 
   std::string bundlePath() const override;
   Url bundleURL() const override;
   std::optional<std::string> bundleIdentifier() const override;
   std::optional<Image> imageNamed(std::string_view name) const override;
   std::string localizedString(std::string_view key, std::string_view value = "") const override;
+  std::vector<std::string> preferredLocalizations() const override;
 
  private:
   mutable std::mutex mutex_;
@@ -38,6 +42,7 @@ class MemoryBundle final : public Bundle {
   std::optional<std::string> identifier_;
   std::map<std::string, Image, std::less<>> images_;
   std::map<std::string, std::string, std::less<>> strings_;
+  std::vector<std::string> languages_;
 };
 
 }  // namespace quoxel

@@ -46,6 +46,12 @@ void MemoryImageService::setIconForFile(std::string path, Image image) {
   icons_.insert_or_assign(std::move(path), std::move(image));
 }
 
+void MemoryImageService::setThemeIcon(std::string name, Image image) {
+  image.iconName = name;
+  std::lock_guard lock(mutex_);
+  themeIcons_.insert_or_assign(std::move(name), std::move(image));
+}
+
 std::vector<std::string> MemoryImageService::iconRequests() const {
   std::lock_guard lock(mutex_);
   return iconRequests_;
@@ -73,6 +79,12 @@ Image MemoryImageService::iconForFile(std::string_view path) const {
   Image icon = solidImage(32, 32, {0x80, 0x80, 0x80, 0xff});
   icon.file = std::string(path);
   return icon;
+}
+
+std::optional<Image> MemoryImageService::themeIcon(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  if (auto found = themeIcons_.find(name); found != themeIcons_.end()) return found->second;
+  return std::nullopt;
 }
 
 std::optional<Image> MemoryImageService::drawScaled(const Image& source, int pixelWidth,

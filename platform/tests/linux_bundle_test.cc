@@ -162,6 +162,36 @@ TEST_F(LocalizedStringTest, TheUsersLanguageComesFromTheEnvironmentLikeGettext) 
   }
 }
 
+TEST_F(LinuxBundleTest, PreferredLocalizationsAreTheUsersLanguagesWithTheirShorterForms) {
+  using Languages = std::vector<std::string>;
+  const struct {
+    std::optional<std::string> language, all, messages, lang;
+    Languages expected;
+  } cases[] = {
+      {"de_AT:fr", std::nullopt, std::nullopt, "it_IT", {"de_AT", "de", "fr", "it_IT", "it"}},
+      {std::nullopt,
+       "de_DE.UTF-8@euro",
+       "fr_FR",
+       std::nullopt,
+       {"de_DE.UTF-8@euro", "de_DE@euro", "de@euro", "de_DE.UTF-8", "de_DE", "de"}},
+      {std::nullopt, std::nullopt, "fr_FR", "de", {"fr_FR", "fr"}},
+      {"", std::nullopt, std::nullopt, "pt_BR.UTF-8", {"pt_BR.UTF-8", "pt_BR", "pt"}},
+      {std::nullopt, "C", std::nullopt, "de", {}},
+      {std::nullopt, "POSIX", std::nullopt, std::nullopt, {}},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
+  };
+  for (const auto& [language, all, messages, lang, expected] : cases) {
+    ScopedEnvironment setLanguage("LANGUAGE", language);
+    ScopedEnvironment setAll("LC_ALL", all);
+    ScopedEnvironment setMessages("LC_MESSAGES", messages);
+    ScopedEnvironment setLang("LANG", lang);
+    auto bundle = makeLinuxBundle(bundle_.string(), *images_);
+    EXPECT_EQ(bundle->preferredLocalizations(), expected)
+        << language.value_or("-") << " " << all.value_or("-") << " " << messages.value_or("-")
+        << " " << lang.value_or("-");
+  }
+}
+
 TEST_F(LocalizedStringTest, TheDevelopmentLanguageComesAfterTheUsersLanguages) {
   compile(bundle_ / "Contents/Resources/locale/en/LC_MESSAGES",
           "msgid \"add_current_folder\"\nmsgstr \"Add Current Folder\"\n"

@@ -340,6 +340,39 @@ TEST_F(IconLookupTest, ThemesArePreferredInOrderAndSizesByNeed) {
             folder_.path() + "/share/icons/hicolor/32x32/apps/app.png");
 }
 
+TEST_F(IconLookupTest, ThemeIconsAreFoundByName) {
+  const std::string root = folder_.path();
+  ScopedEnvironment home("HOME", root + "/home");
+  ScopedEnvironment dataHome("XDG_DATA_HOME", root + "/home/.local/share");
+  ScopedEnvironment dataDirs("XDG_DATA_DIRS", root + "/share:/usr/share");
+  auto service = makeLinuxImageService("Mine");
+  const struct {
+    const char* name;
+    std::string expectedFile;  // "" for none
+  } cases[] = {
+      {"app", root + "/share/icons/Mine/48x48/apps/app.png"},
+      {"colour", root + "/share/icons/hicolor/32x32/apps/colour.png"},
+      {"missing", ""},
+      {"", ""},
+      {"../Mine/48x48/apps/app", ""},
+  };
+  for (int round = 0; round < 2; ++round) {  // the second from what was remembered
+    for (const auto& [name, expectedFile] : cases) {
+      const std::optional<Image> icon = service->themeIcon(name);
+      ASSERT_EQ(icon.has_value(), !expectedFile.empty()) << name;
+      if (!icon) continue;
+      EXPECT_EQ(icon->file, expectedFile);
+      EXPECT_EQ(icon->iconName, name);
+      EXPECT_EQ(icon->pixelWidth, 4);
+    }
+  }
+  // An icon the theme gains is found once its folders are checked again.
+  EXPECT_FALSE(service->themeIcon("newcomer"));
+  writeFile(icons_ / "Mine/48x48/apps/newcomer.png", images_->encodePng(quadrants(4, 4)).value());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_TRUE(service->themeIcon("newcomer"));
+}
+
 TEST_F(IconLookupTest, FileIconsComeFromDesktopEntriesContentTypesOrAFallback) {
   const std::string root = folder_.path();
   writeFile(root + "/apps/themed.desktop", "[Desktop Entry]\nType=Application\nIcon=app\n");

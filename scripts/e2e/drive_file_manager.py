@@ -41,7 +41,7 @@ PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "but
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
-QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$"
+QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|\bPack Up$"
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
@@ -50,6 +50,11 @@ IMAGE_ACTION = "Shrink Image"
 IMAGE_ACTION_TIP = "Makes the picture smaller"  # its description
 # The file managers that show an item's tip as its tooltip (the README's table).
 TOOLTIP_MANAGERS = {"thunar"}
+# An action titled for the user's language (en_US: its "en" title), with a separator before it
+# (file-manager.sh adds it); the file managers whose menus show the separator (the README's table).
+LOOK_ACTION = "Pack Up"
+LOOK_ACTION_NAME = "Pack"
+SEPARATOR_MANAGERS = {"nemo", "dolphin"}
 
 
 def watch_item(folder):
@@ -500,6 +505,29 @@ def check_image_action(app, menus):
     pump(0.5)
 
 
+def check_item_looks(app, menus):
+    """The item titled for the user's language runs, with a separator before it where the file
+    manager's menus have separators."""
+    pattern = r"\b" + re.escape(LOOK_ACTION) + "$"
+    items = open_menu(app, menus, "target.txt", pattern)
+    if named(items, r"\b" + re.escape(LOOK_ACTION_NAME) + "$"):
+        raise Failure(f"the item shows its name, not its title for en_US: "
+                      f"{[title(item) for item in items]}")
+    item = named(items, pattern)[0]
+    menu = item.parent
+    rows = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+    at = next(i for i, row in enumerate(rows) if row is not None and title(row) == title(item))
+    before = rows[at - 1].getRoleName() if at > 0 and rows[at - 1] is not None else None
+    if MANAGER in SEPARATOR_MANAGERS and before != "separator":
+        raise Failure(f"no separator before {LOOK_ACTION!r} (the row before is {before!r})")
+    choose(item)
+    packed = os.path.join(WATCHED, "target.txt.packed")
+    wait(lambda: os.path.exists(packed), f"{packed} written by {LOOK_ACTION!r}", 10)
+    log(f'the item shows its title for en_US, "{LOOK_ACTION}", and runs' +
+        (", with a separator before it" if MANAGER in SEPARATOR_MANAGERS else ""))
+    pump(0.5)
+
+
 def run():
     started = time.monotonic()
     notifications = NotificationRecorder()
@@ -520,6 +548,7 @@ def run():
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
     log("the chosen script action ran on the file")
     pump(0.5)
+    check_item_looks(app, menus)
 
     if MANAGER == "dolphin" and dolphin_major() >= 23:
         # Dolphin 25.04's right-click on the picture's row opens the folder's menu in this

@@ -5,7 +5,8 @@
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
 # an action limited to images is absent on a text file and runs on a PNG (its description is
 # the tooltip where the file manager shows one),
-# an application whose program is missing is named in an alert centred on the window,
+# an application whose program is missing is named in an alert centred on the window, an item
+# shows its title for the user's language and, where the menus have separators, one before it,
 # `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
 # no Quoxel items, the background of such a folder offers to watch it by name and doing so is
 # confirmed in a desktop notification (and Caja's toolbar button runs an action, and offers the
@@ -187,6 +188,14 @@ fi
   --script 'for target in $1; do echo shrunk > "$target.shrunk"; done' >/dev/null 2>&1
 [[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
   fail "the first script action did not install the runner script"
+if [[ -z ${QUOXEL_E2E_DRIVER:-} && -z ${QUOXEL_E2E_CASE:-} ]]; then
+  # How an item looks: a separator before it, a theme icon, and a title for the user's language
+  # (en_US, which finds "en"; the file managers read English).
+  export LANGUAGE=en_US:en
+  "$quoxel" actions add-script Pack --shell /bin/sh --separator-before --icon-name \
+    package-x-generic --name-for "en=Pack Up" --name-for "de=Packen" \
+    --script 'for target in $1; do echo packed > "$target.packed"; done' >/dev/null 2>&1
+fi
 if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then
   "$quoxel" actions add-script Fail --shell /bin/sh \
     --script 'echo "cannot go on with $1" >&2; exit 3' >/dev/null 2>&1

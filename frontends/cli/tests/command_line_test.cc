@@ -136,7 +136,8 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
   const std::string uuid = lines(ok({"actions", "add-app", "/usr/bin/true"})).at(0);
   // Actions are offered by name, or by UUID where the name does not tell one from another.
   ok({"actions", "add-script", "Sizes", "--shell", "sh", "--script", "du", "--submenu", "Disk"});
-  ok({"actions", "edit", uuid, "--submenu", "Disk/Use"});
+  ok({"actions", "edit", uuid, "--submenu", "Disk/Use", "--icon-name", "drive-harddisk",
+      "--name-for", "pt_BR=Tamanhos", "--name-for", "de=Größen"});
   const std::string twin =
       lines(ok({"actions", "add-app", "/usr/bin/true", "--name", "Twin"})).at(0);
   const std::string other =
@@ -154,12 +155,15 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
       {{"actions", "add-script", "N", "--shell", ""}, {"@commands"}},
       {{"actions", "disable", uuid, ""}, {}},
       {{"folders", "add", ""}, {"@dirs"}},
-      {{"actions", "add-app", "--ic"}, {"--icon"}},
+      {{"actions", "add-app", "--ic"}, {"--icon", "--icon-name"}},
       {{"actions", "add-app", "--icon", ""}, {"@files"}},
       {{"menu", "--kind", ""}, {"items", "background", "sidebar", "toolbar"}},
       {{"actions", "edit", "Sizes", "--submenu", ""}, {"Disk", "Disk/Use"}},
+      {{"actions", "edit", "Sizes", "--icon-name", ""}, {"drive-harddisk"}},
+      {{"actions", "edit", "Sizes", "--name-for", ""}, {"de=", "pt_BR="}},
       {{"actions", "edit", "Sizes", "--clear-"},
-       {"--clear-conditions", "--clear-submenu", "--clear-description", "--clear-run-in"}},
+       {"--clear-conditions", "--clear-submenu", "--clear-description", "--clear-run-in",
+        "--clear-separator-before", "--clear-icon-name", "--clear-names-for"}},
       {{"actions", "add-script", "--requires", ""}, {"@commands"}},
       {{"--bun"}, {"--bundle"}},
       {{"runner", "check", "--"}, {"--help", "--verbose", "--bundle"}},

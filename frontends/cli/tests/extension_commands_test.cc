@@ -132,7 +132,7 @@ json item(const std::string& title, const char* command, const std::string& key,
   return json{{"title", title},       {"command", command ? json(command) : json(nullptr)},
               {"keyEquivalent", key}, {"description", nullptr},
               {"tag", tag},           {"image", std::move(image)},
-              {"submenu", nullptr}};
+              {"submenu", nullptr},   {"isSeparatorItem", false}};
 }
 
 TEST_F(ExtensionCommandsTest, MenuJsonInsideOutsideAndCollapsed) {
@@ -233,11 +233,15 @@ namespace quoxel {
 namespace {
 
 // Items in order: "Title:KEY" for an item with a key, "Title" for one without, a submenu as
-// "Title{...}".
+// "Title{...}", a separator as "-".
 std::string shape(const json& menu) {
   std::string out;
   for (const json& item : menu["items"]) {
     if (!out.empty()) out += " ";
+    if (item["isSeparatorItem"]) {
+      out += "-";
+      continue;
+    }
     out += item["title"].get<std::string>();
     if (const std::string key = item["keyEquivalent"]; !key.empty()) out += ":" + key;
     if (!item["submenu"].is_null()) out += "{" + shape(item["submenu"]) + "}";
@@ -261,6 +265,21 @@ class ActionFitTest : public ExtensionCommandsTest {
                                      "/bin/sh", "--script",   "true"};
     args.insert(args.end(), options.begin(), options.end());
     ok(args);
+  }
+
+  struct Refused {
+    std::vector<std::string> options;
+    const char* says;  // part of the one line on stderr
+  };
+  // `actions edit ACTION` with each of `refusals` exits 2 and says why.
+  void expectEditsRefused(const std::string& action, const std::vector<Refused>& refusals) {
+    for (const Refused& refused : refusals) {
+      std::vector<std::string> args = {"actions", "edit", action};
+      args.insert(args.end(), refused.options.begin(), refused.options.end());
+      ProcessResult result = quoxel(args);
+      EXPECT_EQ(result.exitCode, 2) << refused.says;
+      EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
+    }
   }
 
   // The menu's shape for `selection` (paths in Work); none: the background of Work.
@@ -408,27 +427,17 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
   ok({"actions", "edit", "Fit", "--clear-conditions"});
   EXPECT_EQ(stored().size(), 8u) << "the record is again one of the first version";
 
-  struct Refused {
-    std::vector<std::string> options;
-    const char* says;
-  };
-  const Refused refusals[] = {
-      {{"--min", "-1"}, "--min takes a number of items"},
-      {{"--max", "two"}, "--max takes a number of items"},
-      {{"--min", "3", "--max", "2"}, "more than the most"},
-      {{"--mime", "image"}, "type/subtype"},
-      {{"--pattern", ""}, "cannot be empty"},
-      {{"--requires", "bin/convert"}, "name in PATH"},
-      {{"--submenu", "Images//Convert"}, "none of them empty"},
-      {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
-  };
-  for (const Refused& refused : refusals) {
-    std::vector<std::string> args = {"actions", "edit", "Fit"};
-    args.insert(args.end(), refused.options.begin(), refused.options.end());
-    ProcessResult result = quoxel(args);
-    EXPECT_EQ(result.exitCode, 2) << refused.says;
-    EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
-  }
+  expectEditsRefused(
+      "Fit", {
+                 {{"--min", "-1"}, "--min takes a number of items"},
+                 {{"--max", "two"}, "--max takes a number of items"},
+                 {{"--min", "3", "--max", "2"}, "more than the most"},
+                 {{"--mime", "image"}, "type/subtype"},
+                 {{"--pattern", ""}, "cannot be empty"},
+                 {{"--requires", "bin/convert"}, "name in PATH"},
+                 {{"--submenu", "Images//Convert"}, "none of them empty"},
+                 {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
+             });
   EXPECT_EQ(stored().size(), 8u) << "nothing refused was stored";
 }
 
@@ -586,6 +595,218 @@ TEST_F(ScriptArgumentsTest, TheCommandStoresListsAndRefusesArguments) {
     EXPECT_EQ(result.exitCode, 2) << refused.says;
     EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
   }
+}
+
+// Separators, theme icons and translated names, set on the stored records as any writer keeps
+// them.
+class MenuLooksTest : public ActionFitTest {
+ protected:
+  // Adds a script action for each record; the members of each are set on the stored record.
+  void storeActions(const std::vector<json>& records) {
+    ok({"defaults", "delete", "actions"});
+    for (const json& record : records) {
+      addScript(record["name"], record.value("only", std::vector<std::string>{}));
+    }
+    json list = json::parse(ok({"actions", "list", "--json"}));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      for (const auto& [key, value] : records[i].items()) {
+        if (key != "name" && key != "only") list[i][key] = value;
+      }
+    }
+    ok({"defaults", "write", "actions", "--json", list.dump()});
+  }
+};
+
+TEST_F(MenuLooksTest, SeparatorsGoBeforeTheirItemsNeverFirstNeverTwice) {
+  const json sep = {{"separatorBefore", true}};
+  auto action = [](const char* name, json members = json::object()) {
+    members["name"] = name;
+    return members;
+  };
+  const json hidden = {{"only", {"--mime", "image/*"}}};  // not on notes.txt
+  struct Case {
+    const char* label;
+    std::vector<json> actions;
+    std::string shape;
+  };
+  json sepHidden = hidden;
+  sepHidden["separatorBefore"] = true;
+  json sepTools = sep;
+  sepTools["submenu"] = "Tools";
+  json tools = {{"submenu", "Tools"}};
+  json sepFalse = {{"separatorBefore", false}};
+  const Case cases[] = {
+      {"none on the first item", {action("A", sep), action("B")}, "A:1 B:2 Quoxel"},
+      {"before a later item", {action("A"), action("B", sep)}, "A:1 - B:2 Quoxel"},
+      {"false is none", {action("A"), action("B", sepFalse)}, "A:1 B:2 Quoxel"},
+      {"before each", {action("A"), action("B", sep), action("C", sep)}, "A:1 - B:2 - C:3 Quoxel"},
+      {"a hidden action's goes with it",
+       {action("A"), action("B", sepHidden), action("C")},
+       "A:1 C:3 Quoxel"},
+      {"a hidden action's beside another's",
+       {action("A"), action("B", sepHidden), action("C", sep)},
+       "A:1 - C:3 Quoxel"},
+      {"none first after a hidden first item",
+       {action("A", hidden), action("B", sep)},
+       "B:2 Quoxel"},
+      {"before the submenu it opens",
+       {action("A"), action("B", sepTools), action("C", tools)},
+       "A:1 - Tools{B:2 C:3} Quoxel"},
+      {"inside the submenu it joins",
+       {action("A"), action("B", tools), action("C", sepTools)},
+       "A:1 Tools{B:2 - C:3} Quoxel"},
+      {"none first in a submenu",
+       {action("B", sepTools), action("C", tools)},
+       "Tools{B:1 C:2} Quoxel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    storeActions(c.actions);
+    EXPECT_EQ(menuShape({"notes.txt"}), c.shape);
+  }
+
+  // Collapsed, the separator is inside the submenu; the toolbar's menu has it too; the listing
+  // shows it, and counts it when choosing.
+  storeActions({action("A"), action("B", sep)});
+  ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
+  EXPECT_EQ(menuShape({"notes.txt"}), "Quoxel{A:1 - B:2 ...}");
+  EXPECT_EQ(menuShape({"notes.txt"}, "toolbar"), "A:1 - B:2 Quoxel");
+  const std::string listing = ok({"menu", "--kind", "3", "--select", work() + "/notes.txt"});
+  EXPECT_NE(listing.find("[0] A  (openScript, key 1, tag 0, image TerminalIcon)\n  ----\n  [2] B"),
+            std::string::npos)
+      << listing;
+  const ProcessResult separator =
+      quoxel({"menu", "--kind", "3", "--select", work() + "/notes.txt", "--choose", "1"});
+  EXPECT_EQ(separator.exitCode, 1);
+  EXPECT_NE(separator.err.find("item 1 is a separator"), std::string::npos) << separator.err;
+}
+
+TEST_F(MenuLooksTest, AThemeIconComesAfterTheIconBytesAndBeforeTheApplicationsIcon) {
+  // A theme icon of our own, in the user's part of hicolor (the fallback of every theme).
+  const std::filesystem::path themed =
+      folder_.path() / "data/icons/hicolor/scalable/apps/quoxel-test-icon.svg";
+  std::filesystem::create_directories(themed.parent_path());
+  std::filesystem::copy_file(QUOXEL_SOURCE_DIR "/resources/images/MenuIcon.svg", themed);
+  ok({"actions", "add-script", "Probe", "--shell", "/bin/sh", "--script", "true", "--icon",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one path, joined on purpose.
+      QUOXEL_SOURCE_DIR "/resources/images/AppIcon.svg"});
+  const std::string iconBytes = json::parse(ok({"actions", "list", "--json"}))[0]["icon"];
+  const json theme = {{"iconName", "quoxel-test-icon"}, {"file", themed.string()}};
+  struct Case {
+    const char* label;
+    json members;
+    json image;
+  };
+  const Case cases[] = {
+      {"a theme icon", {{"iconName", "quoxel-test-icon"}}, theme},
+      {"icon bytes first",
+       {{"iconName", "quoxel-test-icon"}, {"icon", iconBytes}},
+       {{"width", 16}, {"height", 16}}},
+      {"before the application's icon",
+       {{"iconName", "quoxel-test-icon"}, {"actionType", 1}, {"applicationPath", "/bin/true"}},
+       theme},
+      {"a name the theme lacks", {{"iconName", "quoxel-no-such-icon"}}, {{"name", "TerminalIcon"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    json members = c.members;
+    members["name"] = "Look";
+    storeActions({members});
+    const json menu = json::parse(ok({"menu", "--json", "--select", work() + "/notes.txt"}));
+    EXPECT_EQ(menu["items"][0]["image"], c.image);
+  }
+  // Without a theme icon an application shows its own icon.
+  storeActions({{{"name", "App"},
+                 {"actionType", 1},
+                 {"applicationPath", "/bin/true"},
+                 {"iconName", "quoxel-no-such-icon"}}});
+  const json menu = json::parse(ok({"menu", "--json", "--select", work() + "/notes.txt"}));
+  EXPECT_NE(menu["items"][0]["image"].value("iconName", ""), "quoxel-no-such-icon");
+  EXPECT_TRUE(menu["items"][0]["image"].contains("file"));
+}
+
+TEST_F(MenuLooksTest, TheNameShownIsTheOneForTheUsersLanguageAsGettextFindsIt) {
+  storeActions(
+      {{{"name", "Zip"},
+        {"localizedNames",
+         {{"de", "Packen"}, {"de_AT", "Packerl"}, {"pt_BR", "Compactar"}, {"fr", "Compresser"}}}},
+       {{"name", "Plain"}}});
+  struct Case {
+    std::vector<std::string> variables;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"LANGUAGE=de"}, "Packen"},
+      {{"LANGUAGE=it:fr:de"}, "Compresser"},  // the first language that has one
+      {{"LANGUAGE=de_CH"}, "Packen"},         // the language without the country
+      {{"LANGUAGE=de_AT"}, "Packerl"},
+      {{"LANGUAGE=pt"}, "Zip"},  // a country's name is not the language's
+      {{"LANG=pt_BR.UTF-8"}, "Compactar"},
+      {{"LANG=de_AT.UTF-8@euro"}, "Packerl"},  // encoding and modifier left out
+      {{"LC_ALL=de_DE.UTF-8@euro"}, "Packen"},
+      {{"LC_ALL=fr_FR.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LANG=de_AT"}, "Compresser"},
+      {{"LC_MESSAGES=de_DE.UTF-8", "LANG=fr"}, "Packen"},
+      {{"LANGUAGE=fr", "LANG=de_DE.UTF-8"}, "Compresser"},  // LANGUAGE first
+      {{"LANGUAGE=it", "LANG=de_DE.UTF-8"}, "Packen"},      // then the locale
+      {{"LC_ALL=C", "LANG=de"}, "Zip"},
+      {{"LANG=it_IT.UTF-8"}, "Zip"},
+      {{}, "Zip"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> variables = environment();
+    std::erase(variables, "LANGUAGE=en");
+    variables.insert(variables.end(), c.variables.begin(), c.variables.end());
+    const std::string trace = c.variables.empty() ? "none" : c.variables[0];
+    SCOPED_TRACE(trace);
+    ProcessResult menu =
+        runQuoxel({"menu", "--json", "--select", work() + "/notes.txt"}, variables, home());
+    ASSERT_EQ(menu.exitCode, 0) << menu.err;
+    const json items = json::parse(menu.out)["items"];
+    EXPECT_EQ(items[0]["title"], c.title);
+    EXPECT_EQ(items[1]["title"], "Plain");
+  }
+}
+
+TEST_F(MenuLooksTest, TheCommandSetsListsAndClearsHowAnItemLooks) {
+  addScript("Look", {"--separator-before", "--icon-name", "image-x-generic", "--name-for",
+                     "de=Packen", "--name-for", "pt_BR=Compactar", "--name-for", "fr=x=y"});
+  ok({"actions", "add-app", "/bin/true", "--name", "App", "--separator-before", "--icon-name",
+      "utilities-terminal", "--name-for", "de=Programm"});
+  auto stored = [this](int at) { return json::parse(ok({"actions", "list", "--json"}))[at]; };
+  json look = stored(0);
+  EXPECT_EQ(look["separatorBefore"], true);
+  EXPECT_EQ(look["iconName"], "image-x-generic");
+  EXPECT_EQ(look["localizedNames"],
+            json::parse(R"({"de":"Packen","fr":"x=y","pt_BR":"Compactar"})"));
+  const json app = stored(1);
+  EXPECT_EQ(app["separatorBefore"], true);
+  EXPECT_EQ(app["iconName"], "utilities-terminal");
+  EXPECT_EQ(app["localizedNames"], json::parse(R"({"de":"Programm"})"));
+
+  // LANG= removes that one; --clear-names-for goes first; the rest stays.
+  ok({"actions", "edit", "Look", "--name-for", "de=", "--name-for", "it=Comprimi"});
+  EXPECT_EQ(stored(0)["localizedNames"],
+            json::parse(R"({"fr":"x=y","it":"Comprimi","pt_BR":"Compactar"})"));
+  ok({"actions", "edit", "Look", "--clear-names-for", "--name-for", "nl=Inpakken"});
+  look = stored(0);
+  EXPECT_EQ(look["localizedNames"], json::parse(R"({"nl":"Inpakken"})"));
+  EXPECT_EQ(look["iconName"], "image-x-generic");
+  ok({"actions", "edit", "Look", "--clear-separator-before", "--clear-icon-name",
+      "--clear-names-for"});
+  EXPECT_EQ(stored(0).size(), 8u) << "the record is again one of the first version";
+
+  expectEditsRefused("Look", {
+                                 {{"--name-for", "de"}, "--name-for takes LANG=TEXT"},
+                                 {{"--name-for", "=Packen"}, "--name-for takes LANG=TEXT"},
+                                 {{"--name-for", "de=\xff"}, "UTF-8"},
+                                 {{"--icon-name", "/usr/share/icons/x.png"}, "a name without /"},
+                                 {{"--icon-name", ""}, "a name without /"},
+                                 {{"--separator-before", "--clear-separator-before"},
+                                  "one of --separator-before, --clear-separator-before"},
+                                 {{"--icon-name", "x", "--clear-icon-name"},
+                                  "one of --icon-name, --clear-icon-name"},
+                             });
+  EXPECT_EQ(stored(0).size(), 8u) << "nothing refused was stored";
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ choose "List Paths" "$first" "$second"
 expect "$home/paths.txt" "$(printf '%s\n%s' "$first" "$second")"
 choose "Sizes" "$first" "$second"
 expect "$home/sizes.txt" "$(printf '8 %s\n6 %s' "$first" "$second")"
+# Under no language of the user's the item keeps its name.
+LANGUAGE='' LC_ALL='' LC_MESSAGES='' LANG='' choose "Pack" "$first" "$second"
+tar -tzf "$home/packed.tar.gz" >"$home/packed.txt"
+expect "$home/packed.txt" "$(printf '%s\n%s' "${first#/}" "${second#/}")"
 
 # The man page's examples (its EXAMPLES section's blocks), from empty settings.
 rm -rf "$XDG_CONFIG_HOME" "$home/line-counts.txt"

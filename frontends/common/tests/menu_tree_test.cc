@@ -72,7 +72,7 @@ TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirBinding) {
   EXPECT_EQ(items[0].activation->item.command, MenuCommand::kOpenApplication);
 
   const FrontendItem& parent = items[1];
-  EXPECT_EQ(parent.name, "Qxb1");
+  EXPECT_EQ(parent.name, "Qxb1m");
   EXPECT_FALSE(parent.activation);
   EXPECT_EQ(parent.icon, "");
   ASSERT_EQ(parent.children.size(), 2u);

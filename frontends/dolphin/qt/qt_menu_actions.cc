@@ -49,6 +49,13 @@ QList<QAction*> QtMenuActions::build(const std::vector<FrontendItem>& items, QtI
   QList<QAction*> actions;
   for (const FrontendItem& item : items) {
     QAction* action = nullptr;
+    if (item.separator) {
+      action = new QAction(this);
+      action->setSeparator(true);
+      action->setObjectName(QString::fromStdString(item.name));
+      actions.append(action);
+      continue;
+    }
     if (!item.children.empty()) {
       auto* menu = new QMenu();
       submenus_.push_back(menu);

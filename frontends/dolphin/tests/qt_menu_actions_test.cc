@@ -68,7 +68,10 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   parent.name = "Qxf0";
   parent.label = "Quoxel";
   parent.tip = "Quoxel";
-  parent.children = {commandItem("_1 First", 0, "/nonexistent/icon.png"),
+  FrontendItem separator;
+  separator.name = "Qxf0.1s";
+  separator.separator = true;
+  parent.children = {commandItem("_1 First", 0, "/nonexistent/icon.png"), separator,
                      commandItem("_2 Second", 1, "")};
   std::vector<FrontendItem> items = {commandItem("_1 Top", 7, ""), parent};
 
@@ -87,10 +90,13 @@ TEST_F(QtMenuActionsTest, TreeBecomesActionsThatActOnTheirOwnItems) {
   QMenu* submenu = actions[1]->menu();
   ASSERT_NE(submenu, nullptr);
   EXPECT_EQ(actions[1]->text(), "Quoxel");
-  ASSERT_EQ(submenu->actions().size(), 2);
-  EXPECT_EQ(submenu->actions()[1]->text(), "&2 Second");
+  ASSERT_EQ(submenu->actions().size(), 3);
+  EXPECT_FALSE(submenu->actions()[0]->isSeparator());
+  EXPECT_TRUE(submenu->actions()[1]->isSeparator());
+  EXPECT_EQ(submenu->actions()[2]->text(), "&2 Second");
 
-  submenu->actions()[1]->trigger();
+  submenu->actions()[1]->trigger();  // a separator: no command
+  submenu->actions()[2]->trigger();
   actions[0]->trigger();
   actions[1]->trigger();  // opens the submenu only: no command
   EXPECT_EQ(chosen, (std::vector<std::int64_t>{1, 7}));

@@ -1,6 +1,7 @@
 #include "model/action_checks.h"
 
 #include "model/json_fields.h"
+#include "model/keyboard_shortcut.h"
 
 namespace quoxel {
 namespace {
@@ -98,6 +99,11 @@ Status checkActionToStore(const ActionModel& action) {
   if (action.iconName &&
       (action.iconName->empty() || action.iconName->find('/') != std::string::npos)) {
     return Status::Error("a theme icon is a name without /, not \"" + *action.iconName + "\"");
+  }
+  if (action.shortcut) {
+    if (Status shortcut = parseKeyboardShortcut(*action.shortcut).status(); !shortcut.ok()) {
+      return shortcut;
+    }
   }
   if (action.name.size() > kMaxActionNameBytes) {
     return Status::Error(tooLong("the name", action.name.size(), kMaxActionNameBytes));

@@ -29,6 +29,7 @@ inline constexpr std::size_t kMaxActionScriptBytes = 1024 * 1024;
 // - a condition is malformed: a content type not written as type/subtype, an empty pattern, a
 //   negative number of items or a least number above the most, a required program that is
 //   empty or a relative path with a slash;
+// - its shortcut is not a GTK accelerator with a key a shortcut can use (parseKeyboardShortcut);
 // - arguments other than "joined", "separate" or "perItem", or any on an application action;
 // - a script action whose shell is empty, or a relative path with a slash ("bin/sh", which
 //   would name another program wherever it is started: isRelativeShellPath).

@@ -159,7 +159,7 @@ TEST_F(CommandLineTest, CompletesCommandsOptionsAndStoredValues) {
       {{"menu", "--kind", ""}, {"items", "background", "sidebar", "toolbar"}},
       {{"actions", "edit", "Sizes", "--submenu", ""}, {"Disk", "Disk/Use"}},
       {{"actions", "edit", "Sizes", "--clear-"},
-       {"--clear-conditions", "--clear-submenu", "--clear-description"}},
+       {"--clear-conditions", "--clear-submenu", "--clear-description", "--clear-shortcut"}},
       {{"actions", "add-script", "--requires", ""}, {"@commands"}},
       {{"--bun"}, {"--bundle"}},
       {{"runner", "check", "--"}, {"--help", "--verbose", "--bundle"}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace quoxel {
 namespace {
@@ -134,6 +135,21 @@ Result<KeyboardShortcut> parseKeyboardShortcut(std::string_view text) {
                          "moves in the file manager (only F1 to F35 go alone)");
   }
   return shortcut;
+}
+
+std::string gtkAcceleratorText(const KeyboardShortcut& shortcut) {
+  std::string text;
+  static constexpr std::array<std::pair<unsigned, std::string_view>, 5> kSpelling{{
+      {KeyboardShortcut::kControl, "<Control>"},
+      {KeyboardShortcut::kAlt, "<Alt>"},
+      {KeyboardShortcut::kShift, "<Shift>"},
+      {KeyboardShortcut::kSuper, "<Super>"},
+      {KeyboardShortcut::kMeta, "<Meta>"},
+  }};
+  for (const auto& [modifier, spelling] : kSpelling) {
+    if (shortcut.modifiers & modifier) text += spelling;
+  }
+  return text + shortcut.key;
 }
 
 std::string qtKeySequenceText(const KeyboardShortcut& shortcut) {

@@ -32,6 +32,10 @@ struct KeyboardShortcut {
 // no modifier but Shift (the file manager's own typing would lose it); function keys need none.
 Result<KeyboardShortcut> parseKeyboardShortcut(std::string_view text);
 
+// The shortcut in one spelling for each: its modifiers in the order Control, Alt, Shift, Super,
+// Meta ("<Control><Alt>j" for "<alt><Primary>j").
+std::string gtkAcceleratorText(const KeyboardShortcut& shortcut);
+
 // The shortcut in Qt's portable text ("Ctrl+Alt+J", "Meta+F5"), as QKeySequence reads it.
 std::string qtKeySequenceText(const KeyboardShortcut& shortcut);
 

@@ -14,14 +14,17 @@ TEST(KeyboardShortcutTest, GtkAcceleratorsParseAndWhatNoKeyCanBeIsRefused) {
   struct Case {
     const char* text;
     unsigned modifiers;
-    const char* key;  // nullptr when refused
-    const char* qt;   // the Qt text, or the part of the refusal
+    const char* key;            // nullptr when refused
+    const char* qt;             // the Qt text, or the part of the refusal
+    const char* gtk = nullptr;  // the one spelling, when it differs from `text`
   };
   const Case cases[] = {
       {"<Control><Alt>j", Shortcut::kControl | Shortcut::kAlt, "j", "Ctrl+Alt+J"},
-      {"<ctrl>J", Shortcut::kControl, "J", "Ctrl+J"},
+      {"<ctrl>J", Shortcut::kControl, "J", "Ctrl+J", "<Control>J"},
+      {"<alt><Primary>j", Shortcut::kControl | Shortcut::kAlt, "j", "Ctrl+Alt+J",
+       "<Control><Alt>j"},
       {"<Primary><Shift>Page_Up", Shortcut::kControl | Shortcut::kShift, "Page_Up",
-       "Ctrl+Shift+PgUp"},
+       "Ctrl+Shift+PgUp", "<Control><Shift>Page_Up"},
       {"<Super>Return", Shortcut::kSuper, "Return", "Meta+Return"},
       {"<Meta>7", Shortcut::kMeta, "7", "Meta+7"},
       {"<Alt>comma", Shortcut::kAlt, "comma", "Alt+,"},
@@ -62,6 +65,7 @@ TEST(KeyboardShortcutTest, GtkAcceleratorsParseAndWhatNoKeyCanBeIsRefused) {
     ASSERT_TRUE(parsed.ok()) << parsed.status().message();
     EXPECT_EQ(parsed.value(), (Shortcut{c.modifiers, c.key}));
     EXPECT_EQ(qtKeySequenceText(parsed.value()), c.qt);
+    EXPECT_EQ(gtkAcceleratorText(parsed.value()), c.gtk ? c.gtk : c.text);
     EXPECT_TRUE(stored.ok()) << stored.message();
   }
 }

@@ -2,6 +2,8 @@
 """Presses actions' shortcuts in a real file manager, as a user would: select a file, press the
 key, the action runs on that file (and on the next one once it is selected). A shortcut whose
 action does not show for the selection runs nothing, and the file manager's own key stays its own.
+In Dolphin, which keeps a plugin's actions only while its menu is open, the key is pressed in the
+file's context menu.
 
 Usage: as drive_file_manager.py, after file-manager.sh sourced shortcut-prepare.sh
 (QUOXEL_E2E_PREPARE) and with this driver as QUOXEL_E2E_DRIVER.
@@ -33,8 +35,25 @@ def stamps(name, suffix=".stamp"):
     return open(path).read().count("\n") if os.path.exists(path) else 0
 
 
+def run_in_open_menu(app, menus):
+    """Dolphin keeps a plugin's actions only while its context menu is open: the key chooses the
+    item there."""
+    fm.open_menu(app, menus, "target.txt", r"\bStamp$")
+    fm.xdotool("key", "ctrl+alt+k")  # "Shrink Image" is not in a text file's menu
+    fm.xdotool("key", "ctrl+alt+j")
+    fm.wait(lambda: stamps("target.txt") == 1, "target.txt.stamp from the key in the menu", 10)
+    fm.log("the shortcut chose the action in the open context menu")
+    fm.pump(0.5)
+    fm.close_menu()
+    if stamps("second.txt") or any(name.endswith(".shrunk") for name in os.listdir(fm.WATCHED)):
+        raise fm.Failure("the key in the menu ran an action on what was not selected")
+
+
 def run():
-    app, _ = fm.open_window()
+    app, menus = fm.open_window()
+    if fm.MANAGER == "dolphin":
+        run_in_open_menu(app, menus)
+        return
     for name in ("target.txt", "second.txt"):
         select(app, name)
         fm.xdotool("key", "ctrl+alt+j")

@@ -8,9 +8,8 @@
 
 #include "frontends/common/file_selection.h"
 #include "frontends/common/menu_provider_type.h"
+#include "frontends/common/shortcut_activation.h"
 #include "frontends/nautilus/nautilus_extension.h"
-#include "model/keyboard_shortcut.h"
-#include "model/shared_setting.h"
 
 namespace quoxel {
 namespace {
@@ -83,21 +82,7 @@ bool shownSelection(GtkApplication* application, GList** files) {
   return true;
 }
 
-// The item of the action `shortcut` belongs to in `menu` or its submenus; null when none shows.
-const MenuItem* itemWithShortcut(const Menu& menu, const KeyboardShortcut& shortcut) {
-  for (const MenuItem& item : menu.items()) {
-    if (item.submenu) {
-      if (const MenuItem* found = itemWithShortcut(*item.submenu, shortcut)) return found;
-      continue;
-    }
-    if (!item.action || item.shortcut.empty()) continue;
-    Result<KeyboardShortcut> own = parseKeyboardShortcut(item.shortcut);
-    if (own.ok() && own.value() == shortcut) return &item;
-  }
-  return nullptr;
-}
-
-void runShortcut(GSimpleAction*, GVariant* parameter, gpointer) {
+void onShortcut(GSimpleAction*, GVariant* parameter, gpointer) {
   Result<KeyboardShortcut> shortcut =
       parseKeyboardShortcut(g_variant_get_string(parameter, nullptr));
   QuoxelCore* core = providerCore();
@@ -115,19 +100,14 @@ void runShortcut(GSimpleAction*, GVariant* parameter, gpointer) {
   if (!context) return;
   const MenuKind kind =
       selected ? MenuKind::kContextualMenuForItems : MenuKind::kContextualMenuForContainer;
-  std::shared_ptr<const Menu> menu = core->menu(kind, *context);
-  const MenuItem* item = menu ? itemWithShortcut(*menu, shortcut.value()) : nullptr;
-  if (item == nullptr) return;  // the action does not show here
-  auto binding = std::make_shared<ContextBinding>(
-      ContextBinding{std::make_shared<const MenuContext>(std::move(*context))});
-  core->activate(Activation{std::move(binding), *item});
+  runShortcut(*core, kind, *context, shortcut.value());
 }
 
 // The action every shortcut activates, with the accelerator as its parameter.
 void addShortcutAction(GtkApplication* application) {
   if (g_action_map_lookup_action(G_ACTION_MAP(application), kActionName) != nullptr) return;
   GSimpleAction* action = g_simple_action_new(kActionName, G_VARIANT_TYPE_STRING);
-  g_signal_connect(action, "activate", G_CALLBACK(runShortcut), nullptr);
+  g_signal_connect(action, "activate", G_CALLBACK(onShortcut), nullptr);
   g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(action));
   g_object_unref(action);
 }
@@ -217,21 +197,6 @@ std::string ownCommandsOn(const std::vector<OwnKey>& keys, const std::string& ac
     commands += (commands.empty() ? "" : ", ") + key.command;
   }
   return commands;
-}
-
-// The shortcuts of the enabled actions, each once, in gtkAcceleratorText's spelling.
-std::vector<std::string> storedShortcuts(QuoxelCore& core) {
-  std::vector<std::string> accelerators;
-  for (const ActionModel& action : SharedSettings::of(core.platform()).actions().value()) {
-    if (!action.isEnabled || !action.shortcut) continue;
-    Result<KeyboardShortcut> shortcut = parseKeyboardShortcut(*action.shortcut);
-    if (!shortcut.ok()) continue;
-    std::string accelerator = gtkAcceleratorText(shortcut.value());
-    if (std::find(accelerators.begin(), accelerators.end(), accelerator) == accelerators.end()) {
-      accelerators.push_back(std::move(accelerator));
-    }
-  }
-  return accelerators;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "frontends/common/gtk3/gtk3_accel_map.h"
 #include "frontends/common/menu_provider_type.h"
 #include "model/keyboard_shortcut.h"
 
@@ -18,27 +19,6 @@ constexpr char kOurPathPrefix[] = "<Actions>/ThunarActions/Qx";
 std::set<std::string>& keyedPaths() {
   static auto* paths = new std::set<std::string>;  // the module stays loaded
   return *paths;
-}
-
-struct KeyOwner {
-  guint key;
-  GdkModifierType modifiers;
-  std::string path;  // "" while none is found
-};
-
-void findOwner(gpointer data, const gchar* path, guint key, GdkModifierType modifiers, gboolean) {
-  auto* owner = static_cast<KeyOwner*>(data);
-  if (owner->path.empty() && key == owner->key && modifiers == owner->modifiers &&
-      !g_str_has_prefix(path, kOurPathPrefix)) {
-    owner->path = path;
-  }
-}
-
-// The path of Thunar's own that holds the key, "" for none.
-std::string ownPathOf(guint key, GdkModifierType modifiers) {
-  KeyOwner owner{key, modifiers, ""};
-  gtk_accel_map_foreach_unfiltered(&owner, findOwner);
-  return owner.path;
 }
 
 void setKey(const std::string& path, guint key, GdkModifierType modifiers) {
@@ -64,7 +44,7 @@ void bindItem(GObject* item) {
     gtk_accelerator_parse(gtkAcceleratorText(shortcut.value()).c_str(), &key, &modifiers);
   }
   if (key != 0) {
-    if (std::string own = ownPathOf(key, modifiers); !own.empty()) {
+    if (std::string own = accelMapOwner(key, modifiers, kOurPathPrefix); !own.empty()) {
       static std::set<std::string>* told = new std::set<std::string>;
       if (told->insert(activation->item.shortcut).second) {
         g_warning("quoxel: the shortcut %s is Thunar's own (%s): it stays Thunar's",

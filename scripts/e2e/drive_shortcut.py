@@ -18,7 +18,8 @@ import drive_file_manager as fm  # noqa: E402  (its arguments are this driver's)
 
 
 def select(app, name):
-    """Clicks `name` in the view so that it alone is selected and the view has the focus."""
+    """Clicks `name` in the view so that it alone is selected and the view has the focus, and
+    waits as a user would (Caja tells its extensions a tenth of a second later)."""
     cell = fm.wait(lambda: fm.file_cell(app, name), f"{name} in the view")
     box = fm.extents(cell)
     if box.x == 0 and box.y == 0:  # GTK 4.18 places Nautilus 48's accessibles at 0,0
@@ -27,7 +28,7 @@ def select(app, name):
         return
     fm.xdotool("mousemove", str(box.x + min(box.width // 2, 40)), str(box.y + box.height // 2),
                "click", "1")
-    fm.pump(0.3)
+    fm.pump(0.5)
 
 
 def stamps(name, suffix=".stamp"):
@@ -63,7 +64,9 @@ def run():
         raise fm.Failure("the shortcut ran the action on a file that was not selected")
 
     fm.xdotool("key", "ctrl+alt+k")  # "Shrink Image" does not show for a text file
-    fm.xdotool("key", "ctrl+a")  # Nautilus' own: selects every file
+    fm.xdotool("key", "ctrl+a")  # the file manager's own: selects every file
+    if fm.MANAGER == "caja":
+        fm.pump(0.5)  # Caja tells its extensions of a new selection a tenth of a second later
     fm.xdotool("key", "ctrl+alt+j")
     fm.wait(lambda: stamps("target.txt") == 2 and stamps("second.txt") == 2,
             "both files stamped once all are selected", 10)

@@ -158,6 +158,13 @@ Status checkActionToStore(const ActionModel& action) {
 std::vector<std::string> actionWarnings(const ActionModel& action, ProgramChecks& programs) {
   if (!checkActionToStore(action).ok()) return {};
   std::vector<std::string> warnings;
+  if (action.shortcut) {
+    const KeyboardShortcut shortcut = parseKeyboardShortcut(*action.shortcut).value();
+    if (std::string_view command = fileManagerCommandOn(shortcut); !command.empty()) {
+      warnings.push_back("the shortcut " + *action.shortcut + " is the file managers' own \"" +
+                         std::string(command) + "\": where one keeps it, the action gets no key");
+    }
+  }
   if (action.actionType() == ActionType::application) {
     if (!action.applicationPath || action.applicationPath->empty()) {
       warnings.push_back("no application is chosen");

@@ -38,8 +38,9 @@ Status checkActionToStore(const ActionModel& action);
 // Why `action` cannot run now, one sentence for people each, empty when nothing is known
 // against it: an application action without an application, or whose application cannot be
 // started; a script action whose shell cannot be found, or whose script the shell reports a
-// syntax error in. Starts a process for the syntax check (see ProgramChecks); a refused action
-// gets no warnings beyond its refusal.
+// syntax error in; a shortcut that is one of the file managers' standard keys
+// (fileManagerCommandOn). Starts a process for the syntax check (see ProgramChecks); a refused
+// action gets no warnings beyond its refusal.
 std::vector<std::string> actionWarnings(const ActionModel& action, ProgramChecks& programs);
 
 }  // namespace quoxel

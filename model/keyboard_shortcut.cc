@@ -96,7 +96,74 @@ bool isLetterOrDigit(std::string_view key) {
   return key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]));
 }
 
+// The standard keys of Nautilus, Nemo, Caja, Thunar and Dolphin, as their releases bind them.
+struct StandardKey {
+  unsigned modifiers;
+  std::string_view key;
+  std::string_view command;
+};
+
+constexpr unsigned kControl = KeyboardShortcut::kControl;
+constexpr unsigned kAlt = KeyboardShortcut::kAlt;
+constexpr unsigned kControlShift = KeyboardShortcut::kControl | KeyboardShortcut::kShift;
+
+constexpr std::array<StandardKey, 44> kStandardKeys{{
+    {kControl, "a", "Select All"},
+    {kControl, "c", "Copy"},
+    {kControl, "x", "Cut"},
+    {kControl, "v", "Paste"},
+    {kControl, "z", "Undo"},
+    {kControl, "y", "Redo"},
+    {kControlShift, "z", "Redo"},
+    {kControl, "n", "New Window"},
+    {kControlShift, "n", "New Folder"},
+    {kControl, "t", "New Tab"},
+    {kControlShift, "t", "Reopen Closed Tab"},
+    {kControl, "w", "Close"},
+    {kControl, "q", "Quit"},
+    {kControl, "l", "Enter Location"},
+    {kControl, "f", "Search"},
+    {kControl, "h", "Show Hidden Files"},
+    {kControl, "r", "Reload"},
+    {kControl, "i", "Properties"},
+    {kControl, "s", "Select Items Matching"},
+    {kControl, "m", "Make Link"},
+    {kControl, "1", "Icon View"},
+    {kControl, "2", "List View"},
+    {kControl, "3", "Compact or Details View"},
+    {kControl, "plus", "Zoom In"},
+    {kControl, "equal", "Zoom In"},
+    {kControl, "minus", "Zoom Out"},
+    {kControl, "0", "Normal Size"},
+    {kControl, "Page_Up", "Previous Tab"},
+    {kControl, "Page_Down", "Next Tab"},
+    {kControl, "Tab", "Next Tab"},
+    {0, "F1", "Help"},
+    {0, "F2", "Rename"},
+    {0, "F3", "Extra Pane or Split View"},
+    {0, "F4", "Terminal Panel"},
+    {0, "F5", "Reload"},
+    {0, "F6", "Location"},
+    {0, "F9", "Sidebar"},
+    {0, "F10", "Menu"},
+    {0, "F11", "Full Screen"},
+    {kAlt, "Left", "Back"},
+    {kAlt, "Right", "Forward"},
+    {kAlt, "Up", "Open Parent"},
+    {kAlt, "Home", "Home Folder"},
+    {kAlt, "Return", "Properties"},
+}};
+
 }  // namespace
+
+std::string_view fileManagerCommandOn(const KeyboardShortcut& shortcut) {
+  for (const StandardKey& standard : kStandardKeys) {
+    if (standard.modifiers == shortcut.modifiers && equalIgnoringCase(standard.key, shortcut.key)) {
+      return standard.command;
+    }
+  }
+  return "";
+}
 
 Result<KeyboardShortcut> parseKeyboardShortcut(std::string_view text) {
   KeyboardShortcut shortcut;

@@ -36,6 +36,11 @@ Result<KeyboardShortcut> parseKeyboardShortcut(std::string_view text);
 // Meta ("<Control><Alt>j" for "<alt><Primary>j").
 std::string gtkAcceleratorText(const KeyboardShortcut& shortcut);
 
+// The command the file managers Quoxel serves bind `shortcut` to themselves in their standard
+// keys ("Copy" for <Control>c, "Rename" for F2), "" for none of them. A file manager keeps its
+// own key: the action gets none there.
+std::string_view fileManagerCommandOn(const KeyboardShortcut& shortcut);
+
 // The shortcut in Qt's portable text ("Ctrl+Alt+J", "Meta+F5"), as QKeySequence reads it.
 std::string qtKeySequenceText(const KeyboardShortcut& shortcut);
 

@@ -406,8 +406,15 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
   fit = stored();
   EXPECT_EQ(fit["conditions"], json::parse(R"({"maxItems":2})"));
   EXPECT_FALSE(fit.contains("submenu"));
-  ok({"actions", "edit", "Fit", "--shortcut", "F6"});
-  EXPECT_EQ(stored()["shortcut"], "F6");
+  ok({"actions", "edit", "Fit", "--shortcut", "F8"});
+  EXPECT_EQ(stored()["shortcut"], "F8");
+  // A file manager's own key is stored only when told to.
+  ProcessResult own = quoxel({"actions", "edit", "Fit", "--shortcut", "<Control>c"});
+  EXPECT_EQ(own.exitCode, 1);
+  EXPECT_NE(own.err.find("the file managers' own \"Copy\""), std::string::npos) << own.err;
+  EXPECT_EQ(stored()["shortcut"], "F8");
+  ok({"actions", "edit", "Fit", "--shortcut", "<Control>c", "--force"});
+  EXPECT_EQ(stored()["shortcut"], "<Control>c");
   ok({"actions", "edit", "Fit", "--clear-conditions", "--clear-shortcut"});
   EXPECT_EQ(stored().size(), 8u) << "the record is again one of the first version";
 
@@ -426,7 +433,7 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
       {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
       {{"--shortcut", "j"}, "needs <Control>"},
       {{"--shortcut", "<Hyper>j"}, "<Hyper> is no modifier"},
-      {{"--shortcut", "F6", "--clear-shortcut"}, "one of --shortcut, --clear-shortcut"},
+      {{"--shortcut", "F8", "--clear-shortcut"}, "one of --shortcut, --clear-shortcut"},
   };
   for (const Refused& refused : refusals) {
     std::vector<std::string> args = {"actions", "edit", "Fit"};

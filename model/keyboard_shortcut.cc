@@ -195,6 +195,10 @@ Result<KeyboardShortcut> parseKeyboardShortcut(std::string_view text) {
                          "such as F5, Return, Delete, Page_Up, space or comma");
   }
   shortcut.key = std::string(rest);
+  // GTK reads a letter either way as the same key.
+  if (isLetterOrDigit(rest)) {
+    shortcut.key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0])));
+  }
   if ((shortcut.modifiers & ~unsigned{KeyboardShortcut::kShift}) == 0 &&
       !isFunctionKey(shortcut.key)) {
     return Status::Error("the shortcut \"" + std::string(text) +

@@ -19,7 +19,7 @@ struct KeyboardShortcut {
     kMeta = 16,
   };
   unsigned modifiers = 0;
-  std::string key;  // GTK's name of the key: "j", "F5", "Return", "Page_Up"
+  std::string key;  // GTK's name of the key: "j" (a letter in lower case), "F5", "Page_Up"
 
   friend bool operator==(const KeyboardShortcut&, const KeyboardShortcut&) = default;
 };

@@ -20,7 +20,7 @@ TEST(KeyboardShortcutTest, GtkAcceleratorsParseAndWhatNoKeyCanBeIsRefused) {
   };
   const Case cases[] = {
       {"<Control><Alt>j", Shortcut::kControl | Shortcut::kAlt, "j", "Ctrl+Alt+J"},
-      {"<ctrl>J", Shortcut::kControl, "J", "Ctrl+J", "<Control>J"},
+      {"<ctrl>J", Shortcut::kControl, "j", "Ctrl+J", "<Control>j"},
       {"<alt><Primary>j", Shortcut::kControl | Shortcut::kAlt, "j", "Ctrl+Alt+J",
        "<Control><Alt>j"},
       {"<Primary><Shift>Page_Up", Shortcut::kControl | Shortcut::kShift, "Page_Up",

@@ -133,6 +133,7 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
                                   : MenuCommand::kOpenScript;
   MenuItem item(localizedName(action, languages), command, actionKeyEquivalent(index));
   item.description = action.description.value_or("");
+  item.shortcut = action.shortcut.value_or("");
   // Menus are rebuilt on every request: decoded icons are reused rather than decoded again.
   if (showsMenuItemImages_) {
     item.image = nsImage(action, DecodedIconCache::of(platform_), platform_.mainBundle);

@@ -1,6 +1,7 @@
 #include "model/action_checks.h"
 
 #include "model/json_fields.h"
+#include "model/keyboard_shortcut.h"
 
 namespace quoxel {
 namespace {
@@ -99,6 +100,11 @@ Status checkActionToStore(const ActionModel& action) {
       (action.iconName->empty() || action.iconName->find('/') != std::string::npos)) {
     return Status::Error("a theme icon is a name without /, not \"" + *action.iconName + "\"");
   }
+  if (action.shortcut) {
+    if (Status shortcut = parseKeyboardShortcut(*action.shortcut).status(); !shortcut.ok()) {
+      return shortcut;
+    }
+  }
   if (action.name.size() > kMaxActionNameBytes) {
     return Status::Error(tooLong("the name", action.name.size(), kMaxActionNameBytes));
   }
@@ -152,6 +158,13 @@ Status checkActionToStore(const ActionModel& action) {
 std::vector<std::string> actionWarnings(const ActionModel& action, ProgramChecks& programs) {
   if (!checkActionToStore(action).ok()) return {};
   std::vector<std::string> warnings;
+  if (action.shortcut) {
+    const KeyboardShortcut shortcut = parseKeyboardShortcut(*action.shortcut).value();
+    if (std::string_view command = fileManagerCommandOn(shortcut); !command.empty()) {
+      warnings.push_back("the shortcut " + *action.shortcut + " is the file managers' own \"" +
+                         std::string(command) + "\": where one keeps it, the action gets no key");
+    }
+  }
   if (action.actionType() == ActionType::application) {
     if (!action.applicationPath || action.applicationPath->empty()) {
       warnings.push_back("no application is chosen");

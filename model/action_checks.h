@@ -29,6 +29,7 @@ inline constexpr std::size_t kMaxActionScriptBytes = 1024 * 1024;
 // - a condition is malformed: a content type not written as type/subtype, an empty pattern, a
 //   negative number of items or a least number above the most, a required program that is
 //   empty or a relative path with a slash;
+// - its shortcut is not a GTK accelerator with a key a shortcut can use (parseKeyboardShortcut);
 // - arguments other than "joined", "separate" or "perItem", or any on an application action;
 // - a script action whose shell is empty, or a relative path with a slash ("bin/sh", which
 //   would name another program wherever it is started: isRelativeShellPath).
@@ -37,8 +38,9 @@ Status checkActionToStore(const ActionModel& action);
 // Why `action` cannot run now, one sentence for people each, empty when nothing is known
 // against it: an application action without an application, or whose application cannot be
 // started; a script action whose shell cannot be found, or whose script the shell reports a
-// syntax error in. Starts a process for the syntax check (see ProgramChecks); a refused action
-// gets no warnings beyond its refusal.
+// syntax error in; a shortcut that is one of the file managers' standard keys
+// (fileManagerCommandOn). Starts a process for the syntax check (see ProgramChecks); a refused
+// action gets no warnings beyond its refusal.
 std::vector<std::string> actionWarnings(const ActionModel& action, ProgramChecks& programs);
 
 }  // namespace quoxel

@@ -72,6 +72,7 @@ struct MenuItem {
   MenuCommand command = MenuCommand::kNone;
   std::string keyEquivalent;  // "" for none
   std::string description;    // the item's tooltip, "" for none
+  std::string shortcut;       // the action's GTK accelerator ("<Control><Alt>j"), "" for none
   std::optional<Image> image;
   std::int64_t tag = 0;
   std::optional<MenuItemAction> action;  // set on the items of actions

@@ -2,6 +2,7 @@
 
 #include <libcaja-extension/caja-menu-provider.h>
 
+#include "frontends/caja/caja_shortcuts.h"
 #include "frontends/caja/gtk3_popup_menu.h"
 #include "frontends/common/dialog_parent.h"
 #include "frontends/common/file_selection.h"
@@ -33,15 +34,17 @@ GFile* locationOf(gpointer info) { return caja_file_info_get_location(CAJA_FILE_
 char* contentTypeOf(gpointer info) { return caja_file_info_get_mime_type(CAJA_FILE_INFO(info)); }
 
 GList* getFileItems(CajaMenuProvider*, GtkWidget* window, GList* files) {
+  std::optional<MenuContext> context = contextForFileInfos(files, locationOf, contentTypeOf);
+  bindCajaShortcuts(window, MenuPlace::kFile, context);
   return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-                                            contextForFileInfos(files, locationOf, contentTypeOf),
-                                            G_OBJECT(window));
+                                            context, G_OBJECT(window));
 }
 
 GList* getBackgroundItems(CajaMenuProvider*, GtkWidget* window, CajaFileInfo* folder) {
-  return ToolkitItems<CajaToolkit>::forMenu(
-      MenuKind::kContextualMenuForContainer, MenuPlace::kBackground,
-      contextForFolderInfo(folder, locationOf), G_OBJECT(window));
+  std::optional<MenuContext> context = contextForFolderInfo(folder, locationOf);
+  bindCajaShortcuts(window, MenuPlace::kBackground, context);
+  return ToolkitItems<CajaToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
+                                            MenuPlace::kBackground, context, G_OBJECT(window));
 }
 
 // Caja shows a toolbar item as a plain button and ignores its submenu: a click pops up the

@@ -178,10 +178,13 @@ void CommandLine::fitOptions(CLI::App* command, bool edit) {
   option(command, "submenu", "SUBMENU",
          "Put the item in this submenu: titles separated by / (Images/Convert)");
   option(command, "description", "TEXT", "The item's tooltip");
+  option(command, "shortcut", "ACCEL",
+         "A key that runs it on the selection, in GTK's syntax (<Control><Alt>j, F6)");
   if (!edit) return;
   flag(command, "clear-conditions", "Show it for any items again (before the options above)");
   flag(command, "clear-submenu", "Put the item back in the menu itself");
   flag(command, "clear-description", "Remove the tooltip");
+  flag(command, "clear-shortcut", "Remove the shortcut");
 }
 
 void CommandLine::lookOptions(CLI::App* command, bool edit) {

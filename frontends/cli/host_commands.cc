@@ -349,14 +349,18 @@ int takeLookOptions(const ParsedArguments& args, ActionModel& action) {
 }
 
 // Sets what the options say of when the action shows (--clear-conditions first), its submenu,
-// its description, how its script gets the paths and how its item looks (takeLookOptions).
-// kExitSuccess, or the exit code after saying why not.
+// its description and shortcut, how its script gets the paths and how its item looks
+// (takeLookOptions). kExitSuccess, or the exit code after saying why not.
 int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
-  if (args.has("clear-submenu") && args.has("submenu")) {
-    return fail("actions edit takes one of --submenu, --clear-submenu", kExitUsage);
-  }
-  if (args.has("clear-description") && args.has("description")) {
-    return fail("actions edit takes one of --description, --clear-description", kExitUsage);
+  // The members set by --OPTION TEXT and removed by --clear-OPTION.
+  const std::pair<std::string, std::optional<std::string> ActionModel::*> texts[] = {
+      {"submenu", &ActionModel::submenu},
+      {"description", &ActionModel::description},
+      {"shortcut", &ActionModel::shortcut}};
+  for (const auto& [option, member] : texts) {
+    if (args.has("clear-" + option) && args.has(option)) {
+      return fail("actions edit takes one of --" + option + ", --clear-" + option, kExitUsage);
+    }
   }
   if (args.has("clear-conditions")) action.conditions.reset();
   auto conditions = [&action]() -> ActionConditions& {
@@ -381,10 +385,10 @@ int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
     if (!count) return fail(std::string("--") + option + " takes a number of items", kExitUsage);
     conditions().*member = *count;
   }
-  if (args.has("clear-submenu")) action.submenu.reset();
-  if (auto submenu = args.value("submenu")) action.submenu = *submenu;
-  if (args.has("clear-description")) action.description.reset();
-  if (auto description = args.value("description")) action.description = *description;
+  for (const auto& [option, member] : texts) {
+    if (args.has("clear-" + option)) (action.*member).reset();
+    if (auto text = args.value(option)) action.*member = *text;
+  }
   if (auto arguments = args.value("arguments")) {
     // The default is stored as no member, as a record that never had one.
     if (*arguments == "joined") {

@@ -61,11 +61,16 @@ void attachActivation(GObject* item, std::shared_ptr<const Activation> activatio
                           deleteActivation);
 }
 
-void activateItem(GObject* item) {
+const Activation* activationOf(GObject* item) {
   auto* activation =
       static_cast<std::shared_ptr<const Activation>*>(g_object_get_qdata(item, activationKey()));
-  if (activation == nullptr || !*activation) return;
-  if (QuoxelCore* core = providerCore()) core->activate(**activation);
+  return activation != nullptr ? activation->get() : nullptr;
+}
+
+void activateItem(GObject* item) {
+  const Activation* activation = activationOf(item);
+  if (activation == nullptr) return;
+  if (QuoxelCore* core = providerCore()) core->activate(*activation);
 }
 
 void activateItemsOfType(GType itemType) {

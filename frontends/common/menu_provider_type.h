@@ -43,6 +43,9 @@ QuoxelCore* providerCore();
 // Keeps `activation` on the toolkit item `item` (released with it).
 void attachActivation(GObject* item, std::shared_ptr<const Activation> activation);
 
+// What attachActivation stored on `item`; null when nothing is stored.
+const Activation* activationOf(GObject* item);
+
 // Delivers the command stored on `item` by attachActivation; nothing when none is stored.
 void activateItem(GObject* item);
 

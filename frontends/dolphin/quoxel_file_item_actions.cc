@@ -91,6 +91,7 @@ class QuoxelFileItemActions final : public KAbstractFileItemActionPlugin {
       QuoxelCore* core = QuoxelCore::shared(alerts(), /*showsIcons=*/true);
       if (core == nullptr) return {};
       menu_ = std::make_unique<QtMenuActions>(itemsFor(*core, selection), icons_, activate);
+      menu_->takeKeysInShownMenu();
       return menu_->actions();
     } catch (const std::exception& error) {
       std::fprintf(stderr, "quoxel: cannot build the menu: %s\n", error.what());

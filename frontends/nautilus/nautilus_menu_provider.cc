@@ -6,6 +6,7 @@
 #include "frontends/common/toolkit_items.h"
 #include "frontends/nautilus/gtk4_alert_dialog.h"
 #include "frontends/nautilus/nautilus_extension.h"
+#include "frontends/nautilus/nautilus_shortcuts.h"
 
 namespace quoxel {
 namespace {
@@ -23,25 +24,19 @@ struct NautilusToolkit {
   static constexpr bool kAsksBeforeActivating = false;
 };
 
-GFile* locationOf(gpointer info) {
-  return nautilus_file_info_get_location(NAUTILUS_FILE_INFO(info));
-}
-
-// What Nautilus already knows of the file's type (never read from the file here).
-char* contentTypeOf(gpointer info) {
-  return nautilus_file_info_get_mime_type(NAUTILUS_FILE_INFO(info));
-}
-
 GList* getFileItems(NautilusMenuProvider*, GList* files) {
-  return ToolkitItems<NautilusToolkit>::forMenu(
-      MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-      contextForFileInfos(files, locationOf, contentTypeOf), nullptr);
+  std::optional<MenuContext> context =
+      contextForFileInfos(files, nautilusFileLocation, nautilusFileContentType);
+  bindNautilusShortcuts(MenuPlace::kFile, context);
+  return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForItems, MenuPlace::kFile,
+                                                context, nullptr);
 }
 
 GList* getBackgroundItems(NautilusMenuProvider*, NautilusFileInfo* folder) {
+  std::optional<MenuContext> context = contextForFolderInfo(folder, nautilusFileLocation);
+  bindNautilusShortcuts(MenuPlace::kBackground, context);
   return ToolkitItems<NautilusToolkit>::forMenu(MenuKind::kContextualMenuForContainer,
-                                                MenuPlace::kBackground,
-                                                contextForFolderInfo(folder, locationOf), nullptr);
+                                                MenuPlace::kBackground, context, nullptr);
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

@@ -8,6 +8,7 @@
 #include "frontends/common/gtk3/gtk3_alert_dialog.h"
 #include "frontends/common/menu_provider_type.h"
 #include "frontends/common/toolkit_items.h"
+#include "frontends/thunar/thunar_shortcuts.h"
 
 namespace quoxel {
 namespace {
@@ -106,15 +107,15 @@ GList* separated(GList* items) {
 }
 
 GList* getFileMenuItems(ThunarxMenuProvider*, GtkWidget* window, GList* files) {
-  return separated(ToolkitItems<ThunarToolkit>::forMenu(
+  return bindThunarShortcuts(separated(ToolkitItems<ThunarToolkit>::forMenu(
       MenuKind::kContextualMenuForItems, MenuPlace::kFile,
-      contextForFileInfos(files, locationOf, contentTypeOf), G_OBJECT(window)));
+      contextForFileInfos(files, locationOf, contentTypeOf), G_OBJECT(window))));
 }
 
 GList* getFolderMenuItems(ThunarxMenuProvider*, GtkWidget* window, ThunarxFileInfo* folder) {
-  return separated(ToolkitItems<ThunarToolkit>::forMenu(
+  return bindThunarShortcuts(separated(ToolkitItems<ThunarToolkit>::forMenu(
       MenuKind::kContextualMenuForContainer, MenuPlace::kBackground,
-      contextForFolderInfo(folder, locationOf), G_OBJECT(window)));
+      contextForFolderInfo(folder, locationOf), G_OBJECT(window))));
 }
 
 void initMenuProvider(gpointer iface, gpointer) {

@@ -20,6 +20,11 @@ ActionModel script(std::string shell, std::string text, std::string name = "Size
       {.name = std::move(name), .script = std::move(text), .shell = std::move(shell)});
 }
 
+ActionModel withShortcut(ActionModel action, std::string shortcut) {
+  action.shortcut = std::move(shortcut);
+  return action;
+}
+
 ActionModel application(std::optional<std::string> path) {
   ActionModel action("/usr/share/applications/any.desktop");
   action.applicationPath = std::move(path);
@@ -64,6 +69,13 @@ TEST(ActionChecksTest, WhatCanNeverRunIsRefusedAndWhatCannotRunNowIsWarnedAbout)
       {"application missing", application("/nonexistent/app.desktop"), nullptr, "/nonexistent"},
       {"no application", application(std::nullopt), nullptr, "no application is chosen"},
       {"application", application("/bin/true"), nullptr, nullptr},
+      {"a file manager's own key", withShortcut(application("/bin/true"), "<Primary>c"), nullptr,
+       "file managers' own \"Copy\""},
+      {"a function key of theirs", withShortcut(script("sh", "echo"), "F2"), nullptr, "\"Rename\""},
+      {"a key of no file manager", withShortcut(script("sh", "echo"), "<Control><Alt>j"), nullptr,
+       nullptr},
+      {"a key that is no shortcut", withShortcut(script("sh", "echo"), "<Shift>c"),
+       "needs <Control>", nullptr},
   };
   std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
   for (const Case& c : cases) {

@@ -405,7 +405,7 @@ TEST_F(ActionFitTest, HiddenActionsKeepTheirKeysAndSubmenusGatherTheirItems) {
 TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
   addScript("Fit", {"--mime", "image/*", "--mime", "!image/gif", "--pattern", "*.png", "--min", "1",
                     "--max", "3", "--requires", "sh", "--submenu", "Images/Convert",
-                    "--description", "To JPEG"});
+                    "--description", "To JPEG", "--shortcut", "<Control><Alt>j"});
   auto stored = [this] { return json::parse(ok({"actions", "list", "--json"}))[0]; };
   json fit = stored();
   EXPECT_EQ(fit["conditions"], json::parse(R"({"mimeTypes":["image/*","!image/gif"],)"
@@ -413,6 +413,7 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
                                            R"("requires":["sh"]})"));
   EXPECT_EQ(fit["submenu"], "Images/Convert");
   EXPECT_EQ(fit["description"], "To JPEG");
+  EXPECT_EQ(fit["shortcut"], "<Control><Alt>j");
 
   // An edit changes what it names and keeps the rest; --clear-conditions goes first.
   ok({"actions", "edit", "Fit", "--pattern", "*.jpg", "--clear-description"});
@@ -424,7 +425,16 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
   fit = stored();
   EXPECT_EQ(fit["conditions"], json::parse(R"({"maxItems":2})"));
   EXPECT_FALSE(fit.contains("submenu"));
-  ok({"actions", "edit", "Fit", "--clear-conditions"});
+  ok({"actions", "edit", "Fit", "--shortcut", "F8"});
+  EXPECT_EQ(stored()["shortcut"], "F8");
+  // A file manager's own key is stored only when told to.
+  ProcessResult own = quoxel({"actions", "edit", "Fit", "--shortcut", "<Control>c"});
+  EXPECT_EQ(own.exitCode, 1);
+  EXPECT_NE(own.err.find("the file managers' own \"Copy\""), std::string::npos) << own.err;
+  EXPECT_EQ(stored()["shortcut"], "F8");
+  ok({"actions", "edit", "Fit", "--shortcut", "<Control>c", "--force"});
+  EXPECT_EQ(stored()["shortcut"], "<Control>c");
+  ok({"actions", "edit", "Fit", "--clear-conditions", "--clear-shortcut"});
   EXPECT_EQ(stored().size(), 8u) << "the record is again one of the first version";
 
   expectEditsRefused(
@@ -437,6 +447,9 @@ TEST_F(ActionFitTest, TheCommandSetsListsAndClearsEachMember) {
                  {{"--requires", "bin/convert"}, "name in PATH"},
                  {{"--submenu", "Images//Convert"}, "none of them empty"},
                  {{"--submenu", "A", "--clear-submenu"}, "one of --submenu, --clear-submenu"},
+                 {{"--shortcut", "j"}, "needs <Control>"},
+                 {{"--shortcut", "<Hyper>j"}, "<Hyper> is no modifier"},
+                 {{"--shortcut", "F8", "--clear-shortcut"}, "one of --shortcut, --clear-shortcut"},
              });
   EXPECT_EQ(stored().size(), 8u) << "nothing refused was stored";
 }

@@ -56,6 +56,14 @@ class QtMenuActions final : public QActionGroup {
   // The top-level actions, in order, for the file manager's menu.
   const QList<QAction*>& actions() const { return topLevel_; }
 
+  // Lets the actions' shortcuts choose them in the context menu once the file manager shows it
+  // with them (Qt gives the actions of a popup menu no keys): the menu's key presses are looked
+  // at first, as those of the submenus. Call before the menu is shown.
+  void takeKeysInShownMenu();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QList<QAction*> build(const std::vector<FrontendItem>& items, QtIcons& icons);
 

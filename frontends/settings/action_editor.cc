@@ -3,10 +3,16 @@
 #include <adwaita.h>
 #include <gtksourceview/gtksource.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontends/settings/application_chooser.h"
+#include "frontends/settings/choice_buttons.h"
+#include "frontends/settings/conditions_editor.h"
+#include "frontends/settings/core/action_form.h"
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
@@ -36,6 +42,28 @@ std::string editableText(GtkWidget* editable) {
   return gtk_editable_get_text(GTK_EDITABLE(editable));
 }
 
+// The stored names of a choice's values, in the order of its buttons, and the value its absence
+// means (the first).
+constexpr const char* kArgumentNames[] = {"joined", "separate", "perItem"};
+constexpr ScriptArguments kArgumentForms[] = {ScriptArguments::joined, ScriptArguments::separate,
+                                              ScriptArguments::perItem};
+constexpr const char* kRunPlaceNames[] = {"background", "terminal", "output"};
+
+template <std::size_t N>
+int choiceIndex(const char* const (&names)[N], const std::optional<std::string>& stored) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (stored.value_or(names[0]) == names[i]) return static_cast<int>(i);
+  }
+  return -1;  // an unknown value stays as it is unless another is picked
+}
+
+GtkWidget* choiceRow(const char* title, GtkWidget* choices) {
+  GtkWidget* row = adw_action_row_new();
+  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), title);
+  adw_action_row_add_suffix(ADW_ACTION_ROW(row), choices);
+  return row;
+}
+
 // The dialog; it deletes itself when its window goes.
 class ActionEditorDialog {
  public:
@@ -46,7 +74,7 @@ class ActionEditorDialog {
     const char* title = isNew ? (isScript ? _("New Script Action") : _("New Application Action"))
                               : _("Edit Action");
     const DialogWindow dialog =
-        makeDialog(window_.window(), title, 640, isScript ? 640 : 420, /*withCancel=*/true);
+        makeDialog(window_.window(), title, 680, 700, /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
     saveButton_ = textButton(isNew ? _("_Add") : _("_Save"));
@@ -67,8 +95,15 @@ class ActionEditorDialog {
       addApplicationRow(about);
     }
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), iconRow());
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), themeIconRow());
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(about));
-    if (isScript) adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), scriptGroup());
+    if (isScript) {
+      adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), scriptGroup());
+      adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), runningGroup());
+    }
+    conditions_ = std::make_unique<ConditionsEditor>(action_.conditions, [this] { validate(); });
+    conditions_->addTo(ADW_PREFERENCES_PAGE(page));
+    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), menuGroup());
 
     validate();
     showDialog(dialog, {page});
@@ -119,8 +154,8 @@ class ActionEditorDialog {
   AdwPreferencesGroup* scriptGroup() {
     GtkWidget* script =
         group(_("Script"),
-              _("The selected items arrive in $1, their paths joined with spaces. For names with "
-                "spaces, read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
+              _("The selected items arrive as chosen under Arguments, below. Scripts can "
+                "also read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
                 "(one URI a line); QUOXEL_SELECTION_FILE names a file with every path, each "
                 "ending in a NUL byte, for any number of items: "
                 "xargs -0 -a \"$QUOXEL_SELECTION_FILE\" wc -l"));
@@ -150,6 +185,85 @@ class ActionEditorDialog {
     gtk_widget_set_overflow(scroller, GTK_OVERFLOW_HIDDEN);
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(script), scroller);
     return ADW_PREFERENCES_GROUP(script);
+  }
+
+  // A theme icon name, with the theme's icon of that name beside it as it is typed.
+  GtkWidget* themeIconRow() {
+    themeIcon_ = entryRow(_("Theme Icon"), action_.iconName.value_or(""));
+    GtkWidget* preview = gtk_image_new_from_icon_name(action_.iconName.value_or("").c_str());
+    gtk_image_set_pixel_size(GTK_IMAGE(preview), 24);
+    adw_entry_row_add_prefix(ADW_ENTRY_ROW(themeIcon_), preview);
+    connectSignal(themeIcon_, "changed", [this, preview] {
+      gtk_image_set_from_icon_name(GTK_IMAGE(preview), editableText(themeIcon_).c_str());
+    });
+    return themeIcon_;
+  }
+
+  // How a script gets the selection and where it runs.
+  AdwPreferencesGroup* runningGroup() {
+    GtkWidget* running = group(_("Running"));
+    GtkWidget* forms = linkedBox();
+    arguments_ = std::make_unique<ChoiceButtons>(
+        forms, std::vector<std::string>{_("Joined"), _("Separate"), _("One Run per Item")},
+        [this](int) { updateArgumentsExample(); });
+    arguments_->select(choiceIndex(kArgumentNames, action_.arguments));
+    argumentsRow_ = choiceRow(_("Arguments"), forms);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(running), argumentsRow_);
+    updateArgumentsExample();
+    GtkWidget* places = linkedBox();
+    runIn_ = std::make_unique<ChoiceButtons>(
+        places,
+        std::vector<std::string>{_("In the Background"), _("In a Terminal"), _("Show Output")},
+        [](int) {});
+    runIn_->select(choiceIndex(kRunPlaceNames, action_.runIn));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(running), choiceRow(_("Run"), places));
+    return ADW_PREFERENCES_GROUP(running);
+  }
+
+  void updateArgumentsExample() {
+    const int index = arguments_->selected();
+    const std::string home = g_get_home_dir();
+    const std::string example =
+        index < 0 ? std::string(_("(a way this version does not know)"))
+                  : argumentsExample(kArgumentForms[index], {home + "/a b.txt", home + "/c.txt"});
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(argumentsRow_), example.c_str());
+  }
+
+  // Where the item sits in the menu and what it says of itself.
+  AdwPreferencesGroup* menuGroup() {
+    GtkWidget* menu = group(_("In the Menu"));
+    submenu_ = entryRow(_("Submenu"), action_.submenu.value_or(""));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), submenu_);
+    const std::vector<std::string> inUse = submenusInUse(window_.editor().snapshot().actions);
+    if (!inUse.empty()) {
+      GtkWidget* row = adw_action_row_new();
+      adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), _("Submenus in Use"));
+      GtkWidget* choices = gtk_flow_box_new();
+      gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(choices), GTK_SELECTION_NONE);
+      gtk_widget_set_valign(choices, GTK_ALIGN_CENTER);
+      for (const std::string& path : inUse) {
+        GtkWidget* button = gtk_button_new();
+        gtk_button_set_child(GTK_BUTTON(button), gtk_label_new(path.c_str()));
+        setAccessibleLabel(button, path);
+        connectSignal(button, "clicked", [this, path] {
+          gtk_editable_set_text(GTK_EDITABLE(submenu_), path.c_str());
+        });
+        gtk_flow_box_append(GTK_FLOW_BOX(choices), button);
+      }
+      adw_action_row_add_suffix(ADW_ACTION_ROW(row), choices);
+      adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), row);
+    }
+    GtkWidget* separatorRow = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(separatorRow), _("Separator Before"));
+    separator_ = gtk_switch_new();
+    gtk_switch_set_active(GTK_SWITCH(separator_), action_.separatorBefore.value_or(false));
+    gtk_widget_set_valign(separator_, GTK_ALIGN_CENTER);
+    setAccessibleLabel(separator_, _("Separator Before"));
+    adw_action_row_add_suffix(ADW_ACTION_ROW(separatorRow), separator_);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), separatorRow);
+    description_ = entryRow(_("Description"), action_.description.value_or(""));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), description_);
+    return ADW_PREFERENCES_GROUP(menu);
   }
 
   void updateIcon() {
@@ -192,6 +306,7 @@ class ActionEditorDialog {
 
   void validate() {
     bool ready = !editableText(name_).empty();
+    if (conditions_ != nullptr) ready = ready && conditions_->valid();
     if (shell_ != nullptr) ready = ready && !editableText(shell_).empty();
     gtk_widget_set_sensitive(saveButton_, ready);
   }
@@ -207,6 +322,20 @@ class ActionEditorDialog {
       action_.script = text;
       g_free(text);
     }
+    action_.conditions = conditions_->conditions(action_.conditions);
+    if (arguments_ != nullptr && arguments_->selected() >= 0) {
+      action_.arguments =
+          storedChoice(action_.arguments, kArgumentNames[arguments_->selected()], kArgumentNames[0]);
+    }
+    if (runIn_ != nullptr && runIn_->selected() >= 0) {
+      action_.runIn =
+          storedChoice(action_.runIn, kRunPlaceNames[runIn_->selected()], kRunPlaceNames[0]);
+    }
+    action_.submenu = storedText(action_.submenu, editableText(submenu_));
+    action_.separatorBefore = storedFlag(
+        action_.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
+    action_.description = storedText(action_.description, editableText(description_));
+    action_.iconName = storedText(action_.iconName, editableText(themeIcon_));
     // Saving may rebuild the window's rows: it runs after this dialog has gone.
     runSoon([save = save_, action = action_] { save(action); });
     gtk_window_destroy(GTK_WINDOW(dialog_));
@@ -223,6 +352,14 @@ class ActionEditorDialog {
   GtkWidget* applicationRow_ = nullptr;
   GtkWidget* iconHolder_ = nullptr;
   GtkWidget* clearIcon_ = nullptr;
+  GtkWidget* themeIcon_ = nullptr;
+  std::unique_ptr<ConditionsEditor> conditions_;
+  std::unique_ptr<ChoiceButtons> arguments_;
+  std::unique_ptr<ChoiceButtons> runIn_;
+  GtkWidget* argumentsRow_ = nullptr;
+  GtkWidget* submenu_ = nullptr;
+  GtkWidget* separator_ = nullptr;
+  GtkWidget* description_ = nullptr;
 };
 
 }  // namespace

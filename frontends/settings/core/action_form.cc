@@ -170,6 +170,18 @@ std::optional<std::string> storedChoice(const std::optional<std::string>& stored
   return std::string(chosen);
 }
 
+std::optional<std::string> storedText(const std::optional<std::string>& stored,
+                                      const std::string& text) {
+  if (!text.empty()) return text;
+  if (stored && stored->empty()) return stored;
+  return std::nullopt;
+}
+
+std::optional<bool> storedFlag(std::optional<bool> stored, bool set) {
+  if (stored.value_or(false) == set) return stored;
+  return set;
+}
+
 std::string argumentsExample(ScriptArguments arguments, const std::vector<std::string>& paths) {
   std::string line;
   switch (arguments) {

@@ -82,6 +82,15 @@ std::optional<ActionConditions> conditionsWith(std::optional<ActionConditions> k
 std::optional<std::string> storedChoice(const std::optional<std::string>& stored,
                                         std::string_view chosen, std::string_view standard);
 
+// What to store for an optional text member once `text` is typed: none for "" (a stored "" stays),
+// else `text`.
+std::optional<std::string> storedText(const std::optional<std::string>& stored,
+                                      const std::string& text);
+
+// What to store for an optional flag whose absence means false, once it is `set`: the stored
+// value when it already says so, else `set`.
+std::optional<bool> storedFlag(std::optional<bool> stored, bool set);
+
 // One line saying what a script receives from the selection `paths` under `arguments`:
 // `$1 = "/home/me/a b.txt /home/me/c.txt"` for joined.
 std::string argumentsExample(ScriptArguments arguments, const std::vector<std::string>& paths);

@@ -128,6 +128,14 @@ TEST(ActionFormTest, AChoiceIsStoredOnlyWhereItChangesWhatIsStored) {
   for (const auto& c : cases) {
     EXPECT_EQ(storedChoice(c.stored, c.chosen, "joined"), c.result) << c.chosen;
   }
+  EXPECT_EQ(storedText(std::nullopt, ""), std::nullopt);
+  EXPECT_EQ(storedText("", ""), "");
+  EXPECT_EQ(storedText("Images", ""), std::nullopt);
+  EXPECT_EQ(storedText(std::nullopt, "Images"), "Images");
+  EXPECT_EQ(storedFlag(std::nullopt, false), std::nullopt);
+  EXPECT_EQ(storedFlag(false, false), false);
+  EXPECT_EQ(storedFlag(std::nullopt, true), true);
+  EXPECT_EQ(storedFlag(true, false), false);
 }
 
 TEST(ActionFormTest, TheExampleShowsWhatTheScriptReceives) {

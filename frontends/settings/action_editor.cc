@@ -104,6 +104,7 @@ class ActionEditorDialog {
     conditions_ = std::make_unique<ConditionsEditor>(action_.conditions, [this] { validate(); });
     conditions_->addTo(ADW_PREFERENCES_PAGE(page));
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), menuGroup());
+    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), translationsGroup());
 
     validate();
     showDialog(dialog, {page});
@@ -263,7 +264,122 @@ class ActionEditorDialog {
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), separatorRow);
     description_ = entryRow(_("Description"), action_.description.value_or(""));
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), description_);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), shortcutRow());
     return ADW_PREFERENCES_GROUP(menu);
+  }
+
+  // The shortcut, set by pressing the keys after its button.
+  GtkWidget* shortcutRow() {
+    shortcut_ = action_.shortcut;
+    shortcutRow_ = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(shortcutRow_), _("Shortcut"));
+    shortcutButton_ = textButton(_("Set _Shortcut…"));
+    gtk_widget_set_valign(shortcutButton_, GTK_ALIGN_CENTER);
+    connectSignal(shortcutButton_, "clicked", [this] {
+      capturing_ = true;
+      adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_),
+                                  _("Press the keys, or Escape to keep the shortcut"));
+    });
+    adw_action_row_add_suffix(ADW_ACTION_ROW(shortcutRow_), shortcutButton_);
+    clearShortcut_ = iconButton("edit-clear-symbolic", _("Remove the shortcut"));
+    connectSignal(clearShortcut_, "clicked", [this] {
+      shortcut_.reset();
+      showShortcut();
+    });
+    adw_action_row_add_suffix(ADW_ACTION_ROW(shortcutRow_), clearShortcut_);
+    // Before the dialog's own keys (Escape closes it), while the keys are awaited.
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    connectSignal<gboolean, guint, guint, GdkModifierType>(
+        keys, "key-pressed", [this](guint keyval, guint, GdkModifierType state) {
+          return capturing_ && shortcutKey(keyval, state);
+        });
+    gtk_widget_add_controller(dialog_, keys);
+    showShortcut();
+    return shortcutRow_;
+  }
+
+  // Takes a key pressed while the shortcut is awaited; true when it is used up.
+  bool shortcutKey(guint keyval, GdkModifierType state) {
+    const auto modifiers =
+        static_cast<GdkModifierType>(state & gtk_accelerator_get_default_mod_mask());
+    keyval = gdk_keyval_to_lower(keyval);
+    if (modifiers == 0 && keyval == GDK_KEY_Escape) {
+      capturing_ = false;
+      showShortcut();
+      return true;
+    }
+    if (!gtk_accelerator_valid(keyval, modifiers)) return true;  // a modifier alone: wait on
+    // A plain letter would take the file manager's typing to find a file.
+    const bool functionKey = keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F35;
+    if ((modifiers & ~GDK_SHIFT_MASK) == 0 && !functionKey) {
+      adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_),
+                                  _("A shortcut needs Ctrl, Alt or Super, or a function key"));
+      return true;
+    }
+    gchar* name = gtk_accelerator_name(keyval, modifiers);
+    shortcut_ = name;
+    g_free(name);
+    capturing_ = false;
+    showShortcut();
+    return true;
+  }
+
+  void showShortcut() {
+    std::string label = _("None");
+    if (shortcut_) {
+      guint keyval = 0;
+      GdkModifierType modifiers{};
+      label = *shortcut_;
+      if (gtk_accelerator_parse(shortcut_->c_str(), &keyval, &modifiers)) {
+        gchar* shown = gtk_accelerator_get_label(keyval, modifiers);
+        label = shown;
+        g_free(shown);
+      }
+    }
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_), label.c_str());
+    gtk_widget_set_sensitive(clearShortcut_, shortcut_.has_value());
+  }
+
+  // The names shown under other languages: a row each, and a row to add one.
+  AdwPreferencesGroup* translationsGroup() {
+    translations_ = group(_("Translated Names"),
+                          _("The name shown when the desktop's language is another one."));
+    language_ = entryRow(_("Language (de, pt_BR)"), "");
+    GtkWidget* add = textButton(_("Add _Name"));
+    gtk_widget_set_valign(add, GTK_ALIGN_CENTER);
+    connectSignal(add, "clicked", [this] { addTranslation(); });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(language_), add);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(translations_), language_);
+    for (const auto& [tag, name] : action_.localizedNames) translationRow(tag, name);
+    return ADW_PREFERENCES_GROUP(translations_);
+  }
+
+  void addTranslation() {
+    const std::string tag = splitEntries(editableText(language_)).empty()
+                                ? ""
+                                : splitEntries(editableText(language_)).front();
+    if (!isLanguageTag(tag)) {
+      window_.toast(_("A language is a tag such as de, pt_BR or sr@latin."));
+      return;
+    }
+    gtk_editable_set_text(GTK_EDITABLE(language_), "");
+    auto known = translationRows_.find(tag);
+    gtk_widget_grab_focus(known != translationRows_.end() ? known->second
+                                                           : translationRow(tag, ""));
+  }
+
+  GtkWidget* translationRow(const std::string& tag, const std::string& name) {
+    GtkWidget* row = entryRow(format(_("Name in %s"), tag).c_str(), name);
+    GtkWidget* remove = iconButton("user-trash-symbolic", format(_("Remove the name in %s"), tag));
+    connectSignal(remove, "clicked", [this, tag, row] {
+      translationRows_.erase(tag);
+      adw_preferences_group_remove(ADW_PREFERENCES_GROUP(translations_), row);
+    });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(row), remove);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(translations_), row);
+    translationRows_[tag] = row;
+    return row;
   }
 
   void updateIcon() {
@@ -336,6 +452,11 @@ class ActionEditorDialog {
         action_.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
     action_.description = storedText(action_.description, editableText(description_));
     action_.iconName = storedText(action_.iconName, editableText(themeIcon_));
+    action_.shortcut = shortcut_;
+    action_.localizedNames.clear();
+    for (const auto& [tag, row] : translationRows_) {
+      if (!editableText(row).empty()) action_.localizedNames[tag] = editableText(row);
+    }
     // Saving may rebuild the window's rows: it runs after this dialog has gone.
     runSoon([save = save_, action = action_] { save(action); });
     gtk_window_destroy(GTK_WINDOW(dialog_));
@@ -360,6 +481,14 @@ class ActionEditorDialog {
   GtkWidget* submenu_ = nullptr;
   GtkWidget* separator_ = nullptr;
   GtkWidget* description_ = nullptr;
+  std::optional<std::string> shortcut_;
+  bool capturing_ = false;
+  GtkWidget* shortcutRow_ = nullptr;
+  GtkWidget* shortcutButton_ = nullptr;
+  GtkWidget* clearShortcut_ = nullptr;
+  GtkWidget* translations_ = nullptr;
+  GtkWidget* language_ = nullptr;
+  std::map<std::string, GtkWidget*> translationRows_;
 };
 
 }  // namespace

@@ -170,6 +170,14 @@ std::optional<std::string> storedChoice(const std::optional<std::string>& stored
   return std::string(chosen);
 }
 
+bool isLanguageTag(std::string_view tag) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (tag.empty() || !letter(tag.front())) return false;
+  return std::all_of(tag.begin(), tag.end(), [&letter](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '@';
+  });
+}
+
 std::optional<std::string> storedText(const std::optional<std::string>& stored,
                                       const std::string& text) {
   if (!text.empty()) return text;

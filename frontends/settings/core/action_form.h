@@ -82,6 +82,10 @@ std::optional<ActionConditions> conditionsWith(std::optional<ActionConditions> k
 std::optional<std::string> storedChoice(const std::optional<std::string>& stored,
                                         std::string_view chosen, std::string_view standard);
 
+// Whether `tag` names a language as gettext's LANGUAGE and LC_MESSAGES do: letters first, then
+// letters, digits, "_", "-", "." or "@" ("de", "pt_BR", "sr@latin").
+bool isLanguageTag(std::string_view tag);
+
 // What to store for an optional text member once `text` is typed: none for "" (a stored "" stays),
 // else `text`.
 std::optional<std::string> storedText(const std::optional<std::string>& stored,

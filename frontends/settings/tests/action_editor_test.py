@@ -3,7 +3,8 @@
 driven through the accessibility tree (AT-SPI) on a virtual display with a private D-Bus, as a
 user does: opens the editor on a script action that carries members the window does not show,
 picks the "Images" preset, the "Separate" arguments (reading the example), a terminal, a submenu
-in use, a separator, a description and a theme icon, saves, and reads the stored settings file;
+in use, a separator, a description, a theme icon, a translated name and a shortcut (pressing the
+keys), saves, and reads the stored settings file;
 then limits an application action to folders in a range of items (refusing a range that is no
 number), sees that the application action has no running controls, types custom types that no
 preset stands for, and previews the menu of a text file and of a picture.
@@ -87,6 +88,18 @@ def edit_script_action(session, window):
     window.press(EDITOR, "check box", "Separator Before", exact=True)  # a switch
     window.set_text(EDITOR, "Description", "Makes a JPEG copy")
     window.set_text(EDITOR, "Theme Icon", "image-x-generic")
+    # A translated name added beside the stored one.
+    harness.check(text_of(window, "Name in de") == "In JPEG umwandeln", "the stored German name")
+    window.set_text(EDITOR, "Language (de, pt_BR)", "pt_BR")
+    window.press(EDITOR, "push button", "Add Name", exact=True)
+    window.set_text(EDITOR, "Name in pt_BR", "Converter para JPEG")
+    # The shortcut is the keys pressed after its button; a plain letter is not taken.
+    window.press(EDITOR, "push button", "Set _Shortcut…", exact=True)
+    window.control(EDITOR, "label", "Press the keys", exact=False)
+    session.press_keys(EDITOR, "j")
+    window.control(EDITOR, "label", "A shortcut needs Ctrl, Alt or Super", exact=False)
+    session.press_keys(EDITOR, "ctrl+alt+j")
+    window.control(EDITOR, "label", "Ctrl+Alt+J", exact=True)
     window.press(EDITOR, "push button", "Save", exact=True)
     harness.wait_for(lambda: stored_actions(session)[CONVERT].get("arguments") == "separate",
                      "the edited script action stored")
@@ -96,7 +109,9 @@ def edit_script_action(session, window):
     for key, value in (("runIn", "terminal"), ("submenu", "Tools/Pictures"),
                        ("separatorBefore", True), ("description", "Makes a JPEG copy"),
                        ("iconName", "image-x-generic"), ("futureMember", [1, 2]),
-                       ("localizedNames", {"de": "In JPEG umwandeln"}),
+                       ("localizedNames", {"de": "In JPEG umwandeln",
+                                           "pt_BR": "Converter para JPEG"}),
+                       ("shortcut", "<Control><Alt>j"),
                        ("script", "convert \"$1\" \"$1.jpg\"")):
         harness.check(action.get(key) == value, "%s: %s" % (key, action))
 

@@ -138,6 +138,15 @@ TEST(ActionFormTest, AChoiceIsStoredOnlyWhereItChangesWhatIsStored) {
   EXPECT_EQ(storedFlag(true, false), false);
 }
 
+TEST(ActionFormTest, LanguageTagsAreThoseGettextMatches) {
+  for (const char* tag : {"de", "pt_BR", "sr@latin", "zh-Hant", "en_US.UTF-8"}) {
+    EXPECT_TRUE(isLanguageTag(tag)) << tag;
+  }
+  for (const char* tag : {"", "1de", "_de", "de DE", "de/x", "ü"}) {
+    EXPECT_FALSE(isLanguageTag(tag)) << tag;
+  }
+}
+
 TEST(ActionFormTest, TheExampleShowsWhatTheScriptReceives) {
   const std::vector<std::string> paths = {"/home/me/a b.txt", "/home/me/c.txt"};
   EXPECT_EQ(argumentsExample(ScriptArguments::joined, paths),

@@ -16,6 +16,7 @@
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
+#include "frontends/settings/icon_chooser.h"
 #include "frontends/settings/settings_window.h"
 #include "model/action_icon.h"
 
@@ -197,6 +198,14 @@ class ActionEditorDialog {
     connectSignal(themeIcon_, "changed", [this, preview] {
       gtk_image_set_from_icon_name(GTK_IMAGE(preview), editableText(themeIcon_).c_str());
     });
+    GtkWidget* browse = textButton(_("_Browse…"));
+    gtk_widget_set_valign(browse, GTK_ALIGN_CENTER);
+    connectSignal(browse, "clicked", [this] {
+      chooseThemeIcon(GTK_WINDOW(dialog_), [this](const std::string& name) {
+        gtk_editable_set_text(GTK_EDITABLE(themeIcon_), name.c_str());
+      });
+    });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(themeIcon_), browse);
     return themeIcon_;
   }
 

@@ -3,7 +3,7 @@
 driven through the accessibility tree (AT-SPI) on a virtual display with a private D-Bus, as a
 user does: opens the editor on a script action that carries members the window does not show,
 picks the "Images" preset, the "Separate" arguments (reading the example), a terminal, a submenu
-in use, a separator, a description, a theme icon, a translated name and a shortcut (pressing the
+in use, a separator, a description, a theme icon (searched for in the icon chooser), a translated name and a shortcut (pressing the
 keys), saves, and reads the stored settings file;
 then limits an application action to folders in a range of items (refusing a range that is no
 number), sees that the application action has no running controls, types custom types that no
@@ -19,6 +19,7 @@ import os
 import plistlib
 import shutil
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import settings_window_test as harness  # noqa: E402  (the window's harness, beside this file)
@@ -73,6 +74,20 @@ def open_editor(window, name):
                 raise
 
 
+def choose_theme_icon(session, window, name):
+    """Searches the theme's icons for `name` in the icon chooser and takes the best match."""
+    chooser_title = "Choose a Theme Icon"
+    window.press(EDITOR, "push button", "_Browse…", exact=True)
+    harness.wait_for(lambda: window.toplevel(chooser_title), "the icon chooser")
+    # GTK 4.8 shows no accessible children under a grid view's dialog: the search, which has
+    # the focus, gets the keys, and Enter takes its first match.
+    session.press_keys(chooser_title, "ctrl+a", text=name)
+    time.sleep(0.5)
+    session.press_keys(chooser_title, "Return", closes=True)
+    harness.wait_for(lambda: window.toplevel(chooser_title) is None, "the icon chooser to close")
+    harness.wait_for(lambda: text_of(window, "Theme Icon") == name, "the chosen icon's name")
+
+
 def edit_script_action(session, window):
     open_editor(window, "Convert to JPEG")
     window.control(EDITOR, "label", "Show For", exact=True)
@@ -87,7 +102,7 @@ def edit_script_action(session, window):
     window.press(EDITOR, "push button", "Tools/Pictures", exact=True)
     window.press(EDITOR, "check box", "Separator Before", exact=True)  # a switch
     window.set_text(EDITOR, "Description", "Makes a JPEG copy")
-    window.set_text(EDITOR, "Theme Icon", "image-x-generic")
+    choose_theme_icon(session, window, "image-x-generic")
     # A translated name added beside the stored one.
     harness.check(text_of(window, "Name in de") == "In JPEG umwandeln", "the stored German name")
     window.set_text(EDITOR, "Language (de, pt_BR)", "pt_BR")

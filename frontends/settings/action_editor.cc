@@ -74,8 +74,7 @@ class ActionEditorDialog {
     const bool isScript = action_.actionType() == ActionType::script;
     const char* title = isNew ? (isScript ? _("New Script Action") : _("New Application Action"))
                               : _("Edit Action");
-    const DialogWindow dialog =
-        makeDialog(window_.window(), title, 680, 700, /*withCancel=*/true);
+    const DialogWindow dialog = makeDialog(window_.window(), title, 680, 700, /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
     saveButton_ = textButton(isNew ? _("_Add") : _("_Save"));
@@ -375,7 +374,7 @@ class ActionEditorDialog {
     gtk_editable_set_text(GTK_EDITABLE(language_), "");
     auto known = translationRows_.find(tag);
     gtk_widget_grab_focus(known != translationRows_.end() ? known->second
-                                                           : translationRow(tag, ""));
+                                                          : translationRow(tag, ""));
   }
 
   GtkWidget* translationRow(const std::string& tag, const std::string& name) {
@@ -449,16 +448,16 @@ class ActionEditorDialog {
     }
     action_.conditions = conditions_->conditions(action_.conditions);
     if (arguments_ != nullptr && arguments_->selected() >= 0) {
-      action_.arguments =
-          storedChoice(action_.arguments, kArgumentNames[arguments_->selected()], kArgumentNames[0]);
+      action_.arguments = storedChoice(action_.arguments, kArgumentNames[arguments_->selected()],
+                                       kArgumentNames[0]);
     }
     if (runIn_ != nullptr && runIn_->selected() >= 0) {
       action_.runIn =
           storedChoice(action_.runIn, kRunPlaceNames[runIn_->selected()], kRunPlaceNames[0]);
     }
     action_.submenu = storedText(action_.submenu, editableText(submenu_));
-    action_.separatorBefore = storedFlag(
-        action_.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
+    action_.separatorBefore =
+        storedFlag(action_.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
     action_.description = storedText(action_.description, editableText(description_));
     action_.iconName = storedText(action_.iconName, editableText(themeIcon_));
     action_.shortcut = shortcut_;

@@ -13,9 +13,9 @@ namespace {
 // The presets, in the order of showForChoices() (otherTypes has no button: it is what the
 // types typed are when they are none of the presets).
 std::vector<std::string> presetLabels() {
-  return {_("Any Item"), _("Files Only"), _("Folders Only"),
-          _("Images"),   _("Audio"),      _("Video"),
-          _("Text"),     _("PDF and Office Documents"), _("Archives")};
+  return {_("Any Item"), _("Files Only"), _("Folders Only"), _("Images"),
+          _("Audio"),    _("Video"),      _("Text"),         _("PDF and Office Documents"),
+          _("Archives")};
 }
 
 constexpr ItemCount kCounts[] = {ItemCount::any, ItemCount::exactlyOne, ItemCount::twoOrMore,
@@ -134,8 +134,7 @@ void ConditionsEditor::boundsChanged() {
 
 bool ConditionsEditor::valid() const {
   const int count = countButtons_->selected();
-  return itemBoundsFor(kCounts[count < 0 ? 0 : count], textOf(least_), textOf(most_))
-      .has_value();
+  return itemBoundsFor(kCounts[count < 0 ? 0 : count], textOf(least_), textOf(most_)).has_value();
 }
 
 std::optional<ActionConditions> ConditionsEditor::conditions(

@@ -45,7 +45,8 @@ GtkListItemFactory* iconCells() {
     gtk_list_item_set_child(item, cell);
   });
   connectSignal<void, GtkListItem*>(factory, "bind", [](GtkListItem* item) {
-    const char* name = gtk_string_object_get_string(GTK_STRING_OBJECT(gtk_list_item_get_item(item)));
+    const char* name =
+        gtk_string_object_get_string(GTK_STRING_OBJECT(gtk_list_item_get_item(item)));
     GtkWidget* cell = gtk_list_item_get_child(item);
     gtk_image_set_from_icon_name(GTK_IMAGE(gtk_widget_get_first_child(cell)), name);
     gtk_label_set_text(GTK_LABEL(gtk_widget_get_last_child(cell)), name);
@@ -65,7 +66,8 @@ class IconChooser {
     connectSignal(dialog_, "destroy", [this] { delete this; });
     GtkWidget* choose = textButton(_("_Choose"));
     gtk_widget_add_css_class(choose, "suggested-action");
-    connectSignal(choose, "clicked", [this] { pick(gtk_single_selection_get_selected(selection_)); });
+    connectSignal(choose, "clicked",
+                  [this] { pick(gtk_single_selection_get_selected(selection_)); });
     adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), choose);
 
     GtkWidget* search = gtk_search_entry_new();
@@ -73,8 +75,8 @@ class IconChooser {
     gtk_widget_set_margin_start(search, 12);
     gtk_widget_set_margin_end(search, 12);
     gtk_widget_set_margin_top(search, 12);
-    GtkStringFilter* filter =
-        gtk_string_filter_new(gtk_property_expression_new(GTK_TYPE_STRING_OBJECT, nullptr, "string"));
+    GtkStringFilter* filter = gtk_string_filter_new(
+        gtk_property_expression_new(GTK_TYPE_STRING_OBJECT, nullptr, "string"));
     gtk_string_filter_set_match_mode(filter, GTK_STRING_FILTER_MATCH_MODE_SUBSTRING);
     g_object_bind_property(search, "text", filter, "search", G_BINDING_DEFAULT);
     GtkFilterListModel* shown =

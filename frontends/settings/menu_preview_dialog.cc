@@ -122,7 +122,8 @@ void showMenuPreview(SettingsWindow& window, const std::vector<PreviewItem>& ite
   g_free(name);
   adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(group));
   if (!leftOut.empty()) {
-    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(leftOutGroup(leftOut)));
+    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page),
+                             ADW_PREFERENCES_GROUP(leftOutGroup(leftOut)));
   }
 
   showDialog(dialog, {page});

@@ -9,8 +9,8 @@ namespace quoxel::settings {
 namespace {
 
 constexpr std::array kShowForChoices = {
-    ShowFor::anyItem, ShowFor::filesOnly, ShowFor::foldersOnly, ShowFor::images,
-    ShowFor::audio,   ShowFor::video,     ShowFor::text,        ShowFor::documents,
+    ShowFor::anyItem,  ShowFor::filesOnly,  ShowFor::foldersOnly, ShowFor::images,
+    ShowFor::audio,    ShowFor::video,      ShowFor::text,        ShowFor::documents,
     ShowFor::archives, ShowFor::otherTypes,
 };
 
@@ -67,10 +67,17 @@ const std::vector<std::string>& showForTypes(ShowFor choice) {
       "application/vnd.openxmlformats-officedocument.presentationml.presentation",
   };
   static const std::vector<std::string> kArchives = {
-      "application/zip",         "application/x-tar",        "application/gzip",
-      "application/x-bzip2",     "application/x-xz",         "application/zstd",
-      "application/x-7z-compressed", "application/vnd.rar",  "application/x-compressed-tar",
-      "application/x-bzip-compressed-tar", "application/x-xz-compressed-tar",
+      "application/zip",
+      "application/x-tar",
+      "application/gzip",
+      "application/x-bzip2",
+      "application/x-xz",
+      "application/zstd",
+      "application/x-7z-compressed",
+      "application/vnd.rar",
+      "application/x-compressed-tar",
+      "application/x-bzip-compressed-tar",
+      "application/x-xz-compressed-tar",
   };
   switch (choice) {
     case ShowFor::filesOnly:

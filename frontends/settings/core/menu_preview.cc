@@ -59,10 +59,9 @@ class Targets {
     ActionConditions types;
     types.mimeTypes = conditions.mimeTypes;
     const std::size_t i = firstNotAdmitted(types).value_or(0);
-    return {LeftOutReason::type, types_[i].empty()
-                                     ? platform_.contentTypes.contentTypeOfItemAtPath(
-                                           urls_[i].path())
-                                     : types_[i]};
+    return {LeftOutReason::type,
+            types_[i].empty() ? platform_.contentTypes.contentTypeOfItemAtPath(urls_[i].path())
+                              : types_[i]};
   }
 
  private:

@@ -167,8 +167,8 @@ TEST(ActionFormTest, TheSubmenusOfferedAreThoseInUseWithTheirParents) {
     action.submenu = submenu;
     actions.push_back(action);
   }
-  EXPECT_EQ(submenusInUse(actions), (std::vector<std::string>{"Images", "Images/Convert", "Text",
-                                                              "Images/Resize"}));
+  EXPECT_EQ(submenusInUse(actions),
+            (std::vector<std::string>{"Images", "Images/Convert", "Text", "Images/Resize"}));
 }
 
 }  // namespace

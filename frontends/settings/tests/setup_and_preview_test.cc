@@ -46,10 +46,16 @@ TEST(MenuPreviewConditionsTest, TheMenuLeavesOutWhatTheConditionsRefuseAndSaysWh
     return model;
   };
   const std::vector<ActionModel> actions = {
-      action("Convert to JPEG", [](auto& c) { c.mimeTypes = {"image/*", "!image/jpeg"}; }),
+      action("Convert to JPEG",
+             [](auto& c) {
+               c.mimeTypes = {"image/*", "!image/jpeg"};
+             }),
       action("Compare", [](auto& c) { c.minItems = c.maxItems = 2; }),
       action("Copy Paths", [](auto& c) { c.requiredPrograms = {"xclip"}; }),
-      action("Raw Photos", [](auto& c) { c.patterns = {"*.cr2", "IMG_*"}; }),
+      action("Raw Photos",
+             [](auto& c) {
+               c.patterns = {"*.cr2", "IMG_*"};
+             }),
       action("Anything", [](auto&) {}),
   };
   struct Case {
@@ -109,7 +115,8 @@ TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys)
 
 TEST_F(MenuPreviewTest, AFileOutsideTheWatchedFoldersOnlyOffersToAddItsFolder) {
   EXPECT_FALSE(isInsideWatchedFolder(memory_.platform(), {{"/elsewhere/notes.txt", ""}}));
-  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), {{"/elsewhere/notes.txt", ""}});
+  std::unique_ptr<Menu> menu =
+      previewContextMenu(memory_.platform(), {{"/elsewhere/notes.txt", ""}});
   ASSERT_FALSE(menu->items().empty());
   EXPECT_EQ(menu->items()[0].command, MenuCommand::kAddFolder);
   for (const MenuItem& item : menu->items()) {

@@ -18,6 +18,7 @@
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/icon_chooser.h"
 #include "frontends/settings/settings_window.h"
+#include "model/action_checks.h"
 #include "model/action_icon.h"
 
 namespace quoxel::settings {
@@ -83,7 +84,8 @@ class ActionEditorDialog {
     adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), saveButton_);
 
     GtkWidget* page = adw_preferences_page_new();
-    GtkWidget* about = group(nullptr);
+    about_ = group(nullptr);
+    GtkWidget* about = about_;
     name_ = entryRow(_("Name"), action_.name);
     connectSignal(name_, "changed", [this] { validate(); });
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), name_);
@@ -435,38 +437,52 @@ class ActionEditorDialog {
     gtk_widget_set_sensitive(saveButton_, ready);
   }
 
-  void saveAndClose() {
-    action_.name = editableText(name_);
+  // The record with what is typed.
+  ActionModel edited() const {
+    ActionModel action = action_;
+    action.name = editableText(name_);
     if (shell_ != nullptr) {
-      action_.shell = editableText(shell_);
+      action.shell = editableText(shell_);
       GtkTextIter start;
       GtkTextIter end;
       gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(script_), &start, &end);
       gchar* text = gtk_text_buffer_get_text(GTK_TEXT_BUFFER(script_), &start, &end, FALSE);
-      action_.script = text;
+      action.script = text;
       g_free(text);
     }
-    action_.conditions = conditions_->conditions(action_.conditions);
+    action.conditions = conditions_->conditions(action.conditions);
     if (arguments_ != nullptr && arguments_->selected() >= 0) {
-      action_.arguments = storedChoice(action_.arguments, kArgumentNames[arguments_->selected()],
-                                       kArgumentNames[0]);
+      action.arguments =
+          storedChoice(action.arguments, kArgumentNames[arguments_->selected()], kArgumentNames[0]);
     }
     if (runIn_ != nullptr && runIn_->selected() >= 0) {
-      action_.runIn =
-          storedChoice(action_.runIn, kRunPlaceNames[runIn_->selected()], kRunPlaceNames[0]);
+      action.runIn =
+          storedChoice(action.runIn, kRunPlaceNames[runIn_->selected()], kRunPlaceNames[0]);
     }
-    action_.submenu = storedText(action_.submenu, editableText(submenu_));
-    action_.separatorBefore =
-        storedFlag(action_.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
-    action_.description = storedText(action_.description, editableText(description_));
-    action_.iconName = storedText(action_.iconName, editableText(themeIcon_));
-    action_.shortcut = shortcut_;
-    action_.localizedNames.clear();
+    action.submenu = storedText(action.submenu, editableText(submenu_));
+    action.separatorBefore =
+        storedFlag(action.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
+    action.description = storedText(action.description, editableText(description_));
+    action.iconName = storedText(action.iconName, editableText(themeIcon_));
+    action.shortcut = shortcut_;
+    action.localizedNames.clear();
     for (const auto& [tag, row] : translationRows_) {
-      if (!editableText(row).empty()) action_.localizedNames[tag] = editableText(row);
+      if (!editableText(row).empty()) action.localizedNames[tag] = editableText(row);
+    }
+    return action;
+  }
+
+  void saveAndClose() {
+    const ActionModel action = edited();
+    // What the store refuses is said here, with the dialog and what is typed kept.
+    if (const Status refused = checkActionToStore(action); !refused.ok()) {
+      adw_preferences_group_set_description(
+          ADW_PREFERENCES_GROUP(about_),
+          format(_("Cannot be saved: %s"), refused.message()).c_str());
+      return;
     }
     // Saving may rebuild the window's rows: it runs after this dialog has gone.
-    runSoon([save = save_, action = action_] { save(action); });
+    runSoon([save = save_, action] { save(action); });
     gtk_window_destroy(GTK_WINDOW(dialog_));
   }
 
@@ -475,6 +491,7 @@ class ActionEditorDialog {
   std::function<void(ActionModel)> save_;
   GtkWidget* dialog_ = nullptr;
   GtkWidget* saveButton_ = nullptr;
+  GtkWidget* about_ = nullptr;
   GtkWidget* name_ = nullptr;
   GtkWidget* shell_ = nullptr;
   GtkSourceBuffer* script_ = nullptr;

@@ -7,7 +7,7 @@ in use, a separator, a description, a theme icon (searched for in the icon choos
 keys), saves, and reads the stored settings file;
 then limits an application action to folders in a range of items (refusing a range that is no
 number), sees that the application action has no running controls, types custom types that no
-preset stands for, and previews the menu of a text file and of a picture.
+preset stands for, is told in the editor why a malformed type cannot be saved, and previews the menu of a text file and of a picture.
 
 Usage: action_editor_test.py BUILD_DIR
 Exit status: 0 passed, 1 failed, 77 skipped (a program the test needs is missing).
@@ -152,6 +152,11 @@ def edit_application_action(session, window):
     window.set_text(EDITOR, "Types", "image/png, !image/gif")
     harness.wait_for(lambda: not is_on(window, toggle(window, "Folders Only")),
                      "custom types leave the preset")
+    # What the store refuses is said in the editor, which stays open with what was typed.
+    window.set_text(EDITOR, "Types", "image")
+    window.press(EDITOR, "push button", "Save", exact=True)
+    window.control(EDITOR, "label", "Cannot be saved: a content type is written as type/subtype")
+    harness.check(text_of(window, "At Most") == "3", "the editor lost what was typed")
     window.set_text(EDITOR, "Types", "inode/directory")
     harness.wait_for(lambda: is_on(window, toggle(window, "Folders Only")),
                      "the preset's own types pick it")

@@ -3,6 +3,7 @@
 #include <adwaita.h>
 #include <gtksourceview/gtksource.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -251,6 +252,8 @@ class ActionEditorDialog {
       adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), _("Submenus in Use"));
       GtkWidget* choices = gtk_flow_box_new();
       gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(choices), GTK_SELECTION_NONE);
+      gtk_flow_box_set_min_children_per_line(
+          GTK_FLOW_BOX(choices), static_cast<guint>(std::min<std::size_t>(inUse.size(), 3)));
       gtk_widget_set_valign(choices, GTK_ALIGN_CENTER);
       for (const std::string& path : inUse) {
         GtkWidget* button = gtk_button_new();

@@ -132,20 +132,20 @@ void ConditionsEditor::boundsChanged() {
   changed_();
 }
 
-bool ConditionsEditor::valid() const {
+std::optional<ItemBounds> ConditionsEditor::bounds() const {
   const int count = countButtons_->selected();
-  return itemBoundsFor(kCounts[count < 0 ? 0 : count], textOf(least_), textOf(most_)).has_value();
+  return itemBoundsFor(kCounts[count < 0 ? 0 : count], textOf(least_), textOf(most_));
 }
+
+bool ConditionsEditor::valid() const { return bounds().has_value(); }
 
 std::optional<ActionConditions> ConditionsEditor::conditions(
     const std::optional<ActionConditions>& stored) const {
-  const int count = countButtons_->selected();
   ConditionsForm form;
   form.mimeTypes = splitEntries(textOf(types_));
   form.patterns = splitEntries(textOf(patterns_));
   form.requiredPrograms = splitEntries(textOf(programs_));
-  form.bounds = itemBoundsFor(kCounts[count < 0 ? 0 : count], textOf(least_), textOf(most_))
-                    .value_or(ItemBounds{});
+  form.bounds = bounds().value_or(ItemBounds{});
   return conditionsWith(stored, form);
 }
 

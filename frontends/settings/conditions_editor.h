@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "frontends/settings/choice_buttons.h"
+#include "frontends/settings/core/action_form.h"
 #include "model/action_model.h"
 
 namespace quoxel::settings {
@@ -33,6 +34,8 @@ class ConditionsEditor {
   void typesChanged();
   void pickCount(int index);
   void boundsChanged();
+  // The bounds typed, nullopt when they are no whole numbers, least first.
+  std::optional<ItemBounds> bounds() const;
 
   std::function<void()> changed_;
   GtkWidget* presets_ = nullptr;

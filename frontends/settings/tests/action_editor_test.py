@@ -100,7 +100,12 @@ def edit_script_action(session, window):
     window.control(EDITOR, "label", '$1 = "%s/a b.txt", $2 = "%s/c.txt"' % (home, home), exact=True)
     turn_on(window, "In a Terminal")
     window.press(EDITOR, "push button", "Tools/Pictures", exact=True)
-    window.press(EDITOR, "check box", "Separator Before", exact=True)  # a switch
+    # A switch: a check box to AT-SPI before 2.56, which has a role of its own for it.
+    switch = harness.wait_for(lambda: window.find(window.toplevel(EDITOR), "check box",
+                                                  "Separator Before", exact=True) or
+                              window.find(window.toplevel(EDITOR), "switch", "Separator Before",
+                                          exact=True), "the separator's switch")
+    switch.queryAction().doAction(0)
     window.set_text(EDITOR, "Description", "Makes a JPEG copy")
     choose_theme_icon(session, window, "image-x-generic")
     # A translated name added beside the stored one.

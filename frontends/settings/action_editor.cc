@@ -3,14 +3,23 @@
 #include <adwaita.h>
 #include <gtksourceview/gtksource.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontends/settings/application_chooser.h"
+#include "frontends/settings/choice_buttons.h"
+#include "frontends/settings/conditions_editor.h"
+#include "frontends/settings/core/action_form.h"
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
+#include "frontends/settings/icon_chooser.h"
 #include "frontends/settings/settings_window.h"
+#include "model/action_checks.h"
 #include "model/action_icon.h"
 
 namespace quoxel::settings {
@@ -36,6 +45,28 @@ std::string editableText(GtkWidget* editable) {
   return gtk_editable_get_text(GTK_EDITABLE(editable));
 }
 
+// The stored names of a choice's values, in the order of its buttons, and the value its absence
+// means (the first).
+constexpr const char* kArgumentNames[] = {"joined", "separate", "perItem"};
+constexpr ScriptArguments kArgumentForms[] = {ScriptArguments::joined, ScriptArguments::separate,
+                                              ScriptArguments::perItem};
+constexpr const char* kRunPlaceNames[] = {"background", "terminal", "output"};
+
+template <std::size_t N>
+int choiceIndex(const char* const (&names)[N], const std::optional<std::string>& stored) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (stored.value_or(names[0]) == names[i]) return static_cast<int>(i);
+  }
+  return -1;  // an unknown value stays as it is unless another is picked
+}
+
+GtkWidget* choiceRow(const char* title, GtkWidget* choices) {
+  GtkWidget* row = adw_action_row_new();
+  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), title);
+  adw_action_row_add_suffix(ADW_ACTION_ROW(row), choices);
+  return row;
+}
+
 // The dialog; it deletes itself when its window goes.
 class ActionEditorDialog {
  public:
@@ -45,8 +76,7 @@ class ActionEditorDialog {
     const bool isScript = action_.actionType() == ActionType::script;
     const char* title = isNew ? (isScript ? _("New Script Action") : _("New Application Action"))
                               : _("Edit Action");
-    const DialogWindow dialog =
-        makeDialog(window_.window(), title, 640, isScript ? 640 : 420, /*withCancel=*/true);
+    const DialogWindow dialog = makeDialog(window_.window(), title, 680, 700, /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
     saveButton_ = textButton(isNew ? _("_Add") : _("_Save"));
@@ -55,7 +85,8 @@ class ActionEditorDialog {
     adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), saveButton_);
 
     GtkWidget* page = adw_preferences_page_new();
-    GtkWidget* about = group(nullptr);
+    about_ = group(nullptr);
+    GtkWidget* about = about_;
     name_ = entryRow(_("Name"), action_.name);
     connectSignal(name_, "changed", [this] { validate(); });
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), name_);
@@ -67,8 +98,16 @@ class ActionEditorDialog {
       addApplicationRow(about);
     }
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), iconRow());
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(about), themeIconRow());
     adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), ADW_PREFERENCES_GROUP(about));
-    if (isScript) adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), scriptGroup());
+    if (isScript) {
+      adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), scriptGroup());
+      adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), runningGroup());
+    }
+    conditions_ = std::make_unique<ConditionsEditor>(action_.conditions, [this] { validate(); });
+    conditions_->addTo(ADW_PREFERENCES_PAGE(page));
+    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), menuGroup());
+    adw_preferences_page_add(ADW_PREFERENCES_PAGE(page), translationsGroup());
 
     validate();
     showDialog(dialog, {page});
@@ -119,8 +158,8 @@ class ActionEditorDialog {
   AdwPreferencesGroup* scriptGroup() {
     GtkWidget* script =
         group(_("Script"),
-              _("The selected items arrive in $1, their paths joined with spaces. For names with "
-                "spaces, read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
+              _("The selected items arrive as chosen under Arguments, below. Scripts can "
+                "also read QUOXEL_SELECTED_FILE_PATHS (one path a line) or QUOXEL_SELECTED_URIS "
                 "(one URI a line); QUOXEL_SELECTION_FILE names a file with every path, each "
                 "ending in a NUL byte, for any number of items: "
                 "xargs -0 -a \"$QUOXEL_SELECTION_FILE\" wc -l"));
@@ -150,6 +189,210 @@ class ActionEditorDialog {
     gtk_widget_set_overflow(scroller, GTK_OVERFLOW_HIDDEN);
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(script), scroller);
     return ADW_PREFERENCES_GROUP(script);
+  }
+
+  // A theme icon name, with the theme's icon of that name beside it as it is typed.
+  GtkWidget* themeIconRow() {
+    themeIcon_ = entryRow(_("Theme Icon"), action_.iconName.value_or(""));
+    GtkWidget* preview = gtk_image_new_from_icon_name(action_.iconName.value_or("").c_str());
+    gtk_image_set_pixel_size(GTK_IMAGE(preview), 24);
+    adw_entry_row_add_prefix(ADW_ENTRY_ROW(themeIcon_), preview);
+    connectSignal(themeIcon_, "changed", [this, preview] {
+      gtk_image_set_from_icon_name(GTK_IMAGE(preview), editableText(themeIcon_).c_str());
+    });
+    GtkWidget* browse = textButton(_("_Browse…"));
+    gtk_widget_set_valign(browse, GTK_ALIGN_CENTER);
+    connectSignal(browse, "clicked", [this] {
+      chooseThemeIcon(GTK_WINDOW(dialog_), [this](const std::string& name) {
+        gtk_editable_set_text(GTK_EDITABLE(themeIcon_), name.c_str());
+      });
+    });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(themeIcon_), browse);
+    return themeIcon_;
+  }
+
+  // How a script gets the selection and where it runs.
+  AdwPreferencesGroup* runningGroup() {
+    GtkWidget* running = group(_("Running"));
+    GtkWidget* forms = linkedBox();
+    arguments_ = std::make_unique<ChoiceButtons>(
+        forms, std::vector<std::string>{_("Joined"), _("Separate"), _("One Run per Item")},
+        [this](int) { updateArgumentsExample(); });
+    arguments_->select(choiceIndex(kArgumentNames, action_.arguments));
+    argumentsRow_ = choiceRow(_("Arguments"), forms);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(running), argumentsRow_);
+    updateArgumentsExample();
+    GtkWidget* places = linkedBox();
+    runIn_ = std::make_unique<ChoiceButtons>(
+        places,
+        std::vector<std::string>{_("In the Background"), _("In a Terminal"), _("Show Output")},
+        [](int) {});
+    runIn_->select(choiceIndex(kRunPlaceNames, action_.runIn));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(running), choiceRow(_("Run"), places));
+    return ADW_PREFERENCES_GROUP(running);
+  }
+
+  void updateArgumentsExample() {
+    const int index = arguments_->selected();
+    const std::string home = g_get_home_dir();
+    const std::string example =
+        index < 0 ? std::string(_("(a way this version does not know)"))
+                  : argumentsExample(kArgumentForms[index], {home + "/a b.txt", home + "/c.txt"});
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(argumentsRow_), example.c_str());
+  }
+
+  // Where the item sits in the menu and what it says of itself.
+  AdwPreferencesGroup* menuGroup() {
+    GtkWidget* menu = group(_("In the Menu"));
+    submenu_ = entryRow(_("Submenu"), action_.submenu.value_or(""));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), submenu_);
+    const std::vector<std::string> inUse = submenusInUse(window_.editor().snapshot().actions);
+    if (!inUse.empty()) {
+      GtkWidget* row = adw_action_row_new();
+      adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), _("Submenus in Use"));
+      GtkWidget* choices = gtk_flow_box_new();
+      gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(choices), GTK_SELECTION_NONE);
+      gtk_flow_box_set_min_children_per_line(
+          GTK_FLOW_BOX(choices), static_cast<guint>(std::min<std::size_t>(inUse.size(), 3)));
+      gtk_widget_set_valign(choices, GTK_ALIGN_CENTER);
+      for (const std::string& path : inUse) {
+        GtkWidget* button = gtk_button_new();
+        gtk_button_set_child(GTK_BUTTON(button), gtk_label_new(path.c_str()));
+        setAccessibleLabel(button, path);
+        connectSignal(button, "clicked", [this, path] {
+          gtk_editable_set_text(GTK_EDITABLE(submenu_), path.c_str());
+        });
+        gtk_flow_box_append(GTK_FLOW_BOX(choices), button);
+      }
+      adw_action_row_add_suffix(ADW_ACTION_ROW(row), choices);
+      adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), row);
+    }
+    GtkWidget* separatorRow = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(separatorRow), _("Separator Before"));
+    separator_ = gtk_switch_new();
+    gtk_switch_set_active(GTK_SWITCH(separator_), action_.separatorBefore.value_or(false));
+    gtk_widget_set_valign(separator_, GTK_ALIGN_CENTER);
+    setAccessibleLabel(separator_, _("Separator Before"));
+    adw_action_row_add_suffix(ADW_ACTION_ROW(separatorRow), separator_);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), separatorRow);
+    description_ = entryRow(_("Description"), action_.description.value_or(""));
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), description_);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), shortcutRow());
+    return ADW_PREFERENCES_GROUP(menu);
+  }
+
+  // The shortcut, set by pressing the keys after its button.
+  GtkWidget* shortcutRow() {
+    shortcut_ = action_.shortcut;
+    shortcutRow_ = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(shortcutRow_), _("Shortcut"));
+    shortcutButton_ = textButton(_("Set _Shortcut…"));
+    gtk_widget_set_valign(shortcutButton_, GTK_ALIGN_CENTER);
+    connectSignal(shortcutButton_, "clicked", [this] {
+      capturing_ = true;
+      adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_),
+                                  _("Press the keys, or Escape to keep the shortcut"));
+    });
+    adw_action_row_add_suffix(ADW_ACTION_ROW(shortcutRow_), shortcutButton_);
+    clearShortcut_ = iconButton("edit-clear-symbolic", _("Remove the shortcut"));
+    connectSignal(clearShortcut_, "clicked", [this] {
+      shortcut_.reset();
+      showShortcut();
+    });
+    adw_action_row_add_suffix(ADW_ACTION_ROW(shortcutRow_), clearShortcut_);
+    // Before the dialog's own keys (Escape closes it), while the keys are awaited.
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    connectSignal<gboolean, guint, guint, GdkModifierType>(
+        keys, "key-pressed", [this](guint keyval, guint, GdkModifierType state) {
+          return capturing_ && shortcutKey(keyval, state);
+        });
+    gtk_widget_add_controller(dialog_, keys);
+    showShortcut();
+    return shortcutRow_;
+  }
+
+  // Takes a key pressed while the shortcut is awaited; true when it is used up.
+  bool shortcutKey(guint keyval, GdkModifierType state) {
+    const auto modifiers =
+        static_cast<GdkModifierType>(state & gtk_accelerator_get_default_mod_mask());
+    keyval = gdk_keyval_to_lower(keyval);
+    if (modifiers == 0 && keyval == GDK_KEY_Escape) {
+      capturing_ = false;
+      showShortcut();
+      return true;
+    }
+    if (!gtk_accelerator_valid(keyval, modifiers)) return true;  // a modifier alone: wait on
+    // A plain letter would take the file manager's typing to find a file.
+    const bool functionKey = keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F35;
+    if ((modifiers & ~GDK_SHIFT_MASK) == 0 && !functionKey) {
+      adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_),
+                                  _("A shortcut needs Ctrl, Alt or Super, or a function key"));
+      return true;
+    }
+    gchar* name = gtk_accelerator_name(keyval, modifiers);
+    shortcut_ = name;
+    g_free(name);
+    capturing_ = false;
+    showShortcut();
+    return true;
+  }
+
+  void showShortcut() {
+    std::string label = _("None");
+    if (shortcut_) {
+      guint keyval = 0;
+      GdkModifierType modifiers{};
+      label = *shortcut_;
+      if (gtk_accelerator_parse(shortcut_->c_str(), &keyval, &modifiers)) {
+        gchar* shown = gtk_accelerator_get_label(keyval, modifiers);
+        label = shown;
+        g_free(shown);
+      }
+    }
+    adw_action_row_set_subtitle(ADW_ACTION_ROW(shortcutRow_), label.c_str());
+    gtk_widget_set_sensitive(clearShortcut_, shortcut_.has_value());
+  }
+
+  // The names shown under other languages: a row each, and a row to add one.
+  AdwPreferencesGroup* translationsGroup() {
+    translations_ = group(_("Translated Names"),
+                          _("The name shown when the desktop's language is another one."));
+    language_ = entryRow(_("Language (de, pt_BR)"), "");
+    GtkWidget* add = textButton(_("Add _Name"));
+    gtk_widget_set_valign(add, GTK_ALIGN_CENTER);
+    connectSignal(add, "clicked", [this] { addTranslation(); });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(language_), add);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(translations_), language_);
+    for (const auto& [tag, name] : action_.localizedNames) translationRow(tag, name);
+    return ADW_PREFERENCES_GROUP(translations_);
+  }
+
+  void addTranslation() {
+    const std::string tag = splitEntries(editableText(language_)).empty()
+                                ? ""
+                                : splitEntries(editableText(language_)).front();
+    if (!isLanguageTag(tag)) {
+      window_.toast(_("A language is a tag such as de, pt_BR or sr@latin."));
+      return;
+    }
+    gtk_editable_set_text(GTK_EDITABLE(language_), "");
+    auto known = translationRows_.find(tag);
+    gtk_widget_grab_focus(known != translationRows_.end() ? known->second
+                                                          : translationRow(tag, ""));
+  }
+
+  GtkWidget* translationRow(const std::string& tag, const std::string& name) {
+    GtkWidget* row = entryRow(format(_("Name in %s"), tag).c_str(), name);
+    GtkWidget* remove = iconButton("user-trash-symbolic", format(_("Remove the name in %s"), tag));
+    connectSignal(remove, "clicked", [this, tag, row] {
+      translationRows_.erase(tag);
+      adw_preferences_group_remove(ADW_PREFERENCES_GROUP(translations_), row);
+    });
+    adw_entry_row_add_suffix(ADW_ENTRY_ROW(row), remove);
+    adw_preferences_group_add(ADW_PREFERENCES_GROUP(translations_), row);
+    translationRows_[tag] = row;
+    return row;
   }
 
   void updateIcon() {
@@ -192,23 +435,57 @@ class ActionEditorDialog {
 
   void validate() {
     bool ready = !editableText(name_).empty();
+    if (conditions_ != nullptr) ready = ready && conditions_->valid();
     if (shell_ != nullptr) ready = ready && !editableText(shell_).empty();
     gtk_widget_set_sensitive(saveButton_, ready);
   }
 
-  void saveAndClose() {
-    action_.name = editableText(name_);
+  // The record with what is typed.
+  ActionModel edited() const {
+    ActionModel action = action_;
+    action.name = editableText(name_);
     if (shell_ != nullptr) {
-      action_.shell = editableText(shell_);
+      action.shell = editableText(shell_);
       GtkTextIter start;
       GtkTextIter end;
       gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(script_), &start, &end);
       gchar* text = gtk_text_buffer_get_text(GTK_TEXT_BUFFER(script_), &start, &end, FALSE);
-      action_.script = text;
+      action.script = text;
       g_free(text);
     }
+    action.conditions = conditions_->conditions(action.conditions);
+    if (arguments_ != nullptr && arguments_->selected() >= 0) {
+      action.arguments =
+          storedChoice(action.arguments, kArgumentNames[arguments_->selected()], kArgumentNames[0]);
+    }
+    if (runIn_ != nullptr && runIn_->selected() >= 0) {
+      action.runIn =
+          storedChoice(action.runIn, kRunPlaceNames[runIn_->selected()], kRunPlaceNames[0]);
+    }
+    action.submenu = storedText(action.submenu, editableText(submenu_));
+    action.separatorBefore =
+        storedFlag(action.separatorBefore, gtk_switch_get_active(GTK_SWITCH(separator_)));
+    action.description = storedText(action.description, editableText(description_));
+    action.iconName = storedText(action.iconName, editableText(themeIcon_));
+    action.shortcut = shortcut_;
+    action.localizedNames.clear();
+    for (const auto& [tag, row] : translationRows_) {
+      if (!editableText(row).empty()) action.localizedNames[tag] = editableText(row);
+    }
+    return action;
+  }
+
+  void saveAndClose() {
+    const ActionModel action = edited();
+    // What the store refuses is said here, with the dialog and what is typed kept.
+    if (const Status refused = checkActionToStore(action); !refused.ok()) {
+      adw_preferences_group_set_description(
+          ADW_PREFERENCES_GROUP(about_),
+          format(_("Cannot be saved: %s"), refused.message()).c_str());
+      return;
+    }
     // Saving may rebuild the window's rows: it runs after this dialog has gone.
-    runSoon([save = save_, action = action_] { save(action); });
+    runSoon([save = save_, action] { save(action); });
     gtk_window_destroy(GTK_WINDOW(dialog_));
   }
 
@@ -217,12 +494,29 @@ class ActionEditorDialog {
   std::function<void(ActionModel)> save_;
   GtkWidget* dialog_ = nullptr;
   GtkWidget* saveButton_ = nullptr;
+  GtkWidget* about_ = nullptr;
   GtkWidget* name_ = nullptr;
   GtkWidget* shell_ = nullptr;
   GtkSourceBuffer* script_ = nullptr;
   GtkWidget* applicationRow_ = nullptr;
   GtkWidget* iconHolder_ = nullptr;
   GtkWidget* clearIcon_ = nullptr;
+  GtkWidget* themeIcon_ = nullptr;
+  std::unique_ptr<ConditionsEditor> conditions_;
+  std::unique_ptr<ChoiceButtons> arguments_;
+  std::unique_ptr<ChoiceButtons> runIn_;
+  GtkWidget* argumentsRow_ = nullptr;
+  GtkWidget* submenu_ = nullptr;
+  GtkWidget* separator_ = nullptr;
+  GtkWidget* description_ = nullptr;
+  std::optional<std::string> shortcut_;
+  bool capturing_ = false;
+  GtkWidget* shortcutRow_ = nullptr;
+  GtkWidget* shortcutButton_ = nullptr;
+  GtkWidget* clearShortcut_ = nullptr;
+  GtkWidget* translations_ = nullptr;
+  GtkWidget* language_ = nullptr;
+  std::map<std::string, GtkWidget*> translationRows_;
 };
 
 }  // namespace

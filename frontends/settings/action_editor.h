@@ -9,9 +9,11 @@ namespace quoxel::settings {
 
 class SettingsWindow;
 
-// A dialog over `window` that edits `action`: its name and icon, and a script's shell and text
-// (in a shell-highlighting editor, with a hint on how the selection arrives) or an application's
-// path; other fields are kept. `save` gets the changed record when the user saves; nothing happens
+// A dialog over `window` that edits `action`: its name, icon and theme icon name, a script's
+// shell and text (in a shell-highlighting editor) with how it gets the selection and where it
+// runs, or an application's path; the items it shows for (ConditionsEditor), its submenu,
+// separator, description and shortcut, and its translated names. Members it does not show are
+// kept. `save` gets the changed record when the user saves; nothing happens
 // on cancel. `isNew` titles the dialog for a new action.
 void editAction(SettingsWindow& window, const ActionModel& action, bool isNew,
                 std::function<void(ActionModel)> save);

@@ -22,6 +22,21 @@ GtkWidget* headerButton(const char* label, std::function<void()> clicked) {
   return button;
 }
 
+// The content type of the item at `path` as file managers know it ("" when it cannot be told).
+std::string contentTypeOf(const std::string& path) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                      G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+  std::string type;
+  if (info != nullptr) {
+    const char* known = g_file_info_get_content_type(info);
+    if (known != nullptr) type = known;
+    g_object_unref(info);
+  }
+  g_object_unref(file);
+  return type;
+}
+
 // What decides an action's image (nsImage): its kind, application and icon.
 std::string imageKey(const ActionModel& action) {
   std::string key = std::to_string(static_cast<int>(action.actionType())) + "\n" +
@@ -239,15 +254,21 @@ void ActionsPage::previewMenu() {
   FileChoice choice;
   choice.title = _("Preview the Menu of a File");
   choice.acceptLabel = _("_Show Menu");
+  choice.multiple = true;
   chooseFiles(window_.window(), choice, [this](std::vector<std::string> paths) {
     if (paths.empty()) return;
+    std::vector<PreviewItem> items;
+    for (std::string& path : paths) {
+      std::string type = contentTypeOf(path);
+      items.push_back({std::move(path), std::move(type)});
+    }
     Platform& extension = window_.extensionPlatform();
-    if (!isInsideWatchedFolder(extension, paths.front())) {
-      showMenuPreview(window_, paths.front(), nullptr);
+    if (!isInsideWatchedFolder(extension, items)) {
+      showMenuPreview(window_, items, nullptr, {});
       return;
     }
-    std::unique_ptr<Menu> menu = previewContextMenu(extension, paths.front());
-    showMenuPreview(window_, paths.front(), menu.get());
+    std::unique_ptr<Menu> menu = previewContextMenu(extension, items);
+    showMenuPreview(window_, items, menu.get(), actionsLeftOut(extension, items));
   });
 }
 

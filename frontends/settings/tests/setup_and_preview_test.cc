@@ -8,6 +8,7 @@
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/linux/linux_image_service.h"
+#include "platform/memory/memory_content_types.h"
 #include "platform/memory/memory_extension_management.h"
 #include "platform/memory/memory_file_manager.h"
 #include "platform/memory/memory_image_service.h"
@@ -37,9 +38,71 @@ class MenuPreviewTest : public ::testing::Test {
   MemoryPlatform memory_;
 };
 
+// Actions with conditions, and the items whose menu leaves them out, with the reason given.
+TEST(MenuPreviewConditionsTest, TheMenuLeavesOutWhatTheConditionsRefuseAndSaysWhy) {
+  auto action = [](const char* name, const std::function<void(ActionConditions&)>& set) {
+    ActionModel model({.name = name, .script = "true", .shell = "/bin/sh"});
+    set(model.conditions.emplace());
+    return model;
+  };
+  const std::vector<ActionModel> actions = {
+      action("Convert to JPEG",
+             [](auto& c) {
+               c.mimeTypes = {"image/*", "!image/jpeg"};
+             }),
+      action("Compare", [](auto& c) { c.minItems = c.maxItems = 2; }),
+      action("Copy Paths", [](auto& c) { c.requiredPrograms = {"xclip"}; }),
+      action("Raw Photos",
+             [](auto& c) {
+               c.patterns = {"*.cr2", "IMG_*"};
+             }),
+      action("Anything", [](auto&) {}),
+  };
+  struct Case {
+    const char* label;
+    std::vector<PreviewItem> items;
+    std::vector<std::string> shown;
+    std::vector<LeftOutAction> leftOut;
+  };
+  const Case cases[] = {
+      {"a text file: the type named as the file manager gave it",
+       {{"/w/notes.txt", "text/plain"}},
+       {"Anything"},
+       {{"Convert to JPEG", LeftOutReason::type, "text/plain"},
+        {"Compare", LeftOutReason::itemCount, "1"},
+        {"Copy Paths", LeftOutReason::program, "xclip"},
+        {"Raw Photos", LeftOutReason::name, "notes.txt"}}},
+      {"two pictures, one excluded by its type, the other by no pattern",
+       {{"/w/IMG_1.png", "image/png"}, {"/w/b.jpg", ""}},
+       {"Compare", "Anything"},
+       {{"Convert to JPEG", LeftOutReason::type, "image/jpeg"},
+        {"Copy Paths", LeftOutReason::program, "xclip"},
+        {"Raw Photos", LeftOutReason::name, "b.jpg"}}},
+      {"outside the watched folders: nothing to say", {{"/elsewhere/a.png", "image/png"}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MemoryPlatform memory;
+    memory.contentTypes().setContentType("/w/b.jpg", "image/jpeg");
+    std::unique_ptr<DefaultsSuite> suite =
+        memory.platform().defaults.initWithSuiteName(kSharedSuiteName);
+    ASSERT_TRUE(
+        suite->setObject("folders", bytesFromText(R"([{"folder":"file:///w/","isEnabled":true}])"))
+            .ok());
+    ASSERT_TRUE(suite->setObject("actions", bytesFromText(encodeActionList(actions))).ok());
+    EXPECT_EQ(actionsLeftOut(memory.platform(), c.items), c.leftOut);
+    std::vector<std::string> shown;
+    const std::unique_ptr<Menu> menu = previewContextMenu(memory.platform(), c.items);
+    for (const MenuItem& item : menu->items()) {
+      if (item.command == MenuCommand::kOpenScript) shown.push_back(item.title);
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys) {
-  EXPECT_TRUE(isInsideWatchedFolder(memory_.platform(), "/w/notes.txt"));
-  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/w/notes.txt");
+  EXPECT_TRUE(isInsideWatchedFolder(memory_.platform(), {{"/w/notes.txt", ""}}));
+  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), {{"/w/notes.txt", ""}});
   ASSERT_EQ(menu->items().size(), 3u);
   EXPECT_EQ(menu->items()[0].title, "Viewer");
   EXPECT_EQ(menu->items()[0].keyEquivalent, "1");
@@ -51,8 +114,9 @@ TEST_F(MenuPreviewTest, AFileInAWatchedFolderGetsTheEnabledActionsWithTheirKeys)
 }
 
 TEST_F(MenuPreviewTest, AFileOutsideTheWatchedFoldersOnlyOffersToAddItsFolder) {
-  EXPECT_FALSE(isInsideWatchedFolder(memory_.platform(), "/elsewhere/notes.txt"));
-  std::unique_ptr<Menu> menu = previewContextMenu(memory_.platform(), "/elsewhere/notes.txt");
+  EXPECT_FALSE(isInsideWatchedFolder(memory_.platform(), {{"/elsewhere/notes.txt", ""}}));
+  std::unique_ptr<Menu> menu =
+      previewContextMenu(memory_.platform(), {{"/elsewhere/notes.txt", ""}});
   ASSERT_FALSE(menu->items().empty());
   EXPECT_EQ(menu->items()[0].command, MenuCommand::kAddFolder);
   for (const MenuItem& item : menu->items()) {

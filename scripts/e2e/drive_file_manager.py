@@ -11,7 +11,8 @@ script's standard error reaches the notices QUOXEL_E2E_NOTICES records and that 
 shown running and ends when its notice's "Stop" is chosen.
 QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items (and
 FILE-background.png one of the background menu outside the watched folders);
-QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
+QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over, and keeps a
+screenshot and the accessible tree of each context menu that had to be opened again.
 """
 import json
 import os
@@ -250,8 +251,18 @@ def right_click(accessible):
     if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
         keyboard_menu(accessible)
         return
-    x, y = box.x + min(box.width // 2, 40), box.y + box.height // 2
+    x, y = row_point(box)
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+
+
+def row_point(box):
+    """Where a click on the row `box` lands on its item. Dolphin's details view leaves the row's
+    first 70 or so pixels (the room of a folder's expander) to the view's background, and a
+    click on the name of an item already selected starts renaming it: the click goes to the row's
+    middle, past the name, which full-row highlighting gives to the item. Elsewhere the name
+    column may be narrow: near its start."""
+    x = box.x + (box.width // 2 if MANAGER == "dolphin" else min(box.width // 2, 40))
+    return x, box.y + box.height // 2
 
 
 def keyboard_menu(accessible, select=True):
@@ -282,6 +293,13 @@ def keyboard_menu(accessible, select=True):
 
 
 def choose(item):
+    """Chooses `item`. Qt's menus stay open when an item is triggered over AT-SPI, and the next
+    click then only closes the menu: in Dolphin a menu's item is clicked, as a user does."""
+    box = extents(item)
+    if MANAGER == "dolphin" and item.getRoleName() in MENU_ITEM_ROLES and box is not None:
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+        return
     action = item.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     for wanted in ("click", "press", "trigger", "activate"):
@@ -318,6 +336,8 @@ def open_menu(app, menus, file_name, expect, background=False):
             if attempt == 2:
                 raise Failure(f"no context menu with {expect!r} (menu: {shown})")
             log(f"no menu with {expect!r} yet (menu: {shown}): right-clicking again")
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                keep_failure(f"-{file_name}-{attempt}")
             close_menu()
 
 
@@ -476,14 +496,6 @@ def open_window():
     return app, menus
 
 
-def dolphin_major():
-    """The major version of the installed Dolphin package (0 when it cannot be told)."""
-    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dolphin"],
-                             capture_output=True, text=True).stdout
-    found = re.match(r"(?:\d+:)?(\d+)\.", version)
-    return int(found.group(1)) if found else 0
-
-
 def check_image_action(app, menus):
     """The action limited to images runs on a PNG (and its tooltip shows where menus show them)."""
     items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
@@ -520,14 +532,7 @@ def run():
     log("the chosen script action ran on the file")
     pump(0.5)
 
-    if MANAGER == "dolphin" and dolphin_major() >= 23:
-        # Dolphin 25.04's right-click on the picture's row opens the folder's menu in this
-        # driver, and leaves the view so that later right-clicks miss their rows too: until the
-        # driver reaches that row another way, the check holds in the other file managers and in
-        # Dolphin 22.12.
-        log("NOT CHECKED in this Dolphin: the action limited to images on a PNG")
-    else:
-        check_image_action(app, menus)
+    check_image_action(app, menus)
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)
@@ -632,6 +637,15 @@ def write_tree(path):
         describe(pyatspi.Registry.getDesktop(0), 0, out)
 
 
+def keep_failure(suffix=""):
+    """A screenshot and the accessible tree beside FAILURE_SHOT (FAILURE_SHOT-SUFFIX.png)."""
+    stem = os.path.splitext(FAILURE_SHOT)[0] + suffix
+    subprocess.run(["import", "-window", "root", stem + ".png"], check=False)
+    write_tree(stem + ".txt")
+    print(f"e2e-{MANAGER}: screenshot in {stem}.png, accessible tree in {stem}.txt",
+          file=sys.stderr)
+
+
 def main():
     try:
         if os.environ.get("QUOXEL_E2E_CASE") == "script-outcomes":
@@ -640,11 +654,7 @@ def main():
             run()
     except (Failure, subprocess.CalledProcessError, GLib.Error) as error:
         print(f"e2e-{MANAGER}: FAILED: {error}", file=sys.stderr, flush=True)
-        subprocess.run(["import", "-window", "root", FAILURE_SHOT], check=False)
-        tree = os.path.splitext(FAILURE_SHOT)[0] + ".txt"
-        write_tree(tree)
-        print(f"e2e-{MANAGER}: screenshot in {FAILURE_SHOT}, accessible tree in {tree}",
-              file=sys.stderr)
+        keep_failure()
         return 1
     return 0
 

@@ -31,7 +31,7 @@ struct TreeBuilder {
       std::string path =
           parentPath.empty() ? std::to_string(index) : parentPath + "." + std::to_string(index);
       FrontendItem item;
-      item.name = std::string("Qx") + place + path;
+      item.name = std::string("Qx") + place + (source.submenu ? "m" : "") + path;
       item.label = mnemonicLabel(source.title, source.keyEquivalent);
       item.tip = !source.description.empty() ? source.description
                  : !source.title.empty()     ? source.title

@@ -65,7 +65,10 @@ using IconResolver = std::function<std::string(const Image&)>;
 // The neutral item tree of `menu`. Items are named "Qx<place><indexes>", <place> "f" (file), "b"
 // (background) or "t" (toolbar) and <indexes> the item's path of positions from the top ("0",
 // "0.2"): short, since file managers hash them often, and the same for the same place and
-// position, since they find items again by name. Every item with a command carries `binding`.
+// position, since they find items again by name. An item that opens a submenu is named
+// "Qx<place>m<indexes>": Nemo and Caja keep the names of earlier menus in their menu trees
+// and drop an item (and those after it) whose name stood for the other kind there. Every item
+// with a command carries `binding`.
 std::vector<FrontendItem> frontendItems(const Menu& menu, MenuPlace place,
                                         std::shared_ptr<ContextBinding> binding,
                                         const IconResolver& icons);

@@ -221,7 +221,7 @@ TEST_F(MenuContractTest, FileMenuFollowsTheSettingsTable) {
        {inside},
        false,
        true,
-       "Qxf0|Quoxel\n"
+       "Qxfm0|Quoxel\n"
        "  Qxf0.0|_1 Viewer\n"
        "  Qxf0.1|_2 my__script\n"
        "  Qxf0.2|...\n"},

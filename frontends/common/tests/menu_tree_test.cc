@@ -72,7 +72,7 @@ TEST(FrontendItemsTest, NamesFollowPlaceAndPositionAndCarryTheirBinding) {
   EXPECT_EQ(items[0].activation->item.command, MenuCommand::kOpenApplication);
 
   const FrontendItem& parent = items[1];
-  EXPECT_EQ(parent.name, "Qxb1");
+  EXPECT_EQ(parent.name, "Qxbm1");  // never the name of a plain item at that place
   EXPECT_FALSE(parent.activation);
   EXPECT_EQ(parent.icon, "");
   ASSERT_EQ(parent.children.size(), 2u);

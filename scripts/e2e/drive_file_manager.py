@@ -41,7 +41,7 @@ PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "but
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
-QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$"
+QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|Record Arguments$|^Quoxel Tests$"
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
@@ -50,6 +50,13 @@ IMAGE_ACTION = "Shrink Image"
 IMAGE_ACTION_TIP = "Makes the picture smaller"  # its description
 # The file managers that show an item's tip as its tooltip (the README's table).
 TOOLTIP_MANAGERS = {"thunar"}
+# A script action given each target as an argument of its own, which writes them to
+# $HOME/arguments ending each in a NUL, and the files it is tried on (file-manager.sh adds both).
+ARGUMENTS_ACTION = "Record Arguments"
+SPACED_NAMES = ("first file.txt", "second  file.txt", "third file.txt")
+# A script action in a submenu, which writes its $1 to $HOME/submenu (file-manager.sh adds it).
+SUBMENU_PATH = ("Quoxel Tests", "Sub")
+SUBMENU_ACTION = "Sub Item"
 
 
 def watch_item(folder):
@@ -246,46 +253,56 @@ def file_cell(app, name):
     return cells[-1] if cells else None
 
 
-def right_click(accessible):
+def right_click(accessible, also=()):
+    """Right-clicks `accessible`, the rows `also` selected beside it (Ctrl+click)."""
     box = extents(accessible)
     if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
-        keyboard_menu(accessible)
+        keyboard_menu([*also, accessible])
         return
     x, y = row_point(box)
-    xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+    xdotool("mousemove", str(x), str(y), "click", "1")
+    for other in also:
+        other_x, other_y = row_point(extents(other))
+        xdotool("mousemove", str(other_x), str(other_y), "keydown", "ctrl", "click", "1",
+                "keyup", "ctrl")
+    xdotool("mousemove", str(x), str(y), "sleep", "0.4", "click", "3")
 
 
 def row_point(box):
-    """Where a click on the row `box` lands on its item. Dolphin's details view leaves the row's
-    first 70 or so pixels (the room of a folder's expander) to the view's background, and a
-    click on the name of an item already selected starts renaming it: the click goes to the row's
-    middle, past the name, which full-row highlighting gives to the item. Elsewhere the name
-    column may be narrow: near its start."""
-    x = box.x + (box.width // 2 if MANAGER == "dolphin" else min(box.width // 2, 40))
-    return x, box.y + box.height // 2
+    """Where a click on the row `box` lands on its item. In Dolphin's details view the room
+    before the icon (Dolphin 25.04) and, at times, the row past the name belong to the view's
+    background, and a click on the name of an item already selected starts renaming it: the
+    click goes to the icon, which is about as large as the row is high and ends about twice that
+    from the row's start. Elsewhere the name column may be narrow: near its start."""
+    offset = 2 * box.height - box.height // 4 if MANAGER == "dolphin" else 40
+    return box.x + min(box.width // 2, offset), box.y + box.height // 2
 
 
-def keyboard_menu(accessible, select=True):
-    """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the item is selected through the
-    nearest container that offers selection, and the menu opened with the keyboard. Without
-    `select` nothing stays selected, and the keys open the view's background menu."""
+def selection_child(accessible):
+    """The nearest container above `accessible` that offers selection, and its child that holds
+    `accessible`."""
     child, node = accessible, accessible.parent
     while node is not None:
         try:
-            selection = node.querySelection()
+            return node.querySelection(), child
         except NotImplementedError:
             child, node = node, node.parent
-            continue
-        selection.clearSelection()
-        if select:
-            selection.selectChild(child.getIndexInParent())
-        else:
-            wait(lambda: selection.nSelectedChildren == 0, "an empty selection", 5)
-        break
+    raise Failure(f"nothing above {accessible.name!r} offers selection")
+
+
+def keyboard_menu(accessibles, select=True):
+    """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the items are selected through
+    the nearest container that offers selection, and the menu opened with the keyboard. Without
+    `select` nothing stays selected, and the keys open the view's background menu."""
+    selection, _ = selection_child(accessibles[0])
+    selection.clearSelection()
+    if select:
+        for accessible in accessibles:
+            selection.selectChild(selection_child(accessible)[1].getIndexInParent())
     else:
-        raise Failure(f"nothing above {accessible.name!r} offers selection")
+        wait(lambda: selection.nSelectedChildren == 0, "an empty selection", 5)
     try:
-        accessible.queryComponent().grabFocus()
+        accessibles[-1].queryComponent().grabFocus()
     except (NotImplementedError, GLib.Error):
         pass
     pump(0.4)
@@ -313,18 +330,20 @@ def right_click_background(cell):
     """Right-clicks the view below `cell`, where no file shows (the folders hold one file each)."""
     box = extents(cell)
     if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
-        keyboard_menu(cell, select=False)
+        keyboard_menu([cell], select=False)
         return
     x, y = box.x + box.width // 2, box.y + box.height + 200
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
 
 
-def open_menu(app, menus, file_name, expect, background=False):
-    """Right-clicks `file_name` (or, with `background`, the view's background below it) and
-    returns the showing menu items once `expect` (a pattern) is among them. A click that opened
-    no menu (the toolkit was busy) is tried again."""
+def open_menu(app, menus, file_name, expect, background=False, also=()):
+    """Right-clicks `file_name` (or, with `background`, the view's background below it), the
+    files named `also` selected beside it, and returns the showing menu items once `expect` (a
+    pattern) is among them. A click that opened no menu (the toolkit was busy) is tried again."""
     cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
-    click = (lambda: right_click_background(cell)) if background else (lambda: right_click(cell))
+    others = [wait(lambda: file_cell(app, name), f"{name} in the view") for name in also]
+    click = (lambda: right_click_background(cell)) if background else \
+        (lambda: right_click(cell, others))
     for attempt in range(3):
         menus.popups.clear()
         click()
@@ -496,6 +515,13 @@ def open_window():
     return app, menus
 
 
+def in_view(app, path):
+    """Waits for the file an action wrote to show in the view: the rows below it move down then
+    (in Dolphin some time after the file came), and a click meant for one of them must wait."""
+    wait(lambda: file_cell(app, os.path.basename(path)), f"{path} in the view")
+    pump(0.5)
+
+
 def check_image_action(app, menus):
     """The action limited to images runs on a PNG (and its tooltip shows where menus show them)."""
     items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
@@ -508,6 +534,67 @@ def check_image_action(app, menus):
     shrunk = os.path.join(WATCHED, "picture.png.shrunk")
     wait(lambda: os.path.exists(shrunk), f"{shrunk} written by the image action", 10)
     log("the action limited to images is absent on a text file and runs on a PNG")
+    in_view(app, shrunk)
+
+
+def recorded(name, what):
+    """The file `name` in HOME once a script has written it (it moves the whole file there)."""
+    path = os.path.join(os.environ["HOME"], name)
+    wait(lambda: os.path.exists(path), f"$HOME/{name} written by {what}", 10)
+    with open(path, "rb") as record:
+        return record.read().decode()
+
+
+def check_separate_arguments(app, menus):
+    """Three names with spaces, selected together, reach the script as three arguments."""
+    pattern = rf"\b{re.escape(ARGUMENTS_ACTION)}$"
+    items = open_menu(app, menus, SPACED_NAMES[-1], pattern, also=SPACED_NAMES[:-1])
+    choose(named(items, pattern)[0])
+    arguments = recorded("arguments", f"“{ARGUMENTS_ACTION}”").split("\0")[:-1]
+    # In the order the file manager hands over its selection.
+    if sorted(arguments) != sorted(os.path.join(WATCHED, name) for name in SPACED_NAMES):
+        raise Failure(f"the script's arguments are {arguments!r}")
+    log(f"three selected names with spaces reached the script as three arguments: "
+        f"{[os.path.basename(argument) for argument in arguments]}")
+    if MANAGER == "dolphin":
+        # The selection ends as a user ends it, with a click on the view's background: in
+        # Dolphin the first click after a menu chosen for several items misses its row.
+        x, y = row_point(extents(file_cell(app, SPACED_NAMES[-1])))
+        xdotool("mousemove", str(x), str(y + 150), "click", "1")
+    pump(0.5)
+
+
+def open_submenu(item):
+    """Opens the submenu of `item`: pointed at and clicked where it has a place on the screen
+    (GTK 3 opens submenus on pointing), else through its action."""
+    box = extents(item)
+    if MANAGER == "nautilus" or box is None:
+        choose(item)
+    else:
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+
+
+def check_submenu(app, menus):
+    """An action with a submenu path shows in nested submenus of those titles, and runs."""
+    first = rf"^{re.escape(SUBMENU_PATH[0])}$"
+    open_menu(app, menus, "target.txt", OWN_FILE_ITEM)  # the file's menu, not the folder's
+    items = wait(lambda: named(menus.items(app), first) and menus.items(app),
+                 f"{SUBMENU_PATH[0]!r} in the file's menu", 6)
+    if named(items, rf"\b{re.escape(SUBMENU_ACTION)}$") and MANAGER != "nautilus":
+        raise Failure(f"the submenu's item shows before its submenu opens: "
+                      f"{[title(item) for item in items]}")
+    for depth, submenu in enumerate(SUBMENU_PATH):
+        pattern = rf"^{re.escape(submenu)}$"
+        open_submenu(wait(lambda: next(iter(named(menus.items(app), pattern)), None),
+                          f"the submenu item {'/'.join(SUBMENU_PATH[:depth + 1])!r}", 6))
+    pattern = rf"\b{re.escape(SUBMENU_ACTION)}$"
+    choose(wait(lambda: next(iter(named(menus.items(app), pattern)), None),
+                f"{SUBMENU_ACTION!r} in the submenu {'/'.join(SUBMENU_PATH)!r}", 6))
+    target = os.path.join(WATCHED, "target.txt")
+    if recorded("submenu", f"“{SUBMENU_ACTION}”") != target:
+        raise Failure(f"the submenu's action got {recorded('submenu', SUBMENU_ACTION)!r}")
+    log(f"the action in the submenu {'/'.join(SUBMENU_PATH)!r} shows there and runs")
     pump(0.5)
 
 
@@ -530,9 +617,11 @@ def run():
     marked = os.path.join(WATCHED, "target.txt.ran")
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
     log("the chosen script action ran on the file")
-    pump(0.5)
+    in_view(app, marked)
 
     check_image_action(app, menus)
+    check_separate_arguments(app, menus)
+    check_submenu(app, menus)
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)

@@ -247,10 +247,18 @@ def named(items, pattern):
     return [item for item in items if re.search(pattern, title(item))]
 
 
+def file_cells(app, names):
+    """The view's cells of the files `names`, in that order, once all of them show (one look
+    over the tree: each costs many calls over the bus)."""
+    cells = {node.name: node for node in descendants(
+        app, lambda node: node.name in names and extents(node) is not None
+        and node.getRoleName() not in ("label", "text", "frame", "page tab"))}
+    return [cells[name] for name in names] if all(name in cells for name in names) else None
+
+
 def file_cell(app, name):
-    cells = descendants(app, lambda node: node.name == name and extents(node) is not None
-                        and node.getRoleName() not in ("label", "text", "frame", "page tab"))
-    return cells[-1] if cells else None
+    cells = file_cells(app, [name])
+    return cells[0] if cells else None
 
 
 def right_click(accessible, also=()):
@@ -340,14 +348,16 @@ def open_menu(app, menus, file_name, expect, background=False, also=()):
     """Right-clicks `file_name` (or, with `background`, the view's background below it), the
     files named `also` selected beside it, and returns the showing menu items once `expect` (a
     pattern) is among them. A click that opened no menu (the toolkit was busy) is tried again."""
-    cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
-    others = [wait(lambda: file_cell(app, name), f"{name} in the view") for name in also]
+    cell, *others = wait(lambda: file_cells(app, [file_name, *also]),
+                         f"{', '.join([file_name, *also])} in the view")
     click = (lambda: right_click_background(cell)) if background else \
         (lambda: right_click(cell, others))
     for attempt in range(3):
         menus.popups.clear()
         click()
         try:
+            # A click that opens no menu at all is seen sooner than one that opens another.
+            wait(lambda: menus.items(app), "a context menu", 3)
             return wait(lambda: named(menus.items(app), expect) and menus.items(app),
                         f"a context menu with {expect!r}", 6)
         except Failure:
@@ -515,13 +525,6 @@ def open_window():
     return app, menus
 
 
-def in_view(app, path):
-    """Waits for the file an action wrote to show in the view: the rows below it move down then
-    (in Dolphin some time after the file came), and a click meant for one of them must wait."""
-    wait(lambda: file_cell(app, os.path.basename(path)), f"{path} in the view")
-    pump(0.5)
-
-
 def check_image_action(app, menus):
     """The action limited to images runs on a PNG (and its tooltip shows where menus show them)."""
     items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
@@ -534,7 +537,10 @@ def check_image_action(app, menus):
     shrunk = os.path.join(WATCHED, "picture.png.shrunk")
     wait(lambda: os.path.exists(shrunk), f"{shrunk} written by the image action", 10)
     log("the action limited to images is absent on a text file and runs on a PNG")
-    in_view(app, shrunk)
+    # The rows below a file that comes move down (in Dolphin some time after it came): the
+    # next clicks, on those rows, wait for it in the view.
+    wait(lambda: file_cell(app, os.path.basename(shrunk)), f"{shrunk} in the view")
+    pump(0.5)
 
 
 def recorded(name, what):
@@ -617,7 +623,7 @@ def run():
     marked = os.path.join(WATCHED, "target.txt.ran")
     wait(lambda: os.path.exists(marked), f"{marked} written by the chosen action", 10)
     log("the chosen script action ran on the file")
-    in_view(app, marked)
+    pump(0.5)
 
     check_image_action(app, menus)
     check_separate_arguments(app, menus)

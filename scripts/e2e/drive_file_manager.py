@@ -41,7 +41,8 @@ PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "but
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
-QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|Record Arguments$|^Quoxel Tests$"
+QUOXEL_ITEM = (r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|Record Arguments$"
+               r"|^Quoxel Tests$")
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
@@ -597,9 +598,9 @@ def check_submenu(app, menus):
     pattern = rf"\b{re.escape(SUBMENU_ACTION)}$"
     choose(wait(lambda: next(iter(named(menus.items(app), pattern)), None),
                 f"{SUBMENU_ACTION!r} in the submenu {'/'.join(SUBMENU_PATH)!r}", 6))
-    target = os.path.join(WATCHED, "target.txt")
-    if recorded("submenu", f"“{SUBMENU_ACTION}”") != target:
-        raise Failure(f"the submenu's action got {recorded('submenu', SUBMENU_ACTION)!r}")
+    target = recorded("submenu", f"“{SUBMENU_ACTION}”")
+    if target != os.path.join(WATCHED, "target.txt"):
+        raise Failure(f"the submenu's action got {target!r}")
     log(f"the action in the submenu {'/'.join(SUBMENU_PATH)!r} shows there and runs")
     pump(0.5)
 

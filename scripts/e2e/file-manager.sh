@@ -174,7 +174,9 @@ echo content >"$outside/other.txt"
 if [[ -z ${QUOXEL_E2E_DRIVER:-} ]]; then
   base64 -d >"$watched/picture.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII='
   # Names with spaces (one doubled), selected together for the action given separate arguments.
-  for name in "first file.txt" "second  file.txt" "third file.txt"; do echo content >"$watched/$name"; done
+  for name in "first file.txt" "second  file.txt" "third file.txt"; do
+    echo content >"$watched/$name"
+  done
 fi
 
 # The settings, as the host application writes them (no session bus yet: warnings only).
@@ -188,11 +190,11 @@ fi
   --description "Makes the picture smaller" \
   --script 'for target in $1; do echo shrunk > "$target.shrunk"; done' >/dev/null 2>&1
 # Each target an argument of its own, written ending in a NUL; and an action in a submenu.
-"$quoxel" actions add-script "Record Arguments" --shell /bin/sh --arguments separate \
-  --script 'printf "%s\0" "$@" >"$HOME/arguments.part" && mv "$HOME/arguments.part" "$HOME/arguments"' \
+"$quoxel" actions add-script "Record Arguments" --shell /bin/sh --arguments separate --script \
+  'printf "%s\0" "$@" >"$HOME/arguments.part" && mv "$HOME/arguments.part" "$HOME/arguments"' \
   >/dev/null 2>&1
-"$quoxel" actions add-script "Sub Item" --shell /bin/sh --submenu "Quoxel Tests/Sub" \
-  --script 'printf "%s" "$1" >"$HOME/submenu.part" && mv "$HOME/submenu.part" "$HOME/submenu"' \
+"$quoxel" actions add-script "Sub Item" --shell /bin/sh --submenu "Quoxel Tests/Sub" --script \
+  'printf "%s" "$1" >"$HOME/submenu.part" && mv "$HOME/submenu.part" "$HOME/submenu"' \
   >/dev/null 2>&1
 [[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
   fail "the first script action did not install the runner script"

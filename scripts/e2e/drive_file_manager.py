@@ -42,7 +42,7 @@ MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
 QUOXEL_ITEM = (r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|Record Arguments$"
-               r"|^Quoxel Tests$")
+               r"|^Quoxel Tests$|Set Apart$")
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
@@ -58,6 +58,9 @@ SPACED_NAMES = ("first file.txt", "second  file.txt", "third file.txt")
 # A script action in a submenu, which writes its $1 to $HOME/submenu (file-manager.sh adds it).
 SUBMENU_PATH = ("Quoxel Tests", "Sub")
 SUBMENU_ACTION = "Sub Item"
+# With QUOXEL_E2E_SEPARATOR=1, an action with a separator before its item (file-manager.sh adds
+# it then: it needs the command's --separator-before).
+SEPARATED_ACTION = "Set Apart"
 
 
 def watch_item(folder):
@@ -605,6 +608,25 @@ def check_submenu(app, menus):
     pump(0.5)
 
 
+def check_separator_before(app, menus, pattern):
+    """A separator comes right before the item `pattern` names, where the toolkit shows a menu's
+    separators over AT-SPI (GTK 3 and Qt do; GTK 4 gives each of Nautilus' items a parent of
+    its own)."""
+    item = named(open_menu(app, menus, "target.txt", pattern), pattern)[0]
+    menu = item.parent
+    children = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+    roles = [child.getRoleName() if child is not None else "gone" for child in children]
+    if "separator" not in roles:
+        log(f"NOT CHECKED: this menu shows no separators over AT-SPI ({roles})")
+    else:
+        before = [role for role in roles[:item.getIndexInParent()]
+                  if role not in ("filler", "gone")]  # (Qt's hidden actions are gone)
+        if not before or before[-1] != "separator":
+            raise Failure(f"no separator before {title(item)!r}: {roles}")
+        log(f"a separator comes before {title(item)!r}")
+    close_menu()
+
+
 def run():
     started = time.monotonic()
     notifications = NotificationRecorder()
@@ -629,6 +651,8 @@ def run():
     check_image_action(app, menus)
     check_separate_arguments(app, menus)
     check_submenu(app, menus)
+    if os.environ.get("QUOXEL_E2E_SEPARATOR") == "1":
+        check_separator_before(app, menus, rf"\b{re.escape(SEPARATED_ACTION)}$")
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)

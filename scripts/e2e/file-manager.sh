@@ -16,6 +16,8 @@
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
 # Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
+#   QUOXEL_E2E_SEPARATOR=1 checks as well that an action with a separator before it has one in
+#   the menu, where the toolkit shows separators over AT-SPI (not yet on by default).
 #   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
 #   script's standard error reaches the session's notification server (the tests' recorder), and
 #   a long one (ignoring SIGTERM) shows a notice whose "Stop" ends it.
@@ -196,6 +198,10 @@ fi
 "$quoxel" actions add-script "Sub Item" --shell /bin/sh --submenu "Quoxel Tests/Sub" --script \
   'printf "%s" "$1" >"$HOME/submenu.part" && mv "$HOME/submenu.part" "$HOME/submenu"' \
   >/dev/null 2>&1
+if [[ ${QUOXEL_E2E_SEPARATOR:-} == 1 ]]; then
+  "$quoxel" actions add-script "Set Apart" --shell /bin/sh --separator-before --script true \
+    >/dev/null 2>&1 || fail "quoxel actions add-script does not take --separator-before"
+fi
 [[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
   fail "the first script action did not install the runner script"
 if [[ ${QUOXEL_E2E_CASE:-} == script-outcomes ]]; then

@@ -12,7 +12,8 @@ shown running and ends when its notice's "Stop" is chosen, and that the action "
 in the recording terminal file-manager.sh puts first in PATH.
 QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu that shows Quoxel's items (and
 FILE-background.png one of the background menu outside the watched folders);
-QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over.
+QUOXEL_E2E_DEBUG=1 logs the accessibility events seen and what a wait stumbled over, and keeps a
+screenshot and the accessible tree of each context menu that had to be opened again.
 """
 import json
 import os
@@ -41,7 +42,8 @@ PUSH_BUTTON_ROLES = {"push button", "button"}  # AT-SPI 2.56 names the role "but
 MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # A file manager's own item of every file's context menu: the menu is open.
 OWN_FILE_ITEM = r"^Rename|^Open With|^Move to Trash"
-QUOXEL_ITEM = r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|\bPack Up$"
+QUOXEL_ITEM = (r"^Quoxel$|^\.\.\.$|\bMark$|with Quoxel$|Open in Missing$|Record Arguments$"
+               r"|^Quoxel Tests$|\bPack Up$")
 # An application action whose program is missing (file-manager.sh adds it).
 MISSING_ACTION = "Open in Missing"
 MISSING_PROGRAM = "/opt/quoxel-e2e-missing/mousepad"
@@ -55,6 +57,13 @@ TOOLTIP_MANAGERS = {"thunar"}
 LOOK_ACTION = "Pack Up"
 LOOK_ACTION_NAME = "Pack"
 SEPARATOR_MANAGERS = {"nemo", "dolphin"}
+# A script action given each target as an argument of its own, which writes them to
+# $HOME/arguments ending each in a NUL, and the files it is tried on (file-manager.sh adds both).
+ARGUMENTS_ACTION = "Record Arguments"
+SPACED_NAMES = ("first file.txt", "second  file.txt", "third file.txt")
+# A script action in a submenu, which writes its $1 to $HOME/submenu (file-manager.sh adds it).
+SUBMENU_PATH = ("Quoxel Tests", "Sub")
+SUBMENU_ACTION = "Sub Item"
 
 
 def watch_item(folder):
@@ -245,42 +254,70 @@ def named(items, pattern):
     return [item for item in items if re.search(pattern, title(item))]
 
 
+def file_cells(app, names):
+    """The view's cells of the files `names`, in that order, once all of them show (one look
+    over the tree: each costs many calls over the bus)."""
+    cells = {node.name: node for node in descendants(
+        app, lambda node: node.name in names and extents(node) is not None
+        and node.getRoleName() not in ("label", "text", "frame", "page tab"))}
+    return [cells[name] for name in names] if all(name in cells for name in names) else None
+
+
 def file_cell(app, name):
-    cells = descendants(app, lambda node: node.name == name and extents(node) is not None
-                        and node.getRoleName() not in ("label", "text", "frame", "page tab"))
-    return cells[-1] if cells else None
+    cells = file_cells(app, [name])
+    return cells[0] if cells else None
 
 
-def right_click(accessible):
+def right_click(accessible, also=()):
+    """Right-clicks `accessible`, the rows `also` selected beside it (Ctrl+click)."""
     box = extents(accessible)
     if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
-        keyboard_menu(accessible)
+        keyboard_menu([*also, accessible])
         return
-    x, y = box.x + min(box.width // 2, 40), box.y + box.height // 2
-    xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
+    x, y = row_point(box)
+    xdotool("mousemove", str(x), str(y), "click", "1")
+    for other in also:
+        other_x, other_y = row_point(extents(other))
+        xdotool("mousemove", str(other_x), str(other_y), "keydown", "ctrl", "click", "1",
+                "keyup", "ctrl")
+    xdotool("mousemove", str(x), str(y), "sleep", "0.4", "click", "3")
 
 
-def keyboard_menu(accessible, select=True):
-    """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the item is selected through the
-    nearest container that offers selection, and the menu opened with the keyboard. Without
-    `select` nothing stays selected, and the keys open the view's background menu."""
+def row_point(box):
+    """Where a click on the row `box` lands on its item. In Dolphin's details view the room
+    before the icon (Dolphin 25.04) and, at times, the row past the name belong to the view's
+    background, and a click on the name of an item already selected starts renaming it: the
+    click goes to the icon, which is about as large as the row is high and ends about twice that
+    from the row's start. Elsewhere the name column may be narrow: near its start."""
+    offset = 2 * box.height - box.height // 4 if MANAGER == "dolphin" else 40
+    return box.x + min(box.width // 2, offset), box.y + box.height // 2
+
+
+def selection_child(accessible):
+    """The nearest container above `accessible` that offers selection, and its child that holds
+    `accessible`."""
     child, node = accessible, accessible.parent
     while node is not None:
         try:
-            selection = node.querySelection()
+            return node.querySelection(), child
         except NotImplementedError:
             child, node = node, node.parent
-            continue
-        selection.clearSelection()
-        if select:
-            selection.selectChild(child.getIndexInParent())
-        else:
-            wait(lambda: selection.nSelectedChildren == 0, "an empty selection", 5)
-        break
+    raise Failure(f"nothing above {accessible.name!r} offers selection")
+
+
+def keyboard_menu(accessibles, select=True):
+    """GTK 4.18 places every accessible of Nautilus 48 at 0,0: the items are selected through
+    the nearest container that offers selection, and the menu opened with the keyboard. Without
+    `select` nothing stays selected, and the keys open the view's background menu."""
+    selection, _ = selection_child(accessibles[0])
+    selection.clearSelection()
+    if select:
+        for accessible in accessibles:
+            selection.selectChild(selection_child(accessible)[1].getIndexInParent())
     else:
-        raise Failure(f"nothing above {accessible.name!r} offers selection")
+        wait(lambda: selection.nSelectedChildren == 0, "an empty selection", 5)
     try:
-        accessible.queryComponent().grabFocus()
+        accessibles[-1].queryComponent().grabFocus()
     except (NotImplementedError, GLib.Error):
         pass
     pump(0.4)
@@ -288,6 +325,13 @@ def keyboard_menu(accessible, select=True):
 
 
 def choose(item):
+    """Chooses `item`. Qt's menus stay open when an item is triggered over AT-SPI, and the next
+    click then only closes the menu: in Dolphin a menu's item is clicked, as a user does."""
+    box = extents(item)
+    if MANAGER == "dolphin" and item.getRoleName() in MENU_ITEM_ROLES and box is not None:
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+        return
     action = item.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     for wanted in ("click", "press", "trigger", "activate"):
@@ -301,22 +345,26 @@ def right_click_background(cell):
     """Right-clicks the view below `cell`, where no file shows (the folders hold one file each)."""
     box = extents(cell)
     if box.x == 0 and box.y == 0 and MANAGER == "nautilus":
-        keyboard_menu(cell, select=False)
+        keyboard_menu([cell], select=False)
         return
     x, y = box.x + box.width // 2, box.y + box.height + 200
     xdotool("mousemove", str(x), str(y), "click", "1", "sleep", "0.4", "click", "3")
 
 
-def open_menu(app, menus, file_name, expect, background=False):
-    """Right-clicks `file_name` (or, with `background`, the view's background below it) and
-    returns the showing menu items once `expect` (a pattern) is among them. A click that opened
-    no menu (the toolkit was busy) is tried again."""
-    cell = wait(lambda: file_cell(app, file_name), f"{file_name} in the view")
-    click = (lambda: right_click_background(cell)) if background else (lambda: right_click(cell))
+def open_menu(app, menus, file_name, expect, background=False, also=()):
+    """Right-clicks `file_name` (or, with `background`, the view's background below it), the
+    files named `also` selected beside it, and returns the showing menu items once `expect` (a
+    pattern) is among them. A click that opened no menu (the toolkit was busy) is tried again."""
+    cell, *others = wait(lambda: file_cells(app, [file_name, *also]),
+                         f"{', '.join([file_name, *also])} in the view")
+    click = (lambda: right_click_background(cell)) if background else \
+        (lambda: right_click(cell, others))
     for attempt in range(3):
         menus.popups.clear()
         click()
         try:
+            # A click that opens no menu at all is seen sooner than one that opens another.
+            wait(lambda: menus.items(app), "a context menu", 3)
             return wait(lambda: named(menus.items(app), expect) and menus.items(app),
                         f"a context menu with {expect!r}", 6)
         except Failure:
@@ -324,6 +372,8 @@ def open_menu(app, menus, file_name, expect, background=False):
             if attempt == 2:
                 raise Failure(f"no context menu with {expect!r} (menu: {shown})")
             log(f"no menu with {expect!r} yet (menu: {shown}): right-clicking again")
+            if os.environ.get("QUOXEL_E2E_DEBUG"):
+                keep_failure(f"-{file_name}-{attempt}")
             close_menu()
 
 
@@ -482,14 +532,6 @@ def open_window():
     return app, menus
 
 
-def dolphin_major():
-    """The major version of the installed Dolphin package (0 when it cannot be told)."""
-    version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dolphin"],
-                             capture_output=True, text=True).stdout
-    found = re.match(r"(?:\d+:)?(\d+)\.", version)
-    return int(found.group(1)) if found else 0
-
-
 def check_image_action(app, menus):
     """The action limited to images runs on a PNG (and its tooltip shows where menus show them)."""
     items = open_menu(app, menus, "picture.png", re.escape(IMAGE_ACTION) + "$")
@@ -502,6 +544,9 @@ def check_image_action(app, menus):
     shrunk = os.path.join(WATCHED, "picture.png.shrunk")
     wait(lambda: os.path.exists(shrunk), f"{shrunk} written by the image action", 10)
     log("the action limited to images is absent on a text file and runs on a PNG")
+    # The rows below a file that comes move down (in Dolphin some time after it came): the
+    # next clicks, on those rows, wait for it in the view.
+    wait(lambda: file_cell(app, os.path.basename(shrunk)), f"{shrunk} in the view")
     pump(0.5)
 
 
@@ -528,6 +573,67 @@ def check_item_looks(app, menus):
     pump(0.5)
 
 
+def recorded(name, what):
+    """The file `name` in HOME once a script has written it (it moves the whole file there)."""
+    path = os.path.join(os.environ["HOME"], name)
+    wait(lambda: os.path.exists(path), f"$HOME/{name} written by {what}", 10)
+    with open(path, "rb") as record:
+        return record.read().decode()
+
+
+def check_separate_arguments(app, menus):
+    """Three names with spaces, selected together, reach the script as three arguments."""
+    pattern = rf"\b{re.escape(ARGUMENTS_ACTION)}$"
+    items = open_menu(app, menus, SPACED_NAMES[-1], pattern, also=SPACED_NAMES[:-1])
+    choose(named(items, pattern)[0])
+    arguments = recorded("arguments", f"“{ARGUMENTS_ACTION}”").split("\0")[:-1]
+    # In the order the file manager hands over its selection.
+    if sorted(arguments) != sorted(os.path.join(WATCHED, name) for name in SPACED_NAMES):
+        raise Failure(f"the script's arguments are {arguments!r}")
+    log(f"three selected names with spaces reached the script as three arguments: "
+        f"{[os.path.basename(argument) for argument in arguments]}")
+    if MANAGER == "dolphin":
+        # The selection ends as a user ends it, with a click on the view's background: in
+        # Dolphin the first click after a menu chosen for several items misses its row.
+        x, y = row_point(extents(file_cell(app, SPACED_NAMES[-1])))
+        xdotool("mousemove", str(x), str(y + 150), "click", "1")
+    pump(0.5)
+
+
+def open_submenu(item):
+    """Opens the submenu of `item`: pointed at and clicked where it has a place on the screen
+    (GTK 3 opens submenus on pointing), else through its action."""
+    box = extents(item)
+    if MANAGER == "nautilus" or box is None:
+        choose(item)
+    else:
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+
+
+def check_submenu(app, menus):
+    """An action with a submenu path shows in nested submenus of those titles, and runs."""
+    first = rf"^{re.escape(SUBMENU_PATH[0])}$"
+    open_menu(app, menus, "target.txt", OWN_FILE_ITEM)  # the file's menu, not the folder's
+    items = wait(lambda: named(menus.items(app), first) and menus.items(app),
+                 f"{SUBMENU_PATH[0]!r} in the file's menu", 6)
+    if named(items, rf"\b{re.escape(SUBMENU_ACTION)}$") and MANAGER != "nautilus":
+        raise Failure(f"the submenu's item shows before its submenu opens: "
+                      f"{[title(item) for item in items]}")
+    for depth, submenu in enumerate(SUBMENU_PATH):
+        pattern = rf"^{re.escape(submenu)}$"
+        open_submenu(wait(lambda: next(iter(named(menus.items(app), pattern)), None),
+                          f"the submenu item {'/'.join(SUBMENU_PATH[:depth + 1])!r}", 6))
+    pattern = rf"\b{re.escape(SUBMENU_ACTION)}$"
+    choose(wait(lambda: next(iter(named(menus.items(app), pattern)), None),
+                f"{SUBMENU_ACTION!r} in the submenu {'/'.join(SUBMENU_PATH)!r}", 6))
+    target = recorded("submenu", f"“{SUBMENU_ACTION}”")
+    if target != os.path.join(WATCHED, "target.txt"):
+        raise Failure(f"the submenu's action got {target!r}")
+    log(f"the action in the submenu {'/'.join(SUBMENU_PATH)!r} shows there and runs")
+    pump(0.5)
+
+
 def run():
     started = time.monotonic()
     notifications = NotificationRecorder()
@@ -550,14 +656,9 @@ def run():
     pump(0.5)
     check_item_looks(app, menus)
 
-    if MANAGER == "dolphin" and dolphin_major() >= 23:
-        # Dolphin 25.04's right-click on the picture's row opens the folder's menu in this
-        # driver, and leaves the view so that later right-clicks miss their rows too: until the
-        # driver reaches that row another way, the check holds in the other file managers and in
-        # Dolphin 22.12.
-        log("NOT CHECKED in this Dolphin: the action limited to images on a PNG")
-    else:
-        check_image_action(app, menus)
+    check_image_action(app, menus)
+    check_separate_arguments(app, menus)
+    check_submenu(app, menus)
 
     if MANAGER == "caja":
         check_caja_toolbar(app, menus)
@@ -670,6 +771,15 @@ def write_tree(path):
         describe(pyatspi.Registry.getDesktop(0), 0, out)
 
 
+def keep_failure(suffix=""):
+    """A screenshot and the accessible tree beside FAILURE_SHOT (FAILURE_SHOT-SUFFIX.png)."""
+    stem = os.path.splitext(FAILURE_SHOT)[0] + suffix
+    subprocess.run(["import", "-window", "root", stem + ".png"], check=False)
+    write_tree(stem + ".txt")
+    print(f"e2e-{MANAGER}: screenshot in {stem}.png, accessible tree in {stem}.txt",
+          file=sys.stderr)
+
+
 def main():
     try:
         if os.environ.get("QUOXEL_E2E_CASE") == "script-outcomes":
@@ -678,11 +788,7 @@ def main():
             run()
     except (Failure, subprocess.CalledProcessError, GLib.Error) as error:
         print(f"e2e-{MANAGER}: FAILED: {error}", file=sys.stderr, flush=True)
-        subprocess.run(["import", "-window", "root", FAILURE_SHOT], check=False)
-        tree = os.path.splitext(FAILURE_SHOT)[0] + ".txt"
-        write_tree(tree)
-        print(f"e2e-{MANAGER}: screenshot in {FAILURE_SHOT}, accessible tree in {tree}",
-              file=sys.stderr)
+        keep_failure()
         return 1
     return 0
 

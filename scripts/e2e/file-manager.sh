@@ -4,7 +4,8 @@
 # private (HOME, XDG folders, D-Bus, X display), and drive_file_manager.py works the menus
 # through AT-SPI as a user would: the Quoxel items are there, a script action changes the file,
 # an action limited to images is absent on a text file and runs on a PNG (its description is
-# the tooltip where the file manager shows one),
+# the tooltip where the file manager shows one), three selected names with spaces reach a script
+# as three arguments, an action in a submenu shows there and runs,
 # an application whose program is missing is named in an alert centred on the window, an item
 # shows its title for the user's language and, where the menus have separators, one before it,
 # `quoxel actions disable` shows at the next right-click, a file outside the watched folders has
@@ -174,6 +175,10 @@ echo content >"$outside/other.txt"
 # folder stays as it was: with a picture in it the benchmark's Nautilus runs showed no menu).
 if [[ -z ${QUOXEL_E2E_DRIVER:-} ]]; then
   base64 -d >"$watched/picture.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQg0AD3oDfnfpf5cAAAAASUVORK5CYII='
+  # Names with spaces (one doubled), selected together for the action given separate arguments.
+  for name in "first file.txt" "second  file.txt" "third file.txt"; do
+    echo content >"$watched/$name"
+  done
 fi
 
 # The settings, as the host application writes them (no session bus yet: warnings only).
@@ -186,6 +191,13 @@ fi
 "$quoxel" actions add-script "Shrink Image" --shell /bin/sh --mime 'image/*' \
   --description "Makes the picture smaller" \
   --script 'for target in $1; do echo shrunk > "$target.shrunk"; done' >/dev/null 2>&1
+# Each target an argument of its own, written ending in a NUL; and an action in a submenu.
+"$quoxel" actions add-script "Record Arguments" --shell /bin/sh --arguments separate --script \
+  'printf "%s\0" "$@" >"$HOME/arguments.part" && mv "$HOME/arguments.part" "$HOME/arguments"' \
+  >/dev/null 2>&1
+"$quoxel" actions add-script "Sub Item" --shell /bin/sh --submenu "Quoxel Tests/Sub" --script \
+  'printf "%s" "$1" >"$HOME/submenu.part" && mv "$HOME/submenu.part" "$HOME/submenu"' \
+  >/dev/null 2>&1
 [[ $("$quoxel" runner check 2>/dev/null) == true ]] ||
   fail "the first script action did not install the runner script"
 if [[ -z ${QUOXEL_E2E_DRIVER:-} && -z ${QUOXEL_E2E_CASE:-} ]]; then

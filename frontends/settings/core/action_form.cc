@@ -158,7 +158,7 @@ std::optional<ItemBounds> itemBoundsFor(ItemCount count, std::string_view least,
   return ItemBounds{*minItems, *maxItems};
 }
 
-std::optional<ActionConditions> conditionsWith(std::optional<ActionConditions> kept,
+std::optional<ActionConditions> conditionsWith(const std::optional<ActionConditions>& kept,
                                                const ConditionsForm& form) {
   ActionConditions conditions = kept.value_or(ActionConditions{});
   conditions.mimeTypes = form.mimeTypes;

@@ -73,7 +73,7 @@ struct ConditionsForm {
 
 // `kept` with the members the form edits replaced by `form`'s; the members the form does not
 // show are kept. None when there were none and the form gives none.
-std::optional<ActionConditions> conditionsWith(std::optional<ActionConditions> kept,
+std::optional<ActionConditions> conditionsWith(const std::optional<ActionConditions>& kept,
                                                const ConditionsForm& form);
 
 // What to store for a member with named values whose absence means `standard` ("joined"), once

@@ -159,7 +159,7 @@ TEST(ActionFormTest, TheExampleShowsWhatTheScriptReceives) {
 
 TEST(ActionFormTest, TheSubmenusOfferedAreThoseInUseWithTheirParents) {
   std::vector<ActionModel> actions;
-  for (std::optional<std::string> submenu :
+  for (const std::optional<std::string>& submenu :
        {std::optional<std::string>("Images/Convert"), std::optional<std::string>(),
         std::optional<std::string>("Text"), std::optional<std::string>("Images/Convert"),
         std::optional<std::string>("Images//Resize/")}) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/cli/tests/cli_process.h"
+#include "frontends/cli/tests/cli_home_test.h"
 #include "model/tests/temp_folder.h"
 #include "platform/tests/private_bus.h"
 
@@ -91,41 +91,7 @@ class WatchProcess {
   std::string buffer_;
 };
 
-class ExtensionCommandsTest : public ::testing::Test {
- protected:
-  ExtensionCommandsTest() {
-    // A private runtime folder of its own: the scripts chosen are written there, not in a
-    // temporary folder the user's other processes (tests run at once) share.
-    std::filesystem::create_directories(folder_.path() / "run");
-    std::filesystem::permissions(folder_.path() / "run", std::filesystem::perms::owner_all);
-    std::filesystem::create_directories(folder_.path() / "Work");
-    busAddress_ = "unix:path=" + home() + "/no-bus";
-  }
-
-  std::vector<std::string> environment() const {
-    return {"HOME=" + home(),
-            "XDG_CONFIG_HOME=" + home() + "/config",
-            "XDG_DATA_HOME=" + home() + "/data",
-            "XDG_RUNTIME_DIR=" + home() + "/run",
-            "LANGUAGE=en",
-            "GSETTINGS_BACKEND=memory",
-            "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
-  }
-  ProcessResult quoxel(const std::vector<std::string>& args) {
-    return runQuoxel(args, environment(), home());
-  }
-  // Runs a command that must succeed and returns its standard output.
-  std::string ok(const std::vector<std::string>& args) {
-    ProcessResult result = quoxel(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.out;
-  }
-  std::string home() const { return folder_.path().string(); }
-  std::string work() const { return home() + "/Work"; }
-
-  TempFolder folder_;
-  std::string busAddress_;
-};
+class ExtensionCommandsTest : public CliHomeTest {};
 
 json item(const std::string& title, const char* command, const std::string& key, int tag,
           json image) {

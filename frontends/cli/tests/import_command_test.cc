@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/cli/tests/cli_process.h"
+#include "frontends/cli/tests/cli_home_test.h"
 #include "model/tests/temp_folder.h"
 
 namespace quoxel {
@@ -17,38 +17,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-class ImportCommandTest : public ::testing::Test {
+class ImportCommandTest : public CliHomeTest {
  protected:
-  ImportCommandTest() {
-    fs::create_directories(folder_.path() / "run");
-    fs::permissions(folder_.path() / "run", fs::perms::owner_all);
-    fs::create_directories(work());
-  }
-  std::vector<std::string> environment() const {
-    return {"HOME=" + home(),
-            "XDG_CONFIG_HOME=" + home() + "/config",
-            "XDG_DATA_HOME=" + home() + "/data",
-            "XDG_RUNTIME_DIR=" + home() + "/run",
-            "XDG_DATA_DIRS=/usr/share",
-            "XDG_CONFIG_DIRS=/etc/xdg",
-            "LANGUAGE=en",
-            "GSETTINGS_BACKEND=" + gsettingsBackend_,
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home() + "/no-bus"};
-  }
-  ProcessResult quoxel(const std::vector<std::string>& args) {
-    return runQuoxel(args, environment(), home());
-  }
-  std::string ok(const std::vector<std::string>& args) {
-    ProcessResult result = quoxel(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.out;
-  }
   json stored() { return json::parse(ok({"actions", "list", "--json"})); }
-  std::string home() const { return folder_.path().string(); }
-  std::string work() const { return home() + "/Work"; }
-
-  TempFolder folder_;
-  std::string gsettingsBackend_ = "memory";
 };
 
 const json* foundFor(const json& report, const std::string& fileEnd, const std::string& id = "") {

@@ -1,0 +1,220 @@
+#include "frontends/settings/import_dialog.h"
+
+#include <adwaita.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "frontends/settings/core/import_list.h"
+#include "frontends/settings/dialog_window.h"
+#include "frontends/settings/gtk_support.h"
+#include "frontends/settings/settings_window.h"
+#include "importers/linux/action_files.h"
+
+namespace quoxel::settings {
+namespace {
+
+// The window's own state, not the shared settings: whether the first start's offer was answered.
+constexpr char kStateGroup[] = "First Start";
+constexpr char kImportOfferedKey[] = "importOffered";
+
+std::string stateFile() {
+  return std::string(g_get_user_state_dir()) + "/quoxel/settings-window.ini";
+}
+
+bool wasImportOffered() {
+  GKeyFile* state = g_key_file_new();
+  const bool offered =
+      g_key_file_load_from_file(state, stateFile().c_str(), G_KEY_FILE_NONE, nullptr) &&
+      g_key_file_get_boolean(state, kStateGroup, kImportOfferedKey, nullptr);
+  g_key_file_free(state);
+  return offered;
+}
+
+// Best effort: a state that cannot be written offers the import again next time.
+void rememberImportOffered() {
+  const std::string path = stateFile();
+  GKeyFile* state = g_key_file_new();
+  g_key_file_load_from_file(state, path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+  g_key_file_set_boolean(state, kStateGroup, kImportOfferedKey, TRUE);
+  char* folder = g_path_get_dirname(path.c_str());
+  if (g_mkdir_with_parents(folder, 0700) == 0) {
+    g_key_file_save_to_file(state, path.c_str(), nullptr);
+  }
+  g_free(folder);
+  g_key_file_free(state);
+}
+
+std::vector<FoundAction> findActions(SettingsWindow& window) {
+  return readActionFiles(standardActionFiles(/*system=*/false), window.platform().images);
+}
+
+const char* formatName(const std::string& format) {
+  if (format == "nemo") return _("Nemo");
+  if (format == "thunar") return _("Thunar");
+  if (format == "kde") return _("KDE service menu");
+  if (format == "fma") return _("FileManager-Actions");
+  return _("Unknown format");
+}
+
+// What the record a row makes is, in a line.
+std::string becomes(const ActionModel& action) {
+  if (action.actionType() == ActionType::application) {
+    return format(_("Opens the selection with %s"),
+                  displayPath(action.applicationPath.value_or("")));
+  }
+  std::string text = format(_("Runs a script with %s"), action.shell);
+  if (action.arguments == "perItem") text += _(", once per item");
+  if (action.runIn == "terminal") text += _(", in a terminal");
+  if (action.runIn == "output") text += _(", showing its output");
+  if (!action.isEnabled) text += _(", disabled");
+  return text;
+}
+
+GtkWidget* line(const std::string& text, const char* cssClass) {
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_label_set_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  if (cssClass != nullptr) gtk_widget_add_css_class(label, cssClass);
+  gtk_widget_set_margin_start(label, 28);
+  return label;
+}
+
+// The list; it deletes itself when its window goes.
+class ImportList {
+ public:
+  ImportList(SettingsWindow& window, std::vector<FoundAction> found)
+      : window_(window), rows_(importRows(found, window.editor().snapshot().actions)) {
+    const DialogWindow dialog =
+        makeDialog(window_.window(), _("Import Actions"), 640, 600, /*withCancel=*/true);
+    dialog_ = dialog.window;
+    connectSignal(dialog_, "destroy", [this] { delete this; });
+    import_ = textButton(_("_Import"));
+    gtk_widget_add_css_class(import_, "suggested-action");
+    connectSignal(import_, "clicked", [this] { importChecked(); });
+    adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), import_);
+
+    GtkWidget* list = gtk_list_box_new();
+    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
+    gtk_widget_add_css_class(list, "boxed-list");
+    for (std::size_t i = 0; i < rows_.size(); ++i) gtk_list_box_append(GTK_LIST_BOX(list), row(i));
+    GtkWidget* intro = line(
+        rows_.empty()
+            ? _("No actions of Nemo, Thunar, KDE or FileManager-Actions were found in your files.")
+            : _("Actions found in the files of other file managers. The checked ones are added "
+                "to the list; one imported before is updated in place."),
+        "dim-label");
+    gtk_widget_set_margin_start(intro, 0);
+    GtkWidget* content = column({intro, list});
+    gtk_box_set_spacing(GTK_BOX(content), 12);
+    for (auto margin : {gtk_widget_set_margin_top, gtk_widget_set_margin_bottom,
+                        gtk_widget_set_margin_start, gtk_widget_set_margin_end}) {
+      margin(content, 18);
+    }
+    gtk_widget_set_vexpand(list, FALSE);
+    GtkWidget* scrolled = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), content);
+    updateButton();
+    showDialog(dialog, {scrolled});
+  }
+
+ private:
+  GtkWidget* row(std::size_t index) {
+    const ImportRow& found = rows_[index];
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    for (auto margin : {gtk_widget_set_margin_top, gtk_widget_set_margin_bottom,
+                        gtk_widget_set_margin_start, gtk_widget_set_margin_end}) {
+      margin(box, 8);
+    }
+    // The check button's label is the name, as is: no mnemonic.
+    GtkWidget* check = gtk_check_button_new_with_label(found.name.c_str());
+    gtk_check_button_set_active(GTK_CHECK_BUTTON(check), found.checked);
+    gtk_widget_set_sensitive(check, found.action.has_value());
+    connectSignal<void, GParamSpec*>(check, "notify::active", [this, index, check](GParamSpec*) {
+      rows_[index].checked = gtk_check_button_get_active(GTK_CHECK_BUTTON(check));
+      updateButton();
+    });
+    gtk_box_append(GTK_BOX(box), check);
+    gtk_box_append(
+        GTK_BOX(box),
+        line(std::string(formatName(found.format)) + " · " + displayPath(found.file), "dim-label"));
+    if (!found.action) {
+      gtk_box_append(GTK_BOX(box),
+                     line(format(_("Cannot be imported: %s"), found.notes.front()), "error"));
+      return box;
+    }
+    std::string status = becomes(*found.action);
+    if (found.change == ImportChange::unchanged) {
+      status = format(_("Imported already, unchanged: %s"), status);
+    } else if (found.change == ImportChange::updated) {
+      status = format(_("Updates the imported action: %s"), status);
+    }
+    gtk_box_append(GTK_BOX(box), line(status, nullptr));
+    for (const std::string& dropped : found.notes) {
+      gtk_box_append(GTK_BOX(box),
+                     line(format(_("Has no counterpart here: %s"), dropped), "warning"));
+    }
+    return box;
+  }
+
+  void updateButton() {
+    bool any = false;
+    for (const ImportRow& row : rows_) any |= row.checked;
+    gtk_widget_set_sensitive(import_, any);
+  }
+
+  void importChecked() {
+    std::vector<ActionModel> chosen;
+    for (const ImportRow& row : rows_) {
+      if (row.checked && row.action) chosen.push_back(*row.action);
+    }
+    std::vector<ImportChange> changes;
+    const EditResult result = window_.editor().importActions(chosen, changes);
+    std::size_t changed = 0;
+    for (ImportChange change : changes) changed += change != ImportChange::unchanged ? 1 : 0;
+    window_.report(result, format(ngettext("%s action imported", "%s actions imported", changed),
+                                  std::to_string(changed)));
+    gtk_window_destroy(GTK_WINDOW(dialog_));
+  }
+
+  SettingsWindow& window_;
+  std::vector<ImportRow> rows_;
+  GtkWidget* dialog_ = nullptr;
+  GtkWidget* import_ = nullptr;
+};
+
+}  // namespace
+
+void showImportList(SettingsWindow& window) { new ImportList(window, findActions(window)); }
+
+void offerImportOnFirstStart(SettingsWindow& window) {
+  const SettingsSnapshot& snapshot = window.editor().snapshot();
+  if (!snapshot.actions.empty() || snapshot.readError || wasImportOffered()) return;
+  std::vector<FoundAction> found = findActions(window);
+  if (!anyImportable(found)) return;
+  GtkWidget* offer = adw_message_dialog_new(
+      window.window(), _("Import actions from other file managers?"),
+      _("Your files hold actions of Nemo, Thunar, KDE or FileManager-Actions. Quoxel can show "
+        "them in every file manager."));
+  adw_message_dialog_add_responses(ADW_MESSAGE_DIALOG(offer), "later", _("_Not Now"), "import",
+                                   _("_Import…"), nullptr);
+  adw_message_dialog_set_response_appearance(ADW_MESSAGE_DIALOG(offer), "import",
+                                             ADW_RESPONSE_SUGGESTED);
+  adw_message_dialog_set_default_response(ADW_MESSAGE_DIALOG(offer), "import");
+  adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(offer), "later");
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(offer), TRUE);
+  connectSignal<void, const char*>(offer, "response",
+                                   [&window, found = std::move(found)](const char* response) {
+                                     rememberImportOffered();
+                                     if (std::string(response) == "import")
+                                       new ImportList(window, found);
+                                   });
+  gtk_window_present(GTK_WINDOW(offer));
+}
+
+}  // namespace quoxel::settings

@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -197,10 +198,22 @@ void offerImportOnFirstStart(SettingsWindow& window) {
   if (!snapshot.actions.empty() || snapshot.readError || wasImportOffered()) return;
   std::vector<FoundAction> found = findActions(window);
   if (!anyImportable(found)) return;
+  // The formats the importable actions are in, in the order found.
+  std::vector<std::string> formats;
+  for (const FoundAction& action : found) {
+    const std::string name = formatName(action.source.format);
+    if (action.action && std::find(formats.begin(), formats.end(), name) == formats.end()) {
+      formats.push_back(name);
+    }
+  }
+  std::string names;
+  for (const std::string& name : formats) names += (names.empty() ? "" : ", ") + name;
   GtkWidget* offer = adw_message_dialog_new(
       window.window(), _("Import actions from other file managers?"),
-      _("Your files hold actions of Nemo, Thunar, KDE or FileManager-Actions. Quoxel can show "
-        "them in every file manager."));
+      format(_("Your files hold actions of %s. Imported, they show in every file manager "
+               "Quoxel serves."),
+             names)
+          .c_str());
   adw_message_dialog_add_responses(ADW_MESSAGE_DIALOG(offer), "later", _("_Not Now"), "import",
                                    _("_Import…"), nullptr);
   adw_message_dialog_set_response_appearance(ADW_MESSAGE_DIALOG(offer), "import",

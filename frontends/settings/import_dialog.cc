@@ -51,12 +51,13 @@ std::vector<FoundAction> findActions(SettingsWindow& window) {
   return readActionFiles(standardActionFiles(/*system=*/false), window.platform().images);
 }
 
-const char* formatName(const std::string& format) {
-  if (format == "nemo") return _("Nemo");
-  if (format == "thunar") return _("Thunar");
-  if (format == "kde") return _("KDE service menu");
-  if (format == "fma") return _("FileManager-Actions");
-  return _("Unknown format");
+// The formats by their own names, which are not translated.
+std::string formatName(const std::string& format) {
+  if (format == "nemo") return "Nemo";
+  if (format == "thunar") return "Thunar";
+  if (format == "kde") return "KDE";
+  if (format == "fma") return "FileManager-Actions";
+  return "";
 }
 
 // What the record a row makes is, in a line.
@@ -141,9 +142,10 @@ class ImportList {
       updateButton();
     });
     gtk_box_append(GTK_BOX(box), check);
-    gtk_box_append(
-        GTK_BOX(box),
-        line(std::string(formatName(found.format)) + " · " + displayPath(found.file), "dim-label"));
+    gtk_box_append(GTK_BOX(box),
+                   line((found.format.empty() ? "" : formatName(found.format) + " · ") +
+                            displayPath(found.file),
+                        "dim-label"));
     if (!found.action) {
       gtk_box_append(GTK_BOX(box),
                      line(format(_("Cannot be imported: %s"), found.notes.front()), "error"));

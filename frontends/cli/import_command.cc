@@ -72,6 +72,7 @@ Json foundJSON(const FoundAction& found, const std::optional<ImportChange>& chan
   json["action"] = found.action ? found.action->toJSON() : Json(nullptr);
   json["whyNot"] = found.action ? Json(nullptr) : Json(found.whyNot);
   json["dropped"] = found.dropped;
+  json["folders"] = found.folders;
   if (change) json["change"] = changeName(*change);
   return json;
 }

@@ -89,7 +89,9 @@ GtkWidget* line(const std::string& text, const char* cssClass) {
 class ImportList {
  public:
   ImportList(SettingsWindow& window, std::vector<FoundAction> found)
-      : window_(window), rows_(importRows(found, window.editor().snapshot().actions)) {
+      : window_(window),
+        rows_(importRows(found, window.editor().snapshot().actions)),
+        folders_(importFolders(found, window.editor().snapshot().folders, g_get_home_dir())) {
     const DialogWindow dialog =
         makeDialog(window_.window(), _("Import Actions"), 640, 600, /*withCancel=*/true);
     dialog_ = dialog.window;
@@ -99,24 +101,34 @@ class ImportList {
     connectSignal(import_, "clicked", [this] { importChecked(); });
     adw_header_bar_pack_end(ADW_HEADER_BAR(dialog.header), import_);
 
-    GtkWidget* list = gtk_list_box_new();
-    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
-    gtk_widget_add_css_class(list, "boxed-list");
-    for (std::size_t i = 0; i < rows_.size(); ++i) gtk_list_box_append(GTK_LIST_BOX(list), row(i));
-    GtkWidget* intro = line(
-        rows_.empty()
-            ? _("No actions of Nemo, Thunar, KDE or FileManager-Actions were found in your files.")
-            : _("Actions found in the files of other file managers. The checked ones are added "
-                "to the list; one imported before is updated in place."),
-        "dim-label");
-    gtk_widget_set_margin_start(intro, 0);
-    GtkWidget* content = column({intro, list});
-    gtk_box_set_spacing(GTK_BOX(content), 12);
+    GtkWidget* actions = boxedList();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      gtk_list_box_append(GTK_LIST_BOX(actions), actionRow(i));
+    }
+    std::vector<GtkWidget*> parts = {
+        intro(rows_.empty() ? _("No actions of Nemo, Thunar, KDE or FileManager-Actions were "
+                                "found in your files.")
+                            : _("Actions found in the files of other file managers. The checked "
+                                "ones are added to the list; one imported before is updated in "
+                                "place.")),
+        actions};
+    if (!folders_.empty()) {
+      GtkWidget* folders = boxedList();
+      for (std::size_t i = 0; i < folders_.size(); ++i) {
+        gtk_list_box_append(GTK_LIST_BOX(folders), folderRow(i));
+      }
+      parts.push_back(
+          intro(_("Their file managers show some of these actions only in the "
+                  "folders below. Quoxel shows every action in the folders it "
+                  "watches: check a folder to watch it.")));
+      parts.push_back(folders);
+    }
+    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+    for (GtkWidget* part : parts) gtk_box_append(GTK_BOX(content), part);
     for (auto margin : {gtk_widget_set_margin_top, gtk_widget_set_margin_bottom,
                         gtk_widget_set_margin_start, gtk_widget_set_margin_end}) {
       margin(content, 18);
     }
-    gtk_widget_set_vexpand(list, FALSE);
     GtkWidget* scrolled = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                    GTK_POLICY_AUTOMATIC);
@@ -126,22 +138,41 @@ class ImportList {
   }
 
  private:
-  GtkWidget* row(std::size_t index) {
-    const ImportRow& found = rows_[index];
+  static GtkWidget* boxedList() {
+    GtkWidget* list = gtk_list_box_new();
+    gtk_list_box_set_selection_mode(GTK_LIST_BOX(list), GTK_SELECTION_NONE);
+    gtk_widget_add_css_class(list, "boxed-list");
+    return list;
+  }
+
+  static GtkWidget* intro(const char* text) {
+    GtkWidget* label = line(text, "dim-label");
+    gtk_widget_set_margin_start(label, 0);
+    return label;
+  }
+
+  // A row: a check button labelled `label` as it is (no mnemonic) that keeps `*checked`, and
+  // the lines below it added by the caller.
+  GtkWidget* checkRow(const std::string& label, bool* checked, bool sensitive) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
     for (auto margin : {gtk_widget_set_margin_top, gtk_widget_set_margin_bottom,
                         gtk_widget_set_margin_start, gtk_widget_set_margin_end}) {
       margin(box, 8);
     }
-    // The check button's label is the name, as is: no mnemonic.
-    GtkWidget* check = gtk_check_button_new_with_label(found.name.c_str());
-    gtk_check_button_set_active(GTK_CHECK_BUTTON(check), found.checked);
-    gtk_widget_set_sensitive(check, found.action.has_value());
-    connectSignal<void, GParamSpec*>(check, "notify::active", [this, index, check](GParamSpec*) {
-      rows_[index].checked = gtk_check_button_get_active(GTK_CHECK_BUTTON(check));
+    GtkWidget* check = gtk_check_button_new_with_label(label.c_str());
+    gtk_check_button_set_active(GTK_CHECK_BUTTON(check), *checked);
+    gtk_widget_set_sensitive(check, sensitive);
+    connectSignal<void, GParamSpec*>(check, "notify::active", [this, checked, check](GParamSpec*) {
+      *checked = gtk_check_button_get_active(GTK_CHECK_BUTTON(check));
       updateButton();
     });
     gtk_box_append(GTK_BOX(box), check);
+    return box;
+  }
+
+  GtkWidget* actionRow(std::size_t index) {
+    ImportRow& found = rows_[index];
+    GtkWidget* box = checkRow(found.name, &found.checked, found.action.has_value());
     gtk_box_append(GTK_BOX(box),
                    line((found.format.empty() ? "" : formatName(found.format) + " · ") +
                             displayPath(found.file),
@@ -165,9 +196,21 @@ class ImportList {
     return box;
   }
 
+  GtkWidget* folderRow(std::size_t index) {
+    ImportFolder& folder = folders_[index];
+    const bool exists = g_file_test(folder.path.c_str(), G_FILE_TEST_IS_DIR);
+    GtkWidget* box = checkRow(displayPath(folder.path), &folder.checked, exists);
+    std::string names;
+    for (const std::string& name : folder.actions) names += (names.empty() ? "" : ", ") + name;
+    gtk_box_append(GTK_BOX(box), line(format(_("Named by %s"), names), "dim-label"));
+    if (!exists) gtk_box_append(GTK_BOX(box), line(_("There is no such folder."), "error"));
+    return box;
+  }
+
   void updateButton() {
     bool any = false;
     for (const ImportRow& row : rows_) any |= row.checked;
+    for (const ImportFolder& folder : folders_) any |= folder.checked;
     gtk_widget_set_sensitive(import_, any);
   }
 
@@ -176,17 +219,29 @@ class ImportList {
     for (const ImportRow& row : rows_) {
       if (row.checked && row.action) chosen.push_back(*row.action);
     }
-    std::vector<ImportChange> changes;
-    const EditResult result = window_.editor().importActions(chosen, changes);
-    std::size_t changed = 0;
-    for (ImportChange change : changes) changed += change != ImportChange::unchanged ? 1 : 0;
-    window_.report(result, format(ngettext("%s action imported", "%s actions imported", changed),
-                                  std::to_string(changed)));
+    std::vector<std::string> folders;
+    for (const ImportFolder& folder : folders_) {
+      if (folder.checked) folders.push_back(folder.path);
+    }
+    if (!chosen.empty()) {
+      std::vector<ImportChange> changes;
+      const EditResult result = window_.editor().importActions(chosen, changes);
+      std::size_t changed = 0;
+      for (ImportChange change : changes) changed += change != ImportChange::unchanged ? 1 : 0;
+      window_.report(result, format(ngettext("%s action imported", "%s actions imported", changed),
+                                    std::to_string(changed)));
+    }
+    if (!folders.empty()) {
+      window_.report(window_.editor().addFolders(folders),
+                     format(ngettext("%s folder watched", "%s folders watched", folders.size()),
+                            std::to_string(folders.size())));
+    }
     gtk_window_destroy(GTK_WINDOW(dialog_));
   }
 
   SettingsWindow& window_;
   std::vector<ImportRow> rows_;
+  std::vector<ImportFolder> folders_;
   GtkWidget* dialog_ = nullptr;
   GtkWidget* import_ = nullptr;
 };

@@ -28,6 +28,39 @@ std::vector<ImportRow> importRows(const std::vector<FoundAction>& found,
   return rows;
 }
 
+namespace {
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::vector<ImportFolder> importFolders(const std::vector<FoundAction>& found,
+                                        const std::vector<FolderModel>& watched,
+                                        const std::string& home) {
+  std::vector<ImportFolder> folders;
+  for (const FoundAction& action : found) {
+    if (!action.action) continue;
+    for (const std::string& written : action.folders) {
+      const std::string path = withoutTrailingSlashes(
+          written.starts_with("~/") ? withoutTrailingSlashes(home) + written.substr(1) : written);
+      const bool isWatched =
+          std::any_of(watched.begin(), watched.end(), [&path](const FolderModel& folder) {
+            return withoutTrailingSlashes(folder.folder.path()) == path;
+          });
+      if (isWatched) continue;
+      auto known =
+          std::find_if(folders.begin(), folders.end(),
+                       [&path](const ImportFolder& folder) { return folder.path == path; });
+      if (known == folders.end()) known = folders.insert(folders.end(), ImportFolder{path, {}});
+      known->actions.push_back(action.name);
+    }
+  }
+  return folders;
+}
+
 bool anyImportable(const std::vector<FoundAction>& found) {
   return std::any_of(found.begin(), found.end(),
                      [](const FoundAction& action) { return action.action.has_value(); });

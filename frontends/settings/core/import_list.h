@@ -7,6 +7,7 @@
 
 #include "importers/found_action.h"
 #include "model/action_model.h"
+#include "model/folder_model.h"
 
 namespace quoxel::settings {
 
@@ -32,6 +33,22 @@ struct ImportRow {
 // The rows for `found`, in order, against the actions stored now.
 std::vector<ImportRow> importRows(const std::vector<FoundAction>& found,
                                   const std::vector<ActionModel>& stored);
+
+// A folder the sources of importable found actions show them in, offered as a watched folder.
+// It starts unchecked: watched, it widens what every action shows for.
+struct ImportFolder {
+  std::string path;                  // absolute
+  std::vector<std::string> actions;  // the names of the found actions that name it
+  bool checked = false;
+
+  friend bool operator==(const ImportFolder&, const ImportFolder&) = default;
+};
+
+// The folders of `found`'s importable actions, once each in the order named, "~/" taken as
+// `home`; those watched already are left out.
+std::vector<ImportFolder> importFolders(const std::vector<FoundAction>& found,
+                                        const std::vector<FolderModel>& watched,
+                                        const std::string& home);
 
 // Whether any found action can be imported: what the first start's offer asks.
 bool anyImportable(const std::vector<FoundAction>& found);

@@ -81,5 +81,19 @@ TEST(ImportListTest, TheFirstStartOffersAnImportOnlyWhenSomethingCanBeImported) 
   EXPECT_TRUE(anyImportable({refused("a", "no"), found("b", "echo b")}));
 }
 
+TEST(ImportListTest, FoldersAreOfferedOnceEachUncheckedAndNotWhenWatchedAlready) {
+  FoundAction a = found("a", "echo a");
+  a.folders = {"/srv/share/", "~/Work", "/watched"};
+  FoundAction b = found("b", "echo b");
+  b.folders = {"/srv/share", "~/Work/"};
+  FoundAction gone = refused("c", "no");
+  gone.folders = {"/only/of/a/refused/one"};
+  const std::vector<FolderModel> watched = {FolderModel(Url::fileURLWithPath("/watched/"), true)};
+  const std::vector<ImportFolder> folders = importFolders({a, gone, b}, watched, "/home/u/");
+  EXPECT_EQ(folders, (std::vector<ImportFolder>{{"/srv/share", {"a", "b"}, false},
+                                                {"/home/u/Work", {"a", "b"}, false}}));
+  EXPECT_TRUE(importFolders({found("d", "echo d")}, watched, "/home/u").empty());
+}
+
 }  // namespace
 }  // namespace quoxel::settings

@@ -4,8 +4,9 @@ tree (AT-SPI) on a virtual display with a private D-Bus, as a user meets it: a h
 action, one Nemo action that cannot be imported and a Thunar uca.xml of two actions. The first
 start offers the import; "Not Now" is remembered across starts; the offer's "Import…" and the
 Actions page's "Import…" show the found actions with what each becomes, the importable ones
-checked and the other one with why not. One is unchecked, the rest imported: the settings file
-holds exactly the checked ones, and they show in the list. A second "Import…", after one source
+checked and the other one with why not, and the folders a Nemo action shows in (Locations=)
+unchecked, one missing. One action is unchecked and one folder checked: the settings file holds
+exactly the checked actions and that folder, and the actions show in the list. A second "Import…", after one source
 changed, shows the unchanged ones as imported already and the changed one as an update; importing
 it updates that record in place and duplicates none.
 
@@ -25,7 +26,7 @@ import settings_window_test as harness  # noqa: E402  (the window's harness, bes
 
 LIST = "Import Actions"
 COUNT = "[Nemo Action]\nName=Count Lines\nComment=Counts\nExec=wc -l %F\nSelection=Any\n" \
-        "Extensions=any;\n"
+        "Extensions=any;\nLocations=~/Projects;/nowhere/at/all;\n"
 BROKEN = "[Nemo Action]\nName=Needs X\nExec=run %X\nSelection=Any\nExtensions=any;\n"
 UCA = """<?xml version="1.0" encoding="UTF-8"?>
 <actions>
@@ -107,7 +108,7 @@ def read_list(window, expected):
         window.control(LIST, "label", says)
 
 
-def uncheck(session, window, name):
+def click(session, window, name):
     """Clicks the check box `name` where it is drawn: GTK 4.8 gives a check button no accessible
     action and no focus to grab."""
     box = check_box(window, name)
@@ -139,6 +140,7 @@ def run(session):
     write(os.path.join(nemo, "needs-x.nemo_action"), BROKEN)
     uca = os.path.join(session.home, ".config", "Thunar", "uca.xml")
     write(uca, UCA)
+    os.makedirs(os.path.join(session.home, "Projects"))
 
     # The first start asks; "Not Now" is not asked again.
     process = start_window(session, window)
@@ -161,9 +163,15 @@ def run(session):
     ])
     window.control(LIST, "label", "Nemo · ~/.local/share/nemo/actions/count.nemo_action",
                    exact=True)
-    uncheck(session, window, "Say Hello")
+    click(session, window, "Say Hello")
     harness.wait_for(lambda: not has_state(window, check_box(window, "Say Hello"),
                                            pyatspi.STATE_CHECKED), "Say Hello unchecked")
+    # The folders come unchecked; one that is not there cannot be checked.
+    read_list(window, [("~/Projects", False, True, "Named by Count Lines"),
+                       ("/nowhere/at/all", False, False, "There is no such folder.")])
+    click(session, window, "~/Projects")
+    harness.wait_for(lambda: has_state(window, check_box(window, "~/Projects"),
+                                       pyatspi.STATE_CHECKED), "~/Projects checked")
     import_now(window)
     harness.wait_for(lambda: len(stored_actions(session)) == 2, "the two checked ones stored")
     stored = stored_actions(session)
@@ -173,6 +181,11 @@ def run(session):
                   "imported from: %s" % stored)
     harness.check(stored[0]["script"].startswith("wc -l") or "wc" in stored[0]["script"],
                   "Count Lines runs: %s" % stored[0]["script"])
+    projects = os.path.join(session.home, "Projects")
+    harness.wait_for(lambda: session.settings()["folders"], "the folder stored")
+    folders = session.settings()["folders"]
+    harness.check(folders == [{"folder": "file://" + projects + "/", "isEnabled": True}],
+                  "folders: %s" % folders)
     window.press("Quoxel", "page tab", "Actions", exact=True)
     window.control("Quoxel", "label", "Count Lines", exact=True)
     window.control("Quoxel", "label", "Show Path", exact=True)
@@ -186,7 +199,10 @@ def run(session):
         ("Needs X", False, False, "Cannot be imported: "),
         ("Say Hello", True, True, "Runs a script with /bin/sh"),
         ("Show Path", False, True, "Imported already, unchanged: "),
+        ("/nowhere/at/all", False, False, "There is no such folder."),
     ])
+    harness.check(window.find(window.toplevel(LIST), "check box", "~/Projects", exact=True) is None,
+                  "a watched folder offered again")
     import_now(window)
     harness.wait_for(lambda: len(stored_actions(session)) == 3, "Say Hello stored too")
     again = stored_actions(session)

@@ -3,7 +3,6 @@
 #include <adwaita.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -74,6 +73,7 @@ std::string becomes(const ActionModel& action) {
   return text;
 }
 
+// A line of a row's text, below its check button; selectable, to be copied.
 GtkWidget* line(const std::string& text, const char* cssClass) {
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
@@ -84,6 +84,9 @@ GtkWidget* line(const std::string& text, const char* cssClass) {
   gtk_widget_set_margin_start(label, 28);
   return label;
 }
+
+// The script a row's record runs is shown up to this many characters.
+constexpr std::size_t kShownScriptCharacters = 400;
 
 // The list; it deletes itself when its window goes.
 class ImportList {
@@ -189,6 +192,11 @@ class ImportList {
       status = format(_("Updates the imported action: %s"), status);
     }
     gtk_box_append(GTK_BOX(box), line(status, nullptr));
+    if (found.action->actionType() == ActionType::script) {
+      std::string script = boundedText(found.action->script, kShownScriptCharacters);
+      while (!script.empty() && script.back() == '\n') script.pop_back();
+      gtk_box_append(GTK_BOX(box), line(script, "monospace"));
+    }
     for (const std::string& dropped : found.notes) {
       gtk_box_append(GTK_BOX(box),
                      line(format(_("Has no counterpart here: %s"), dropped), "warning"));

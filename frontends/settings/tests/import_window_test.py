@@ -8,7 +8,8 @@ checked and the other one with why not, and the folders a Nemo action shows in (
 unchecked, one missing. One action is unchecked and one folder checked: the settings file holds
 exactly the checked actions and that folder, and the actions show in the list. A second "Import…", after one source
 changed, shows the unchanged ones as imported already and the changed one as an update; importing
-it updates that record in place and duplicates none.
+it updates that record in place and duplicates none. With everything imported, a third list
+checks nothing and cannot import.
 
 Usage: import_window_test.py BUILD_DIR
 Exit status: 0 passed, 1 failed, 77 skipped (a program the test needs is missing).
@@ -117,8 +118,16 @@ def click(session, window, name):
         return
     except Exception:
         pass
-    extents = box.queryComponent().getExtents(window.atspi.WINDOW_COORDS)
     target = session.window_id(LIST)
+    shown = window.toplevel(LIST).queryComponent().getExtents(window.atspi.WINDOW_COORDS)
+    # A row below the list's end is scrolled to with the wheel first.
+    for _ in range(40):
+        extents = check_box(window, name).queryComponent().getExtents(window.atspi.WINDOW_COORDS)
+        if extents.y + extents.height < shown.height - 8:
+            break
+        subprocess.run(["xdotool", "mousemove", "--window", target, str(shown.width // 2),
+                        str(shown.height // 2), "click", "5"], env=session.env, check=True)
+        time.sleep(0.2)
     subprocess.run(["xdotool", "mousemove", "--window", target, str(extents.x + 8),
                     str(extents.y + extents.height // 2), "click", "1"], env=session.env,
                    check=True)

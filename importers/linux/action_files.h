@@ -25,8 +25,7 @@ std::optional<ActionFileFormat> actionFileFormat(const std::string& path);
 
 // The action files in `folder`, in name order; with `below` also those in its folders (KDE's
 // kservices5 tree), as deep as no real tree goes.
-void addActionFolder(const std::string& folder, std::vector<ActionFile>& files,
-                     bool below = false);
+void addActionFolder(const std::string& folder, std::vector<ActionFile>& files, bool below = false);
 
 // The standard places of each format: the user's own, and with `system` the system's.
 std::vector<ActionFile> standardActionFiles(bool system);

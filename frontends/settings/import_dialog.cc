@@ -91,7 +91,7 @@ constexpr std::size_t kShownScriptCharacters = 400;
 // The list; it deletes itself when its window goes.
 class ImportList {
  public:
-  ImportList(SettingsWindow& window, std::vector<FoundAction> found)
+  ImportList(SettingsWindow& window, const std::vector<FoundAction>& found)
       : window_(window),
         rows_(importRows(found, window.editor().snapshot().actions)),
         folders_(importFolders(found, window.editor().snapshot().folders, g_get_home_dir())) {

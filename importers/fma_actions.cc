@@ -86,6 +86,7 @@ void readProfile(const KeyFile& file, const std::string& group, ActionDraft& dra
   std::vector<std::string> folders = file.list(group, "Folders");
   if (!folders.empty() && !(folders.size() == 1 && folders[0] == "/")) {
     draft.dropped.push_back("Folders (the folders it shows in)");
+    addShownFolders(folders, draft.folders);
   }
   for (const char* key :
        {"ShowIfRegistered", "ShowIfTrue", "ShowIfRunning", "Capabilities", "OnlyShowIn",

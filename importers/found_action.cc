@@ -1,5 +1,6 @@
 #include <simdjson.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "importers/key_file.h"
@@ -32,6 +33,7 @@ FoundAction finishAction(ActionDraft draft, const FindApplication& findApplicati
   found.source = draft.source;
   found.name = draft.name;
   found.dropped = std::move(draft.dropped);
+  found.folders = std::move(draft.folders);
   ActionModel action = std::move(made).value();
   action.name = draft.name;
   action.localizedNames = std::move(draft.localizedNames);
@@ -54,6 +56,16 @@ FoundAction finishAction(ActionDraft draft, const FindApplication& findApplicati
   }
   found.action = std::move(action);
   return found;
+}
+
+void addShownFolders(const std::vector<std::string>& written, std::vector<std::string>& folders) {
+  for (const std::string& folder : written) {
+    const bool isPlain = folder.starts_with("/") || folder.starts_with("~/");
+    if (!isPlain || folder.find_first_of("*?[") != std::string::npos) continue;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> thunarAccelerators(std::string_view text) {

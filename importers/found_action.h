@@ -20,6 +20,11 @@ struct FoundAction {
   std::string whyNot;
   // What the source says that Quoxel has no counterpart for, one phrase each.
   std::vector<std::string> dropped;
+  // The folders the source shows the action in (Nemo's Locations, FileManager-Actions' Folders),
+  // each an absolute path or one that starts with "~/" (the home folder), as written; those it
+  // leaves out ("!") or matches by pattern are not among them. They are no record's member:
+  // watched, they widen what every action shows for, so they are watched only on request.
+  std::vector<std::string> folders;
   // An image file named as its icon, whose bytes the importer reads into `icon`.
   std::optional<std::string> iconFile;
 };

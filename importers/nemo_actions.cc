@@ -171,8 +171,9 @@ std::vector<FoundAction> readNemoAction(const std::string& path, std::string_vie
   for (const std::string& condition : file.list(kGroup, "Conditions")) {
     draft.dropped.push_back("Conditions=" + condition);
   }
-  if (!file.list(kGroup, "Locations").empty()) {
+  if (std::vector<std::string> locations = file.list(kGroup, "Locations"); !locations.empty()) {
     draft.dropped.push_back("Locations (the folders it shows in)");
+    addShownFolders(locations, draft.folders);
   }
   if (std::optional<std::string> scheme = file.string(kGroup, "UriScheme");
       scheme && lower(*scheme) != "file") {

@@ -25,7 +25,12 @@ struct ActionDraft {
   bool separatorBefore = false;
   ForeignCommand command;
   std::vector<std::string> dropped;
+  std::vector<std::string> folders;
 };
+
+// Adds the plain folders of `written` (an absolute path, or one under "~/") to `folders`; a
+// left-out folder ("!") or a pattern is none.
+void addShownFolders(const std::vector<std::string>& written, std::vector<std::string>& folders);
 
 // The found action of `draft`: its record, or why it cannot be imported (a command that cannot
 // be reproduced, a record the store refuses).

@@ -7,6 +7,7 @@
 #include "frontends/settings/core/menu_preview.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
+#include "frontends/settings/import_dialog.h"
 #include "frontends/settings/menu_preview_dialog.h"
 #include "frontends/settings/settings_window.h"
 #include "model/action_checks.h"
@@ -101,6 +102,8 @@ ActionsPage::ActionsPage(SettingsWindow& window)
       _("Menus show the enabled actions in this order, with the keys 1 to 9."));
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   gtk_box_append(GTK_BOX(buttons), headerButton(_("_Preview Menu…"), [this] { previewMenu(); }));
+  gtk_box_append(GTK_BOX(buttons),
+                 headerButton(_("_Import…"), [this] { showImportList(window_); }));
   gtk_box_append(GTK_BOX(buttons),
                  headerButton(_("Add _Application…"), [this] { addApplication(); }));
   GtkWidget* script = headerButton(_("Add _Script…"), [this] { addScript(); });

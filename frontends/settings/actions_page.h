@@ -20,8 +20,8 @@ class SettingsWindow;
 
 // The actions: icon, name, kind, switch and the key the menus give each (1-9 in order among
 // the enabled ones); reordered by drag or keys, edited, removed with undo; new application
-// actions from the installed applications or any program, new script actions in an editor; and
-// "Preview Menu", the menu a chosen file gets.
+// actions from the installed applications or any program, new script actions in an editor,
+// "Import…" from other file managers' own files; and "Preview Menu", the menu a chosen file gets.
 class ActionsPage {
  public:
   explicit ActionsPage(SettingsWindow& window);

@@ -6,6 +6,7 @@
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/folders_page.h"
 #include "frontends/settings/gtk_support.h"
+#include "frontends/settings/import_dialog.h"
 #include "frontends/settings/options_page.h"
 #include "frontends/settings/setup_page.h"
 
@@ -51,6 +52,9 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
   refresh();
   setup_->show();
   gtk_window_present(GTK_WINDOW(window_));
+  runSoon([this, alive = alive_] {
+    if (*alive) offerImportOnFirstStart(*this);
+  });
 }
 
 SettingsWindow::~SettingsWindow() {

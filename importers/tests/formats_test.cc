@@ -63,7 +63,7 @@ TEST(NemoImportTest, KeysBecomeMembers) {
       "Name=_Open __it\nName[de]=Ö_ffnen\nComment=Tip\nExec=viewer --x %F\nIcon-Name=gimp\n"
       "Selection=notnone\nExtensions=pdf;JPG;\nMimetypes=image/*;\nFiles=IMG_*;!*.tmp;/abs;\n"
       "Dependencies=gimp;!other;\nConditions=desktop;exec <x>;\nUriScheme=sftp\n"
-      "Terminal=true\nLocations=/tmp;\n");
+      "Terminal=true\nLocations=/tmp;!/tmp/x;~/Work;/p/*;relative;\n");
   ASSERT_TRUE(found.action) << found.whyNot;
   const ActionModel& a = *found.action;
   EXPECT_EQ(a.name, "Open _it");
@@ -85,6 +85,8 @@ TEST(NemoImportTest, KeysBecomeMembers) {
                            "UriScheme=sftp", "Locations"}) {
     EXPECT_NE(dropped.find(lost), std::string::npos) << lost << " in " << dropped;
   }
+  // The plain folders come along, to be watched only on request.
+  EXPECT_EQ(found.folders, (std::vector<std::string>{"/tmp", "~/Work"}));
 }
 
 TEST(NemoImportTest, SelectionExtensionsAndEnabledState) {
@@ -325,6 +327,8 @@ TEST(FmaImportTest, ProfilesMenusAndModes) {
   EXPECT_EQ(first.conditions->requiredPrograms, (std::vector<std::string>{"run"}));
   EXPECT_EQ(first.localizedNames.at("fr"), "Éf");
   EXPECT_NE(testing::PrintToString(found[0].dropped).find("ShowIfRunning"), std::string::npos);
+  EXPECT_TRUE(found[0].folders.empty());
+  EXPECT_EQ(found[1].folders, (std::vector<std::string>{"/a"}));
   // Without Path it starts in the first item's folder, FileManager-Actions' %d.
   EXPECT_NE(first.script.find("cd -- \"$quoxel_first_folder\" || exit\n"
                               "exec run \"${quoxel_first_name}\"\n"),

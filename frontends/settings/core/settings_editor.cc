@@ -297,6 +297,51 @@ EditResult SettingsEditor::moveAction(const std::string& uuid, std::size_t index
   return move<ActionModel>(uuid, index);
 }
 
+EditResult SettingsEditor::importActions(const std::vector<ActionModel>& actions,
+                                         std::vector<ImportChange>& changes) {
+  std::vector<std::string> added;
+  std::vector<ActionModel> replaced;  // the records the import updated, as they were
+  EditResult result = edit<ActionModel>([&](std::vector<ActionModel>& records) {
+    const std::vector<ActionModel> before = records;
+    changes.clear();
+    for (const ActionModel& action : actions) changes.push_back(mergeImported(records, action));
+    added.clear();
+    replaced.clear();
+    for (const ActionModel& record : records) {
+      std::optional<std::size_t> at = find(before, record.uuid());
+      if (!at) {
+        added.push_back(record.uuid());
+      } else if (before[*at] != record) {
+        replaced.push_back(before[*at]);
+      }
+    }
+    if (added.empty() && replaced.empty()) {
+      return Status::Error("every action chosen is imported already");
+    }
+    return Status::Ok();
+  });
+  if (!result.saved) changes.clear();
+  const bool anyScript = std::any_of(actions.begin(), actions.end(), [](const ActionModel& action) {
+    return action.actionType() == ActionType::script;
+  });
+  if (result.saved && anyScript) {
+    if (std::optional<std::string> installed = QuoxelKit::installRunnerIfMissing(platform_))
+      result.message += (result.message.empty() ? "" : " ") + *installed;
+  }
+  // Undo: the records the import added go, those it updated return to what they were.
+  return remember(result, [this, added, replaced] {
+    return edit<ActionModel>([&](std::vector<ActionModel>& actions) {
+      for (const std::string& uuid : added) {
+        if (auto at = find(actions, uuid)) takeAt(actions, *at);
+      }
+      for (const ActionModel& former : replaced) {
+        if (auto at = find(actions, former.uuid())) actions[*at] = former;
+      }
+      return Status::Ok();
+    });
+  });
+}
+
 // ---- options
 
 EditResult SettingsEditor::setOption(std::string_view key, bool value) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/found_action.h"
 #include "model/action_model.h"
 #include "model/folder_model.h"
 #include "model/settings_store.h"
@@ -77,6 +78,12 @@ class SettingsEditor {
   EditResult removeAction(const std::string& uuid);
   EditResult setActionEnabled(const std::string& uuid, bool isEnabled);
   EditResult moveAction(const std::string& uuid, std::size_t index);
+  // Imports records made from other file managers' action files (importers/found_action.h) in
+  // one change: a record imported before from the same format, file and id is updated in place,
+  // or kept when nothing differs; the others are appended. `changes` gets what happened to each,
+  // in order (left empty when nothing is saved). Undo takes the whole import back.
+  EditResult importActions(const std::vector<ActionModel>& actions,
+                           std::vector<ImportChange>& changes);
 
   // The two options ("showQuoxel", "collapseContextMenu"), stored as property-list booleans.
   EditResult setShowQuoxel(bool value);

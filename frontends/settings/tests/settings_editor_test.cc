@@ -360,6 +360,52 @@ TEST_F(SettingsEditorTest, ApplicationActionsFromDesktopFilesAreAddedAndEdited) 
 }
 
 // The real settings file: one the writer cannot read whole is reported and left as it is.
+TEST_F(SettingsEditorTest, AnImportAddsOrUpdatesByItsSourceAndUndoTakesItAllBack) {
+  auto imported = [](const std::string& id, const std::string& script) {
+    ActionModel action({.name = id, .script = script, .shell = "/bin/sh"});
+    ImportedFrom source;
+    source.format = "thunar";
+    source.file = "/home/u/.config/Thunar/uca.xml";
+    source.id = id;
+    action.importedFrom = source;
+    return action;
+  };
+  SettingsEditor editor(memory_.platform(), *programs_);
+  ASSERT_TRUE(editor.addAction(script("Own")).saved);
+  std::vector<ImportChange> changes;
+  ASSERT_TRUE(
+      editor.importActions({imported("a", "echo a"), imported("b", "echo b")}, changes).saved);
+  EXPECT_EQ(changes, (std::vector<ImportChange>{ImportChange::added, ImportChange::added}));
+  const std::string a = editor.snapshot().actions[1].uuid();
+  ASSERT_TRUE(editor.setActionEnabled(editor.snapshot().actions[0].uuid(), false).saved);
+
+  // A second import of the same sources updates in place and duplicates nothing.
+  ASSERT_TRUE(
+      editor.importActions({imported("a", "echo A"), imported("b", "echo b")}, changes).saved);
+  EXPECT_EQ(changes, (std::vector<ImportChange>{ImportChange::updated, ImportChange::unchanged}));
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"Own (off)", "a", "b"}));
+  EXPECT_EQ(storedActions()[1].uuid(), a);
+  EXPECT_EQ(storedActions()[1].script, "echo A");
+
+  // Nothing new: nothing stored, and said so.
+  EditResult same = editor.importActions({imported("b", "echo b")}, changes);
+  EXPECT_FALSE(same.saved);
+  EXPECT_EQ(same.message, "every action chosen is imported already");
+  EXPECT_TRUE(changes.empty());
+
+  // Undo takes back the update and keeps what was changed elsewhere since.
+  storeElsewhere("actions", "[]");
+  editor.reload();
+  ASSERT_TRUE(editor.importActions({imported("a", "echo a")}, changes).saved);
+  ASSERT_TRUE(
+      editor.importActions({imported("a", "echo 2"), imported("c", "echo c")}, changes).saved);
+  ASSERT_TRUE(editor.addAction(script("Later")).saved);
+  ASSERT_TRUE(editor.undo().saved);  // the action "Later"
+  ASSERT_TRUE(editor.undo().saved);  // the second import
+  EXPECT_EQ(namesOf(storedActions()), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(storedActions()[0].script, "echo a");
+}
+
 TEST(SettingsEditorFileTest, ASettingsFileThatCannotBeReadIsReportedAndLeftAlone) {
   TempFolder home;
   MemoryPlatform memory;

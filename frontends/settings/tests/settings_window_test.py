@@ -93,6 +93,7 @@ class Session:
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_STATE_HOME": os.path.join(self.home, ".local", "state"),
             "XDG_RUNTIME_DIR": self.runtime,
             "GSETTINGS_BACKEND": "memory",
             "GIO_USE_VFS": "local",
@@ -147,12 +148,16 @@ class Session:
         subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", "-crop",
                         "1000x700+0+0", path], env=self.env, check=True, timeout=30)
 
+    def window_id(self, window_name):
+        """The X window named `window_name`, once it is on the display."""
+        return wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--name", "^%s$" % window_name], env=self.env,
+            capture_output=True, text=True).stdout.split(), window_name + " on the display")[0]
+
     def press_keys(self, window_name, keys, text=None, closes=False):
         """Presses `keys` in the window named `window_name`, then types `text` if given (the file
         chooser takes a path so). Keys that close the window may find it gone on release."""
-        window = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--name", "^%s$" % window_name], env=self.env,
-            capture_output=True, text=True).stdout.split(), window_name + " on the display")[0]
+        window = self.window_id(window_name)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, check=True)
         # A key sent to a window that closes on its press has its release go elsewhere: such
         # keys go to the focused window as typed ones do.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/perform_menu_command.h"
-#include "actions/runner_bridge.h"
+#include "commands/menu_commands.h"
+#include "commands/runner_bridge.h"
 #include "frontends/cli/commands.h"
 #include "kit/quoxel_kit.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 #include "kit/quoxel_kit.h"
 #include "platform/memory/memory_extension_management.h"
 #include "platform/memory/memory_file_manager.h"

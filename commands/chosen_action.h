@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_CHOSEN_ACTION_H_
-#define QUOXEL_ACTIONS_CHOSEN_ACTION_H_
+#ifndef QUOXEL_COMMANDS_CHOSEN_ACTION_H_
+#define QUOXEL_COMMANDS_CHOSEN_ACTION_H_
 
 #include <optional>
 
@@ -23,4 +23,4 @@ std::optional<ActionModel> actionOfItem(Platform& platform, const MenuItem& send
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_CHOSEN_ACTION_H_
+#endif  // QUOXEL_COMMANDS_CHOSEN_ACTION_H_

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_OPEN_APPLICATION_H_
-#define QUOXEL_ACTIONS_OPEN_APPLICATION_H_
+#ifndef QUOXEL_COMMANDS_OPEN_APPLICATION_H_
+#define QUOXEL_COMMANDS_OPEN_APPLICATION_H_
 
 #include <string_view>
 
@@ -16,4 +16,4 @@ void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hide
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_OPEN_APPLICATION_H_
+#endif  // QUOXEL_COMMANDS_OPEN_APPLICATION_H_

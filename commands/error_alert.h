@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_ERROR_ALERT_H_
-#define QUOXEL_ACTIONS_ERROR_ALERT_H_
+#ifndef QUOXEL_COMMANDS_ERROR_ALERT_H_
+#define QUOXEL_COMMANDS_ERROR_ALERT_H_
 
 #include <string_view>
 
@@ -17,4 +17,4 @@ void reportCommandFailure(Platform& platform, std::string_view message);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_ERROR_ALERT_H_
+#endif  // QUOXEL_COMMANDS_ERROR_ALERT_H_

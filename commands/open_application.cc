@@ -1,12 +1,13 @@
-#include "actions/open_application.h"
+#include "commands/open_application.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "actions/chosen_action.h"
-#include "actions/error_alert.h"
-#include "actions/runner_bridge.h"
+#include "commands/chosen_action.h"
+#include "commands/error_alert.h"
+#include "commands/menu_commands.h"
+#include "commands/runner_bridge.h"
 #include "platform/url_components.h"
 
 namespace quoxel {
@@ -27,13 +28,12 @@ void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hide
       std::move(done));
 }
 
-void QuoxelSync::openApplication(const MenuItem& sender, CommandCompletion done) {
-  Result<ActionModel> action = chosenAction(platform_, sender);
+void openApplication(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done) {
+  Result<ActionModel> action = chosenAction(sync.platform(), sender);
   if (!action.ok()) return complete(done, action.status().message());
   // An empty path counts as present and is sent as it stands.
   if (!action.value().applicationPath) return complete(done, "the action names no application");
-  requestRunApp(*this, *action.value().applicationPath, action.value().hidesOthers,
-                std::move(done));
+  requestRunApp(sync, *action.value().applicationPath, action.value().hidesOthers, std::move(done));
 }
 
 }  // namespace quoxel

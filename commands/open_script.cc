@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "actions/chosen_action.h"
-#include "actions/error_alert.h"
-#include "actions/run_script.h"
-#include "actions/script_selection.h"
+#include "commands/chosen_action.h"
+#include "commands/error_alert.h"
+#include "commands/menu_commands.h"
+#include "commands/run_script.h"
+#include "commands/script_selection.h"
 #include "extension/quoxel_sync.h"
 
 namespace quoxel {
@@ -50,8 +51,9 @@ void runFrom(Platform& platform, const std::shared_ptr<const PerItemRuns>& runs,
 
 }  // namespace
 
-void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
-  Result<ActionModel> chosen = chosenAction(platform_, sender);
+void openScript(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done) {
+  Platform& platform = sync.platform();
+  Result<ActionModel> chosen = chosenAction(platform, sender);
   if (!chosen.ok()) return complete(done, chosen.status().message());
   const ActionModel& action = chosen.value();
   const std::string quotedName = "\"" + action.name + "\"";
@@ -59,21 +61,21 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
     const std::string failure = "The shell of " + quotedName + ", \"" + action.shell +
                                 "\", is a relative path; nothing was run. Give its absolute path "
                                 "or a program name.";
-    reportCommandFailure(platform_, failure);
+    reportCommandFailure(platform, failure);
     return complete(done, failure);
   }
-  std::optional<Url> scriptFile = writeScriptFile(platform_, action.name, action.script);
+  std::optional<Url> scriptFile = writeScriptFile(platform, action.name, action.script);
   if (!scriptFile) {
     // The runner would run whatever file sits at that path, or none, and report success.
     const std::string failure = "The script of " + quotedName + " could not be written to " +
-                                platform_.files.temporaryDirectory().path() + "; nothing was run.";
-    showErrorAlert(platform_, failure);
+                                platform.files.temporaryDirectory().path() + "; nothing was run.";
+    showErrorAlert(platform, failure);
     return complete(done, failure);
   }
   // Scripts get the whole selection, also items outside the watched folders.
-  std::vector<Url> selected = selectionURLs();
+  std::vector<Url> selected = sync.selectionURLs();
   ScriptSelection selection =
-      prepareScriptSelection(platform_, selected, platform_.finder.targetedURL());
+      prepareScriptSelection(platform, selected, platform.finder.targetedURL());
   // A record whose "arguments" no check has seen may hold anything; such a value runs as the
   // default.
   const ScriptArguments mode =
@@ -83,18 +85,18 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
       const std::string failure = "The " + std::to_string(selected.size()) +
                                   " selected items are too many to hand to " + quotedName +
                                   "; nothing was run.";
-      reportCommandFailure(platform_, failure);
+      reportCommandFailure(platform, failure);
       return complete(done, failure);
     }
-    showErrorAlert(platform_, "The " + std::to_string(selected.size()) +
-                                  " selected items are too many for one argument: " + quotedName +
-                                  " gets an empty argument and finds them all in the file named "
-                                  "by QUOXEL_SELECTION_FILE.");
+    showErrorAlert(platform, "The " + std::to_string(selected.size()) +
+                                 " selected items are too many for one argument: " + quotedName +
+                                 " gets an empty argument and finds them all in the file named "
+                                 "by QUOXEL_SELECTION_FILE.");
   }
   // Likewise for "runIn".
   const ScriptRunPlace place =
       scriptRunPlaceFrom(action.runIn).value_or(ScriptRunPlace::background);
-  FileManager& files = platform_.files;
+  FileManager& files = platform.files;
   CommandCompletion finished = [&files, selectionFile = selection.selectionFile,
                                 done = std::move(done)](std::optional<std::string> failure) {
     if (selectionFile) files.removeItemAtURL(*selectionFile);
@@ -104,15 +106,14 @@ void QuoxelSync::openScript(const MenuItem& sender, CommandCompletion done) {
     auto runs = std::make_shared<const PerItemRuns>(
         PerItemRuns{action.name, place, *scriptFile, action.shell, std::move(selection.paths),
                     std::move(selection.environment)});
-    return runFrom(platform_, runs, 0, std::move(finished));
+    return runFrom(platform, runs, 0, std::move(finished));
   }
   std::vector<std::string> arguments = std::move(selection.paths);
   if (mode == ScriptArguments::joined) {
     arguments = {selection.argumentLeftOut ? std::string() : joinedWithSpaces(arguments)};
   }
-  runScript(platform_, ScriptRun{action.name, selected.size(), {}, place}, *scriptFile,
-            action.shell, std::move(arguments), std::move(selection.environment),
-            std::move(finished));
+  runScript(platform, ScriptRun{action.name, selected.size(), {}, place}, *scriptFile, action.shell,
+            std::move(arguments), std::move(selection.environment), std::move(finished));
 }
 
 }  // namespace quoxel

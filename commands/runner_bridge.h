@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_RUNNER_BRIDGE_H_
-#define QUOXEL_ACTIONS_RUNNER_BRIDGE_H_
+#ifndef QUOXEL_COMMANDS_RUNNER_BRIDGE_H_
+#define QUOXEL_COMMANDS_RUNNER_BRIDGE_H_
 
 #include <functional>
 #include <optional>
@@ -52,4 +52,4 @@ void openHostApplication(Platform& platform, OpenCompletion completion);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_RUNNER_BRIDGE_H_
+#endif  // QUOXEL_COMMANDS_RUNNER_BRIDGE_H_

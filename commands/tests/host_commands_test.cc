@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/perform_menu_command.h"
-#include "actions/tests/command_fixture.h"
+#include "commands/menu_commands.h"
+#include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
@@ -19,7 +19,7 @@ using HostCommandsTest = CommandTest;
 TEST_F(HostCommandsTest, AddFolderSendsTheTargetedFolderToTheRunner) {
   addRunnerBundle();
   setHost({"/w"}, std::vector<std::string>{"/w/selected"}, "/Users/me/My Work & 100%");
-  sync_->addFolder(commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
   settle();
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 1u);
@@ -34,7 +34,7 @@ TEST_F(HostCommandsTest, AddFolderSendsTheTargetedFolderToTheRunner) {
 TEST_F(HostCommandsTest, AddFolderWithoutATargetedFolderSendsNothing) {
   addRunnerBundle();
   setHost({"/w"}, std::vector<std::string>{"/w/selected"});
-  sync_->addFolder(commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
   settle();
   EXPECT_TRUE(memory_.workspace().opens().empty());
   EXPECT_TRUE(logLines().empty());
@@ -44,7 +44,7 @@ TEST_F(HostCommandsTest, AFailedAddFolderIsLoggedWithoutAnAlert) {
   addRunnerBundle();
   setHost({}, std::nullopt, "/Users/me/Work");
   memory_.workspace().scriptFailure("no executable in Contents/MacOS");
-  sync_->addFolder(commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
   settle();
   EXPECT_TRUE(memory_.alerts().alerts().empty());
   EXPECT_EQ(logLines(),
@@ -54,7 +54,7 @@ TEST_F(HostCommandsTest, AFailedAddFolderIsLoggedWithoutAnAlert) {
 
 TEST_F(HostCommandsTest, PresentConfigOpensTheHostWithoutANewInstance) {
   memory_.workspace().scriptFailure("cannot start the host");
-  sync_->presentConfig(commandItem(MenuCommand::kPresentConfig));
+  presentConfig(*sync_, commandItem(MenuCommand::kPresentConfig));
   settle();
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 1u);

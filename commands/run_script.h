@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_RUN_SCRIPT_H_
-#define QUOXEL_ACTIONS_RUN_SCRIPT_H_
+#ifndef QUOXEL_COMMANDS_RUN_SCRIPT_H_
+#define QUOXEL_COMMANDS_RUN_SCRIPT_H_
 
 #include <cstddef>
 #include <optional>
@@ -58,4 +58,4 @@ void runScript(Platform& platform, const ScriptRun& run, const Url& scriptFile,
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_RUN_SCRIPT_H_
+#endif  // QUOXEL_COMMANDS_RUN_SCRIPT_H_

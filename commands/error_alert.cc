@@ -1,4 +1,4 @@
-#include "actions/error_alert.h"
+#include "commands/error_alert.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_
-#define QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_
+#ifndef QUOXEL_COMMANDS_TESTS_COMMAND_FIXTURE_H_
+#define QUOXEL_COMMANDS_TESTS_COMMAND_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -59,4 +59,4 @@ class CommandTest : public ::testing::Test {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_TESTS_COMMAND_FIXTURE_H_
+#endif  // QUOXEL_COMMANDS_TESTS_COMMAND_FIXTURE_H_

@@ -1,17 +1,17 @@
-#include "actions/perform_menu_command.h"
+#include "commands/menu_commands.h"
 
 namespace quoxel {
 
 void performMenuCommand(QuoxelSync& sync, const MenuItem& item, CommandCompletion done) {
   switch (item.command) {
     case MenuCommand::kOpenApplication:
-      return sync.openApplication(item, std::move(done));
+      return openApplication(sync, item, std::move(done));
     case MenuCommand::kOpenScript:
-      return sync.openScript(item, std::move(done));
+      return openScript(sync, item, std::move(done));
     case MenuCommand::kPresentConfig:
-      return sync.presentConfig(item, std::move(done));
+      return presentConfig(sync, item, std::move(done));
     case MenuCommand::kAddFolder:
-      return sync.addFolder(item, std::move(done));
+      return addFolder(sync, item, std::move(done));
     case MenuCommand::kNone:
       return complete(done, std::nullopt);
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/perform_menu_command.h"
-#include "actions/tests/command_fixture.h"
+#include "commands/menu_commands.h"
+#include "commands/tests/command_fixture.h"
 #include "model/json_lists.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_file_manager.h"

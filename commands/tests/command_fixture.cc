@@ -1,6 +1,6 @@
-#include "actions/tests/command_fixture.h"
+#include "commands/tests/command_fixture.h"
 
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/memory/memory_defaults.h"

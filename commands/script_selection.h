@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_SCRIPT_SELECTION_H_
-#define QUOXEL_ACTIONS_SCRIPT_SELECTION_H_
+#ifndef QUOXEL_COMMANDS_SCRIPT_SELECTION_H_
+#define QUOXEL_COMMANDS_SCRIPT_SELECTION_H_
 
 #include <optional>
 #include <string>
@@ -41,4 +41,4 @@ ScriptSelection prepareScriptSelection(Platform& platform, const std::vector<Url
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_SCRIPT_SELECTION_H_
+#endif  // QUOXEL_COMMANDS_SCRIPT_SELECTION_H_

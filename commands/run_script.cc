@@ -1,4 +1,4 @@
-#include "actions/run_script.h"
+#include "commands/run_script.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "actions/application_scripts.h"
-#include "actions/error_alert.h"
-#include "actions/runner_bridge.h"
+#include "commands/application_scripts.h"
+#include "commands/error_alert.h"
+#include "commands/runner_bridge.h"
 #include "platform/bytes.h"
 #include "platform/url_components.h"
 #include "platform/uuid.h"

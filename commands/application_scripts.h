@@ -1,5 +1,5 @@
-#ifndef QUOXEL_ACTIONS_APPLICATION_SCRIPTS_H_
-#define QUOXEL_ACTIONS_APPLICATION_SCRIPTS_H_
+#ifndef QUOXEL_COMMANDS_APPLICATION_SCRIPTS_H_
+#define QUOXEL_COMMANDS_APPLICATION_SCRIPTS_H_
 
 #include <optional>
 
@@ -22,4 +22,4 @@ std::optional<Url> runnerScriptURL(Platform& platform);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_ACTIONS_APPLICATION_SCRIPTS_H_
+#endif  // QUOXEL_COMMANDS_APPLICATION_SCRIPTS_H_

@@ -1,4 +1,4 @@
-#include "actions/script_selection.h"
+#include "commands/script_selection.h"
 
 #include "platform/argument_limit.h"
 #include "platform/bytes.h"

@@ -1,4 +1,4 @@
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 
 #include <string_view>
 #include <utility>

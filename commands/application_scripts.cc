@@ -1,4 +1,4 @@
-#include "actions/application_scripts.h"
+#include "commands/application_scripts.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 #include "platform/memory/memory_bundle.h"
 
 namespace quoxel {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/tests/command_fixture.h"
+#include "commands/menu_commands.h"
+#include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_file_manager.h"
@@ -23,7 +24,7 @@ class OpenScriptTest : public CommandTest {
   // Chooses the action at `tag`; the runs started meanwhile.
   std::vector<MemoryUserUnixTasks::Run> choose(std::int64_t tag) {
     std::size_t before = memory_.userTasks().runs().size();
-    sync_->openScript(actionItem(tag));
+    openScript(*sync_, actionItem(tag));
     settle();
     std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
     return {runs.begin() + static_cast<std::ptrdiff_t>(before), runs.end()};
@@ -179,7 +180,7 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
   MemoryDesktopNotifications& notices = memory_.desktopNotifications();
   memory_.userTasks().holdTasks(true);
-  sync_->openScript(actionItem(0));
+  openScript(*sync_, actionItem(0));
   ASSERT_TRUE(notices.waitForNotices(1));
   const MemoryDesktopNotifications::Shown running = notices.shown()[0];
   EXPECT_EQ(running.notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
@@ -194,7 +195,7 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   EXPECT_EQ(notices.withdrawn(), std::vector<std::uint32_t>{running.id});
 
   // Ending well, the notice goes.
-  sync_->openScript(actionItem(0));
+  openScript(*sync_, actionItem(0));
   ASSERT_TRUE(notices.waitForNotices(2));
   EXPECT_EQ(notices.shown()[1].notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
   memory_.userTasks().holdTasks(false);
@@ -213,9 +214,8 @@ TEST_F(OpenScriptTest, StoppingOneItemsRunStopsTheRunsAfterIt) {
   MemoryDesktopNotifications& notices = memory_.desktopNotifications();
   memory_.userTasks().holdTasks(true);
   std::optional<std::string> failure;
-  sync_->openScript(actionItem(0), [&failure](std::optional<std::string> outcome) {
-    failure = std::move(outcome);
-  });
+  openScript(*sync_, actionItem(0),
+             [&failure](std::optional<std::string> outcome) { failure = std::move(outcome); });
   ASSERT_TRUE(notices.waitForNotices(1));
   EXPECT_TRUE(notices.chooseAction(notices.shown()[0].id, "stop"));
   settle();
@@ -240,7 +240,7 @@ TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
   setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
   memory_.terminals().setTerminalCommand(std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
   memory_.userTasks().holdTasks(true);
-  sync_->openScript(actionItem(0));
+  openScript(*sync_, actionItem(0));
   memory_.userTasks().holdTasks(false);
   settle();
   std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
@@ -258,9 +258,8 @@ TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
 
   memory_.terminals().setTerminalCommand(Status::Error("no terminal was found"));
   std::optional<std::string> failure;
-  sync_->openScript(actionItem(0), [&failure](std::optional<std::string> outcome) {
-    failure = std::move(outcome);
-  });
+  openScript(*sync_, actionItem(0),
+             [&failure](std::optional<std::string> outcome) { failure = std::move(outcome); });
   settle();
   EXPECT_EQ(failure, "no terminal was found");
   EXPECT_EQ(memory_.userTasks().runs().size(), 3u) << "nothing more ran";

@@ -1,8 +1,8 @@
-#include "actions/chosen_action.h"
+#include "commands/chosen_action.h"
 
 #include <vector>
 
-#include "actions/error_alert.h"
+#include "commands/error_alert.h"
 #include "model/shared_setting.h"
 
 namespace quoxel {

@@ -260,7 +260,7 @@ bool takeIcon(CliContext& context, ActionModel& action) {
   std::optional<std::string> file = args.value("icon");
   if (!file) return true;
   std::string error;
-  std::optional<std::string> bytes = readWholeFile(*file, &error);
+  std::optional<std::string> bytes = readUserFile(*file, &error);
   if (!bytes) {
     fail(error, kExitNo);
     return false;
@@ -300,7 +300,7 @@ std::optional<std::string> takeScript(const ParsedArguments& args, int& outcome)
   std::optional<std::string> file = args.value("script-file");
   if (!file) return std::nullopt;
   std::string error;
-  std::optional<std::string> script = readWholeFile(*file, &error);
+  std::optional<std::string> script = readUserFile(*file, &error);
   if (!script) outcome = fail(error, kExitNo);
   return script;
 }
@@ -688,7 +688,7 @@ std::optional<PlistValue> valueToWrite(const ParsedArguments& args) {
   }
   if (auto file = args.value("data-file")) {
     std::string error;
-    std::optional<std::string> bytes = readWholeFile(*file, &error);
+    std::optional<std::string> bytes = readUserFile(*file, &error);
     if (!bytes) {
       fail(error, kExitNo);
       return std::nullopt;

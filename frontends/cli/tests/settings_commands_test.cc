@@ -33,7 +33,7 @@ constexpr std::string_view kOnePixelPng =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
     "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
-class HostCommandsTest : public ::testing::Test {
+class SettingsCommandsTest : public ::testing::Test {
  protected:
   std::vector<std::string> environment() const {
     return {"HOME=" + home(), "XDG_CONFIG_HOME=" + home() + "/config",
@@ -62,12 +62,12 @@ class HostCommandsTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(HostCommandsTest, EmptySettingsReadAsDefaults) {
+TEST_F(SettingsCommandsTest, EmptySettingsReadAsDefaults) {
   EXPECT_EQ(settings(), json::parse(R"({"showQuoxel":true,"collapseContextMenu":false,)"
                                     R"("folders":[],"actions":[]})"));
 }
 
-TEST_F(HostCommandsTest, FolderRoundTrips) {
+TEST_F(SettingsCommandsTest, FolderRoundTrips) {
   const std::string work = makeFolder("My Work");
   const std::string other = makeFolder("other");
   // A relative path is taken against the working directory (the home here).
@@ -95,7 +95,7 @@ TEST_F(HostCommandsTest, FolderRoundTrips) {
   EXPECT_EQ(json::parse(ok({"folders", "enabled-paths", "--json"})), json::array({other}));
 }
 
-TEST_F(HostCommandsTest, AFolderIsAddedOnceInOneFormAndFoundAgainHoweverItWasStored) {
+TEST_F(SettingsCommandsTest, AFolderIsAddedOnceInOneFormAndFoundAgainHoweverItWasStored) {
   const std::string work = makeFolder("w");
   ok({"folders", "add", "w/./"});
   for (const std::string& again : {work + "//", work + "/../w", std::string("w")}) {
@@ -118,7 +118,7 @@ TEST_F(HostCommandsTest, AFolderIsAddedOnceInOneFormAndFoundAgainHoweverItWasSto
   EXPECT_TRUE(settings()["folders"].empty());
 }
 
-TEST_F(HostCommandsTest, AnApplicationThatCannotStartIsRefusedUnlessForced) {
+TEST_F(SettingsCommandsTest, AnApplicationThatCannotStartIsRefusedUnlessForced) {
   const fs::path base = folder_.path();
   writeFile(base / "notes.txt", "text");
   fs::create_directories(base / "folder");
@@ -148,7 +148,7 @@ TEST_F(HostCommandsTest, AnApplicationThatCannotStartIsRefusedUnlessForced) {
   EXPECT_EQ(settings()["actions"].size(), 2u);
 }
 
-TEST_F(HostCommandsTest, ADesktopEntryIsNamedAsTheDesktopShowsIt) {
+TEST_F(SettingsCommandsTest, ADesktopEntryIsNamedAsTheDesktopShowsIt) {
   const fs::path entry = folder_.path() / "viewer.desktop";
   writeFile(entry,
             "[Desktop Entry]\nType=Application\nName=Image Viewer\nName[de]=Bildbetrachter\n"
@@ -165,7 +165,7 @@ TEST_F(HostCommandsTest, ADesktopEntryIsNamedAsTheDesktopShowsIt) {
   EXPECT_EQ(actions[2]["name"], "Mine");
 }
 
-TEST_F(HostCommandsTest, ActionRoundTrips) {
+TEST_F(SettingsCommandsTest, ActionRoundTrips) {
   std::filesystem::path icon = folder_.path() / "icon.png";
   writeFile(icon, std::string(textView(*base64Decode(kOnePixelPng))));
   std::string app = ok({"actions", "add-app", "/opt/My Tool.app", "--hides-others", "--force"});
@@ -206,7 +206,7 @@ TEST_F(HostCommandsTest, ActionRoundTrips) {
 
 // Actions are named by UUID, by a name no other has, or by position; rename, move and edit do
 // what the settings window does, under the same rule.
-TEST_F(HostCommandsTest, ActionsAreNamedAndChangedAsInTheWindow) {
+TEST_F(SettingsCommandsTest, ActionsAreNamedAndChangedAsInTheWindow) {
   auto uuid = [this](const std::vector<std::string>& args) {
     std::string out = ok(args);
     return out.empty() ? out : out.substr(0, out.size() - 1);
@@ -305,7 +305,7 @@ TEST_F(HostCommandsTest, ActionsAreNamedAndChangedAsInTheWindow) {
   EXPECT_FALSE(settings()["actions"][1].contains("icon"));
 }
 
-TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
+TEST_F(SettingsCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
   const std::string work = makeFolder("work");
   struct Case {
     const char* label;
@@ -340,7 +340,7 @@ TEST_F(HostCommandsTest, EditsRefuseWhenTheStoredListCannotBeRead) {
   EXPECT_EQ(readFile(settingsFile()), "bplist00 garbage");
 }
 
-TEST_F(HostCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
+TEST_F(SettingsCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
   constexpr int kFolderAdds = 8;
   constexpr int kActionAdds = 4;
   constexpr int kRounds = 3;
@@ -368,7 +368,7 @@ TEST_F(HostCommandsTest, EditsByProgramsRunningAtOnceAllLand) {
   }
 }
 
-TEST_F(HostCommandsTest, EditsGiveUpOnASettingsLockHeldByAnotherProgram) {
+TEST_F(SettingsCommandsTest, EditsGiveUpOnASettingsLockHeldByAnotherProgram) {
   ok({"defaults", "write", "showQuoxel", "--bool", "true"});
   const std::string lock = home() + "/config/quoxel/.K7XQ2WMT4R.quoxel.plist.lock";
   const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
@@ -381,7 +381,7 @@ TEST_F(HostCommandsTest, EditsGiveUpOnASettingsLockHeldByAnotherProgram) {
   EXPECT_EQ(settings()["folders"], json::array());
 }
 
-TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {
+TEST_F(SettingsCommandsTest, DefaultsReadWriteDelete) {
   ok({"defaults", "write", "collapseContextMenu", "--bool", "true"});
   ok({"defaults", "write", "showQuoxel", "--json", "false"});
   EXPECT_EQ(settings()["collapseContextMenu"], true);
@@ -400,7 +400,7 @@ TEST_F(HostCommandsTest, DefaultsReadWriteDelete) {
   EXPECT_EQ(quoxel({"defaults", "read", "showQuoxel"}).exitCode, 1);
 }
 
-TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
+TEST_F(SettingsCommandsTest, UsageErrorsExitTwoWithOneLine) {
   // Without any command the program shows the overview (overview_command_test.cc).
   const std::vector<std::vector<std::string>> cases = {
       {"overview", "extra"},
@@ -428,7 +428,7 @@ TEST_F(HostCommandsTest, UsageErrorsExitTwoWithOneLine) {
   EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
 
-TEST_F(HostCommandsTest, EveryChangeOfASettingIsAnnounced) {
+TEST_F(SettingsCommandsTest, EveryChangeOfASettingIsAnnounced) {
   PrivateBus bus(folder_.path().string());
   if (!bus.started()) GTEST_SKIP() << "dbus-daemon cannot be started here";
   std::unique_ptr<DistributedNotificationCenter> center = makeDbusNotificationCenter();
@@ -484,7 +484,7 @@ TEST_F(HostCommandsTest, EveryChangeOfASettingIsAnnounced) {
   subscriptions.clear();
 }
 
-TEST_F(HostCommandsTest, NotifyWithoutSessionBusFails) {
+TEST_F(SettingsCommandsTest, NotifyWithoutSessionBusFails) {
   ProcessResult result = quoxel({"notify", "FolderDidUpdate"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err.rfind("quoxel: cannot post FolderDidUpdate", 0), 0u) << result.err;

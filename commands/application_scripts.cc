@@ -12,7 +12,7 @@ struct ApplicationScriptsFolder {
   std::optional<Url> url;
 };
 
-ApplicationScriptsFolder locate(FileManager& files) {
+ApplicationScriptsFolder locate(FileSystem& files) {
   Result<Url> own = files.URLForDirectory(SearchPathDirectory::kApplicationScripts,
                                           SearchPathDomain::kUser, /*create=*/true);
   if (own.ok()) return {own.value()};

@@ -96,7 +96,7 @@ void openScript(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done
   // Likewise for "runIn".
   const ScriptRunPlace place =
       scriptRunPlaceFrom(action.runIn).value_or(ScriptRunPlace::background);
-  FileManager& files = platform.files;
+  FileSystem& files = platform.files;
   CommandCompletion finished = [&files, selectionFile = selection.selectionFile,
                                 done = std::move(done)](std::optional<std::string> failure) {
     if (selectionFile) files.removeItemAtURL(*selectionFile);

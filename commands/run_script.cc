@@ -138,7 +138,7 @@ class ScriptRunNotices {
 // ended; `unshown` hears why when it cannot (nothing is left behind then).
 void showOutput(Platform& platform, const ScriptRun& run, const TaskOutcome& outcome,
                 std::function<void(const std::string&)> unshown) {
-  FileManager& files = platform.files;
+  FileSystem& files = platform.files;
   const Url file =
       files.temporaryDirectory().appendingPathComponent("script-output-" + makeUuidString());
   if (!files.createFileAtPath(file.path(), bytesFromText(outcome.output), 0600)) {

@@ -29,7 +29,7 @@ bool isHostBundlePiece(std::string_view piece) {
 
 // Writes `request`'s text to a new file of the private temporary folder, readable by the user
 // alone; its URL, or nullopt when it cannot be written.
-std::optional<Url> writeRequestFile(FileManager& files, const Url& request) {
+std::optional<Url> writeRequestFile(FileSystem& files, const Url& request) {
   Url file =
       files.temporaryDirectory().appendingPathComponent("runner-request-" + makeUuidString());
   if (!files.createFileAtPath(file.path(), bytesFromText(request.absoluteString()), 0600)) {
@@ -44,14 +44,14 @@ struct SentRequest {
   Url handed;  // what the runner gets: the request with its proof, or the request file
   std::vector<Url> files;
 
-  void removeFiles(FileManager& fileManager) const {
-    for (const Url& file : files) fileManager.removeItemAtURL(file);
+  void removeFiles(FileSystem& fileSystem) const {
+    for (const Url& file : files) fileSystem.removeItemAtURL(file);
   }
 };
 
 // `request` with its proof (see kRunnerProofItem), the proof written to the private folder; an
 // error for people when the folder cannot hold it.
-Result<SentRequest> prepareRequest(FileManager& files, const Url& request) {
+Result<SentRequest> prepareRequest(FileSystem& files, const Url& request) {
   const Url folder = files.temporaryDirectory();
   const std::string token = makeUuidString();
   const std::string& text = request.absoluteString();
@@ -103,7 +103,7 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
     log.log(LogLevel::kError, formatLogMessage("Failed to open runner: %@", {errorDescription}));
     complete(done, errorDescription);
   };
-  FileManager& files = platform.files;
+  FileSystem& files = platform.files;
   Result<SentRequest> sent = prepareRequest(files, request);
   if (!sent.ok()) return fail(sent.status().message());
   Url runner = runnerAppURL(platform.mainBundle);

@@ -26,7 +26,7 @@ void setIfItFits(Platform& platform, ScriptSelection& selection, std::string nam
   selection.environment.emplace_back(std::move(name), std::move(value));
 }
 
-std::optional<Url> writeSelectionFile(FileManager& files, const std::vector<std::string>& paths) {
+std::optional<Url> writeSelectionFile(FileSystem& files, const std::vector<std::string>& paths) {
   std::string text;
   for (const std::string& path : paths) text.append(path).push_back('\0');
   Url file = files.temporaryDirectory().appendingPathComponent("selection-" + makeUuidString());

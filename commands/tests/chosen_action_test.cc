@@ -11,7 +11,7 @@
 #include "commands/tests/command_fixture.h"
 #include "model/json_lists.h"
 #include "platform/memory/memory_alert_presenter.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
 

@@ -4,7 +4,7 @@
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/memory/memory_defaults.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
 
@@ -56,7 +56,7 @@ Url CommandTest::withoutProof(const Url& sent) {
   EXPECT_TRUE(text[proof - 1] == '&' || text[proof - 1] == '?') << text;
   const std::string token = text.substr(proof + kRunnerProofItem.size() + 1);
   const std::string rest = text.substr(0, proof - 1);
-  const std::string file = std::string(MemoryFileManager::kTemporaryDirectory) + "/" +
+  const std::string file = std::string(MemoryFileSystem::kTemporaryDirectory) + "/" +
                            std::string(kRunnerProofFilePrefix) + token;
   std::optional<Bytes> held = memory_.files().contentsAtPath(file);
   EXPECT_TRUE(held) << "no proof file " << file;

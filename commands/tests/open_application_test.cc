@@ -8,7 +8,7 @@
 #include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_bundle.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_workspace.h"
 #include "platform/url_components.h"
 
@@ -217,9 +217,8 @@ TEST_F(OpenApplicationTest, WithoutTheRunnerBundleTheSchemeHandlerGetsTheRequest
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(memory_.alerts().alerts().empty());
   // Nobody takes the proof of a request that went nowhere.
-  EXPECT_FALSE(
-      memory_.files().fileExistsAtPath(std::string(MemoryFileManager::kTemporaryDirectory) +
-                                       "/runner-proof-" + sent.substr(proof + 7)));
+  EXPECT_FALSE(memory_.files().fileExistsAtPath(std::string(MemoryFileSystem::kTemporaryDirectory) +
+                                                "/runner-proof-" + sent.substr(proof + 7)));
 }
 
 }  // namespace

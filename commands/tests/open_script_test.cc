@@ -8,7 +8,7 @@
 #include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_desktop_notifications.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
@@ -82,7 +82,7 @@ TEST_F(OpenScriptTest, AScriptThatCannotBeWrittenStartsNothingAndTellsTheUser) {
   const std::string names[] = {"sub/Greet", "../../etc/evil", std::string("a\0b", 3), longName,
                                "Refused"};
   memory_.files().addFile("/tmp/quoxel-test/a", bytesFromText("echo planted"), 0755);
-  memory_.files().failOperation(MemoryFileManager::Operation::kCreate,
+  memory_.files().failOperation(MemoryFileSystem::Operation::kCreate,
                                 "/tmp/quoxel-test/Refused.sh");
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

@@ -9,7 +9,7 @@
 #include "commands/runner_bridge.h"
 #include "kit/quoxel_kit.h"
 #include "platform/memory/memory_extension_management.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
 

@@ -1,15 +1,15 @@
-#ifndef QUOXEL_PLATFORM_LINUX_LINUX_FILE_MANAGER_H_
-#define QUOXEL_PLATFORM_LINUX_LINUX_FILE_MANAGER_H_
+#ifndef QUOXEL_PLATFORM_LINUX_LINUX_FILE_SYSTEM_H_
+#define QUOXEL_PLATFORM_LINUX_LINUX_FILE_SYSTEM_H_
 
 #include <memory>
 #include <string>
 
-#include "platform/file_manager.h"
+#include "platform/file_system.h"
 
 namespace quoxel {
 
-// The folders the file manager works in, taken from the environment by default.
-struct FileManagerLocations {
+// The folders the file system works in, taken from the environment by default.
+struct FileSystemLocations {
   // $XDG_RUNTIME_DIR when set to an absolute path, else "".
   std::string runtimeDirectory;
   // $TMPDIR when set to an absolute path, else "/tmp".
@@ -21,9 +21,9 @@ struct FileManagerLocations {
   std::string cacheHome;
 };
 
-FileManagerLocations fileManagerLocationsFromEnvironment();
+FileSystemLocations fileSystemLocationsFromEnvironment();
 
-// The file manager of a program whose bundle identifier is `bundleIdentifier`:
+// The file system of a program whose bundle identifier is `bundleIdentifier`:
 // - temporaryDirectory: $XDG_RUNTIME_DIR/quoxel, else $TMPDIR/quoxel-<uid>, else (another user
 //   may have made /tmp/quoxel-<uid> first) CACHE_HOME/quoxel/tmp, each used only when it is a
 //   real folder (not a symlink) owned by the user and closed to group and others. Every process
@@ -34,10 +34,10 @@ FileManagerLocations fileManagerLocationsFromEnvironment();
 //   symlink at the target is replaced, never followed, and the permission bits are exact (not
 //   narrowed by the umask).
 // - removeItemAtURL never follows a symlink, neither at the URL nor inside a folder.
-std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier);
-std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier,
-                                                  FileManagerLocations locations);
+std::unique_ptr<FileSystem> makeLinuxFileSystem(const std::string& bundleIdentifier);
+std::unique_ptr<FileSystem> makeLinuxFileSystem(const std::string& bundleIdentifier,
+                                                FileSystemLocations locations);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_LINUX_LINUX_FILE_MANAGER_H_
+#endif  // QUOXEL_PLATFORM_LINUX_LINUX_FILE_SYSTEM_H_

@@ -1,4 +1,4 @@
-#include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ class LinuxTemporaryFolderTest : public testing::Test {
 
   std::string temporaryFolder(const std::string& runtime) {
     auto files =
-        makeLinuxFileManager("test", FileManagerLocations{runtime, base_, folder_.path(), cache_});
+        makeLinuxFileSystem("test", FileSystemLocations{runtime, base_, folder_.path(), cache_});
     return files->temporaryDirectory().path();
   }
 
@@ -85,9 +85,9 @@ TEST_F(LinuxTemporaryFolderTest, RefusesASharedFolderSomeoneElseMadeFirst) {
     // Two processes of the user reach the same folder, in the user's cache, and leave nothing
     // of their own beside the trap.
     auto files =
-        makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
+        makeLinuxFileSystem("test", FileSystemLocations{"", base_, folder_.path(), cache_});
     auto other =
-        makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
+        makeLinuxFileSystem("test", FileSystemLocations{"", base_, folder_.path(), cache_});
     const std::string chosen = files->temporaryDirectory().path();
     EXPECT_EQ(chosen, cache_ + "/quoxel/tmp");
     EXPECT_EQ(other->temporaryDirectory().path(), chosen);
@@ -103,17 +103,16 @@ TEST_F(LinuxTemporaryFolderTest, RefusesASharedFolderSomeoneElseMadeFirst) {
   fs::create_directory(shared_);
   fs::permissions(shared_, fs::perms::all, fs::perm_options::replace);
   fs::permissions(cache_ + "/quoxel/tmp", fs::perms::all, fs::perm_options::replace);
-  auto files =
-      makeLinuxFileManager("test", FileManagerLocations{"", base_, folder_.path(), cache_});
+  auto files = makeLinuxFileSystem("test", FileSystemLocations{"", base_, folder_.path(), cache_});
   const std::string none = files->temporaryDirectory().path();
   EXPECT_FALSE(fs::exists(none)) << none;
   EXPECT_FALSE(files->createFileAtPath(none + "/Greet.sh", bytesFromText("echo hi"), 0755));
 }
 
-TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier) {
+TEST(LinuxFileSystemTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier) {
   DefaultsTestFolder folder;
-  auto files = makeLinuxFileManager("org.quoxel.QuoxelSync",
-                                    FileManagerLocations{"", "/tmp", folder.path() + "/data", ""});
+  auto files = makeLinuxFileSystem("org.quoxel.QuoxelSync",
+                                   FileSystemLocations{"", "/tmp", folder.path() + "/data", ""});
   const std::string expected =
       folder.path() + "/data/quoxel/Application Scripts/org.quoxel.QuoxelSync";
   Result<Url> made = files->URLForDirectory(SearchPathDirectory::kApplicationScripts,
@@ -126,8 +125,7 @@ TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier)
   EXPECT_TRUE(isPrivateFolderOfOurs(expected));
 
   // A file in the way is an error, not a crash or a folder elsewhere.
-  auto blocked =
-      makeLinuxFileManager("x", FileManagerLocations{"", "/tmp", expected + "/file", ""});
+  auto blocked = makeLinuxFileSystem("x", FileSystemLocations{"", "/tmp", expected + "/file", ""});
   writeFile(expected + "/file", "x");
   Result<Url> refused = blocked->URLForDirectory(SearchPathDirectory::kApplicationScripts,
                                                  SearchPathDomain::kUser, true);
@@ -136,7 +134,7 @@ TEST(LinuxFileManagerTest, ApplicationScriptsFolderBelongsToTheBundleIdentifier)
       << refused.status().message();
 }
 
-TEST(LinuxFileManagerTest, LocationsComeFromTheEnvironment) {
+TEST(LinuxFileSystemTest, LocationsComeFromTheEnvironment) {
   const struct {
     std::optional<std::string> runtime, tmp, dataHome, cacheHome, home;
     std::string expectedRuntime, expectedBase, expectedData, expectedCache;
@@ -154,7 +152,7 @@ TEST(LinuxFileManagerTest, LocationsComeFromTheEnvironment) {
     ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
     ScopedEnvironment cache("XDG_CACHE_HOME", c.cacheHome);
     ScopedEnvironment home("HOME", c.home);
-    FileManagerLocations locations = fileManagerLocationsFromEnvironment();
+    FileSystemLocations locations = fileSystemLocationsFromEnvironment();
     EXPECT_EQ(locations.runtimeDirectory, c.expectedRuntime);
     EXPECT_EQ(locations.temporaryBase, c.expectedBase);
     EXPECT_EQ(locations.dataHome, c.expectedData);

@@ -1,4 +1,4 @@
-// The same expectations for the file manager in memory and the one on the real file system.
+// The same expectations for the file system in memory and the one on the real file system.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,19 +11,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/linux_file_manager.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/linux/linux_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/tests/defaults_test_folder.h"
 
 namespace quoxel {
 namespace {
 
-// A file manager with an empty folder to work in, and the few things a test needs that the
+// A file system with an empty folder to work in, and the few things a test needs that the
 // interface does not offer.
 class FileManagerWorld {
  public:
   virtual ~FileManagerWorld() = default;
-  virtual FileManager& files() = 0;
+  virtual FileSystem& files() = 0;
   // An existing, empty folder.
   virtual std::string root() = 0;
   virtual void makeSymlink(const std::string& path, const std::string& target) = 0;
@@ -37,7 +37,7 @@ class MemoryWorld final : public FileManagerWorld {
     files_.addDirectory(kRoot);
     files_.setApplicationScriptsPath(std::string(kRoot) + "/data/Application Scripts/test");
   }
-  FileManager& files() override { return files_; }
+  FileSystem& files() override { return files_; }
   std::string root() override { return kRoot; }
   void makeSymlink(const std::string& path, const std::string& target) override {
     files_.addSymlink(path, target);
@@ -50,18 +50,18 @@ class MemoryWorld final : public FileManagerWorld {
 
  private:
   static constexpr const char* kRoot = "/tmp/quoxel-test/contract";
-  MemoryFileManager files_;
+  MemoryFileSystem files_;
 };
 
 class LinuxWorld final : public FileManagerWorld {
  public:
   LinuxWorld()
-      : files_(makeLinuxFileManager("test", FileManagerLocations{"", folder_.path() + "/tmp",
-                                                                 folder_.path() + "/data", ""})) {
+      : files_(makeLinuxFileSystem("test", FileSystemLocations{"", folder_.path() + "/tmp",
+                                                               folder_.path() + "/data", ""})) {
     std::filesystem::create_directory(folder_.path() + "/root");
     std::filesystem::create_directory(folder_.path() + "/tmp");
   }
-  FileManager& files() override { return *files_; }
+  FileSystem& files() override { return *files_; }
   std::string root() override { return folder_.path() + "/root"; }
   void makeSymlink(const std::string& path, const std::string& target) override {
     std::filesystem::create_symlink(target, path);
@@ -75,18 +75,18 @@ class LinuxWorld final : public FileManagerWorld {
 
  private:
   DefaultsTestFolder folder_;
-  std::unique_ptr<FileManager> files_;
+  std::unique_ptr<FileSystem> files_;
 };
 
 using WorldFactory = std::function<std::unique_ptr<FileManagerWorld>()>;
 
-class FileManagerContractTest : public testing::TestWithParam<WorldFactory> {
+class FileSystemContractTest : public testing::TestWithParam<WorldFactory> {
  protected:
   void SetUp() override {
     world_ = GetParam()();
     root_ = world_->root();
   }
-  FileManager& files() { return world_->files(); }
+  FileSystem& files() { return world_->files(); }
   std::optional<std::int64_t> permissions(const std::string& path) {
     Result<FileAttributes> attributes = files().attributesOfItemAtPath(path);
     return attributes.ok() ? attributes.value().posixPermissions : std::nullopt;
@@ -100,7 +100,7 @@ class FileManagerContractTest : public testing::TestWithParam<WorldFactory> {
   std::string root_;
 };
 
-TEST_P(FileManagerContractTest, WritesBytesWithExactlyThePermissionsAsked) {
+TEST_P(FileSystemContractTest, WritesBytesWithExactlyThePermissionsAsked) {
   // 0777 and 0666 would come out narrowed if the umask were let in.
   const struct {
     std::optional<std::uint32_t> asked;
@@ -116,7 +116,7 @@ TEST_P(FileManagerContractTest, WritesBytesWithExactlyThePermissionsAsked) {
   }
 }
 
-TEST_P(FileManagerContractTest, ReplacesAFileAndASymlinkWithoutFollowingIt) {
+TEST_P(FileSystemContractTest, ReplacesAFileAndASymlinkWithoutFollowingIt) {
   const std::string file = root_ + "/runner.sh";
   ASSERT_TRUE(write(file, "old content that is longer", 0600));
   ASSERT_TRUE(write(file, "new", 0755));
@@ -134,7 +134,7 @@ TEST_P(FileManagerContractTest, ReplacesAFileAndASymlinkWithoutFollowingIt) {
   EXPECT_FALSE(files().attributesOfItemAtPath(link).value().isSymbolicLink);
 }
 
-TEST_P(FileManagerContractTest, RefusesToWriteWhereNoFileCanBe) {
+TEST_P(FileSystemContractTest, RefusesToWriteWhereNoFileCanBe) {
   ASSERT_TRUE(
       files().createDirectoryAtURL(Url::fileURLWithPath(root_ + "/folder"), false, {}).ok());
   // "a/b.sh" as an action name: its folder does not exist.
@@ -147,7 +147,7 @@ TEST_P(FileManagerContractTest, RefusesToWriteWhereNoFileCanBe) {
   EXPECT_TRUE(files().attributesOfItemAtPath(root_ + "/folder").value().isDirectory);
 }
 
-TEST_P(FileManagerContractTest, CreatesFoldersAsAsked) {
+TEST_P(FileSystemContractTest, CreatesFoldersAsAsked) {
   ASSERT_TRUE(write(root_ + "/file", "x"));
   ASSERT_TRUE(files().createDirectoryAtURL(Url::fileURLWithPath(root_ + "/there"), false, {}).ok());
   const struct {
@@ -180,7 +180,7 @@ TEST_P(FileManagerContractTest, CreatesFoldersAsAsked) {
   EXPECT_EQ(permissions(root_ + "/private"), 0700);
 }
 
-TEST_P(FileManagerContractTest, AttributesDescribeTheItemItselfNotWhatALinkPointsAt) {
+TEST_P(FileSystemContractTest, AttributesDescribeTheItemItselfNotWhatALinkPointsAt) {
   ASSERT_TRUE(files().createDirectoryAtURL(Url::fileURLWithPath(root_ + "/dir"), false, {}).ok());
   world_->makeSymlink(root_ + "/to-dir", root_ + "/dir");
   world_->makeSymlink(root_ + "/dangling", root_ + "/nothing");
@@ -214,7 +214,7 @@ TEST_P(FileManagerContractTest, AttributesDescribeTheItemItselfNotWhatALinkPoint
   EXPECT_NE(missing.status().message().find(root_ + "/nothing"), std::string::npos);
 }
 
-TEST_P(FileManagerContractTest, ResolvesDotsAndEveryLinkOnTheWay) {
+TEST_P(FileSystemContractTest, ResolvesDotsAndEveryLinkOnTheWay) {
   const std::optional<std::string> base = files().resolvingSymlinksInPath(root_);
   ASSERT_TRUE(base);
   ASSERT_TRUE(files().createDirectoryAtURL(Url::fileURLWithPath(root_ + "/w/sub"), true, {}).ok());
@@ -248,7 +248,7 @@ TEST_P(FileManagerContractTest, ResolvesDotsAndEveryLinkOnTheWay) {
   EXPECT_EQ(files().resolvingSymlinksInPath("w/sub"), std::nullopt);
 }
 
-TEST_P(FileManagerContractTest, RemovesFilesLinksAndFoldersButNothingBehindALink) {
+TEST_P(FileSystemContractTest, RemovesFilesLinksAndFoldersButNothingBehindALink) {
   const std::string outside = root_ + "/outside";
   ASSERT_TRUE(files().createDirectoryAtURL(Url::fileURLWithPath(outside), false, {}).ok());
   ASSERT_TRUE(write(outside + "/keep", "keep"));
@@ -273,7 +273,7 @@ TEST_P(FileManagerContractTest, RemovesFilesLinksAndFoldersButNothingBehindALink
   EXPECT_NE(missing.message(), "");
 }
 
-TEST_P(FileManagerContractTest, FindsTheApplicationScriptsFolderAndMakesItOnlyWhenAsked) {
+TEST_P(FileSystemContractTest, FindsTheApplicationScriptsFolderAndMakesItOnlyWhenAsked) {
   std::vector<Url> listed =
       files().URLsForDirectory(SearchPathDirectory::kApplicationScripts, SearchPathDomain::kUser);
   ASSERT_EQ(listed.size(), 1u);
@@ -286,7 +286,7 @@ TEST_P(FileManagerContractTest, FindsTheApplicationScriptsFolderAndMakesItOnlyWh
   EXPECT_EQ(permissions(made.value().path()), 0700);
 }
 
-TEST_P(FileManagerContractTest, TemporaryFolderIsAPrivateFolder) {
+TEST_P(FileSystemContractTest, TemporaryFolderIsAPrivateFolder) {
   Url folder = files().temporaryDirectory();
   Result<FileAttributes> attributes = files().attributesOfItemAtPath(folder.path());
   ASSERT_TRUE(attributes.ok());
@@ -296,7 +296,7 @@ TEST_P(FileManagerContractTest, TemporaryFolderIsAPrivateFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Implementations, FileManagerContractTest,
+    Implementations, FileSystemContractTest,
     testing::Values(WorldFactory([] { return std::make_unique<MemoryWorld>(); }),
                     WorldFactory([] { return std::make_unique<LinuxWorld>(); })),
     [](const testing::TestParamInfo<WorldFactory>& info) {

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,89 +31,89 @@ Url folderURL(const std::string& path) {
 
 }  // namespace
 
-MemoryFileManager::MemoryFileManager() {
+MemoryFileSystem::MemoryFileSystem() {
   items_["/"] = Item{};
   addFolders(std::string(kTemporaryDirectory), kScriptsFolderPermissions);
 }
 
-void MemoryFileManager::addFile(std::string_view path, const Bytes& contents,
-                                std::uint32_t permissions) {
+void MemoryFileSystem::addFile(std::string_view path, const Bytes& contents,
+                               std::uint32_t permissions) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text(path);
   addFolders(parentOf(text), kDefaultFolderPermissions);
   items_[text] = Item{Kind::kFile, permissions, contents, ""};
 }
 
-void MemoryFileManager::addDirectory(std::string_view path) {
+void MemoryFileSystem::addDirectory(std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
   addFolders(std::string(path), kDefaultFolderPermissions);
 }
 
-void MemoryFileManager::addSymlink(std::string_view path, std::string_view target) {
+void MemoryFileSystem::addSymlink(std::string_view path, std::string_view target) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text(path);
   addFolders(parentOf(text), kDefaultFolderPermissions);
   items_[text] = Item{Kind::kSymlink, 0777, {}, std::string(target)};
 }
 
-std::optional<Bytes> MemoryFileManager::contentsAtPath(std::string_view path) const {
+std::optional<Bytes> MemoryFileSystem::contentsAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto item = items_.find(path);
   if (item == items_.end() || item->second.kind != Kind::kFile) return std::nullopt;
   return item->second.contents;
 }
 
-std::optional<Bytes> MemoryFileManager::contentsAtPath(std::string_view path,
-                                                       std::size_t maxBytes) const {
+std::optional<Bytes> MemoryFileSystem::contentsAtPath(std::string_view path,
+                                                      std::size_t maxBytes) const {
   std::optional<Bytes> contents = contentsAtPath(path);
   if (!contents || contents->size() > maxBytes) return std::nullopt;
   return contents;
 }
 
-std::optional<std::string> MemoryFileManager::symlinkTargetAtPath(std::string_view path) const {
+std::optional<std::string> MemoryFileSystem::symlinkTargetAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto item = items_.find(path);
   if (item == items_.end() || item->second.kind != Kind::kSymlink) return std::nullopt;
   return item->second.target;
 }
 
-void MemoryFileManager::giveToAnotherUser(std::string_view path) {
+void MemoryFileSystem::giveToAnotherUser(std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto item = items_.find(path);
   if (item != items_.end()) item->second.ownedByAnotherUser = true;
 }
 
-void MemoryFileManager::setApplicationScriptsPath(std::optional<std::string> path) {
+void MemoryFileSystem::setApplicationScriptsPath(std::optional<std::string> path) {
   std::lock_guard<std::mutex> lock(mutex_);
   applicationScripts_ = std::move(path);
 }
 
-void MemoryFileManager::failOperation(Operation operation, std::string_view path) {
+void MemoryFileSystem::failOperation(Operation operation, std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.emplace(operation, std::string(path));
 }
 
-void MemoryFileManager::allowOperation(Operation operation, std::string_view path) {
+void MemoryFileSystem::allowOperation(Operation operation, std::string_view path) {
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.erase({operation, std::string(path)});
 }
 
-Url MemoryFileManager::temporaryDirectory() { return folderURL(std::string(kTemporaryDirectory)); }
+Url MemoryFileSystem::temporaryDirectory() { return folderURL(std::string(kTemporaryDirectory)); }
 
-bool MemoryFileManager::fileExistsAtPath(std::string_view path) const {
+bool MemoryFileSystem::fileExistsAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::optional<std::string> target = followed(std::string(path));
   return target && items_.count(*target) > 0;
 }
 
-bool MemoryFileManager::isDirectoryAtPath(std::string_view path) const {
+bool MemoryFileSystem::isDirectoryAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::optional<std::string> target = followed(std::string(path));
   return target && isFolder(*target);
 }
 
-bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& contents,
-                                         std::optional<std::uint32_t> posixPermissions) {
+bool MemoryFileSystem::createFileAtPath(std::string_view path, const Bytes& contents,
+                                        std::optional<std::uint32_t> posixPermissions) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text(path);
   if (text.empty() || text.front() != '/' || text.back() == '/') return false;
@@ -126,8 +126,8 @@ bool MemoryFileManager::createFileAtPath(std::string_view path, const Bytes& con
   return true;
 }
 
-Status MemoryFileManager::createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
-                                               std::optional<std::uint32_t> posixPermissions) {
+Status MemoryFileSystem::createDirectoryAtURL(const Url& url, bool withIntermediateDirectories,
+                                              std::optional<std::uint32_t> posixPermissions) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string path = url.path();
   if (path.empty() || path.front() != '/') {
@@ -154,7 +154,7 @@ Status MemoryFileManager::createDirectoryAtURL(const Url& url, bool withIntermed
   return Status::Ok();
 }
 
-std::optional<std::string> MemoryFileManager::resolvingSymlinksInPath(std::string_view path) const {
+std::optional<std::string> MemoryFileSystem::resolvingSymlinksInPath(std::string_view path) const {
   if (!path.starts_with('/')) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex_);
   // The pieces still to walk, the next one last.
@@ -195,7 +195,7 @@ std::optional<std::string> MemoryFileManager::resolvingSymlinksInPath(std::strin
   return resolved.empty() ? "/" : resolved;
 }
 
-Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_view path) const {
+Result<FileAttributes> MemoryFileSystem::attributesOfItemAtPath(std::string_view path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text(path);
   if (fails(Operation::kRead, text)) {
@@ -214,7 +214,7 @@ Result<FileAttributes> MemoryFileManager::attributesOfItemAtPath(std::string_vie
   return attributes;
 }
 
-Status MemoryFileManager::removeItemAtURL(const Url& url) {
+Status MemoryFileSystem::removeItemAtURL(const Url& url) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string path = url.path();
   if (path.empty() || path == "/") {
@@ -237,7 +237,7 @@ Status MemoryFileManager::removeItemAtURL(const Url& url) {
   return Status::Ok();
 }
 
-Result<Url> MemoryFileManager::URLForDirectory(SearchPathDirectory, SearchPathDomain, bool create) {
+Result<Url> MemoryFileSystem::URLForDirectory(SearchPathDirectory, SearchPathDomain, bool create) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!applicationScripts_) return Status::Error("there is no Application Scripts folder");
   if (create) {
@@ -247,22 +247,22 @@ Result<Url> MemoryFileManager::URLForDirectory(SearchPathDirectory, SearchPathDo
   return folderURL(*applicationScripts_);
 }
 
-std::vector<Url> MemoryFileManager::URLsForDirectory(SearchPathDirectory, SearchPathDomain) const {
+std::vector<Url> MemoryFileSystem::URLsForDirectory(SearchPathDirectory, SearchPathDomain) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!applicationScripts_) return {};
   return {folderURL(*applicationScripts_)};
 }
 
-bool MemoryFileManager::fails(Operation operation, const std::string& path) const {
+bool MemoryFileSystem::fails(Operation operation, const std::string& path) const {
   return failures_.count({operation, path}) > 0;
 }
 
-bool MemoryFileManager::isFolder(const std::string& path) const {
+bool MemoryFileSystem::isFolder(const std::string& path) const {
   auto item = items_.find(path);
   return item != items_.end() && item->second.kind == Kind::kFolder;
 }
 
-std::optional<std::string> MemoryFileManager::followed(std::string path) const {
+std::optional<std::string> MemoryFileSystem::followed(std::string path) const {
   // As many links as the kernel follows before it gives up (ELOOP).
   for (int links = 0; links <= kMaxSymlinksFollowed; ++links) {
     auto item = items_.find(path);
@@ -274,13 +274,13 @@ std::optional<std::string> MemoryFileManager::followed(std::string path) const {
   return std::nullopt;
 }
 
-void MemoryFileManager::addFolders(const std::string& path, std::uint32_t permissions) {
+void MemoryFileSystem::addFolders(const std::string& path, std::uint32_t permissions) {
   if (path.empty() || isFolder(path)) return;
   addFolders(parentOf(path), permissions);
   items_[path] = Item{Kind::kFolder, permissions, {}, ""};
 }
 
-Status MemoryFileManager::makeFolders(const std::string& path, std::uint32_t permissions) {
+Status MemoryFileSystem::makeFolders(const std::string& path, std::uint32_t permissions) {
   if (path.empty() || isFolder(path)) return Status::Ok();
   Status parent = makeFolders(parentOf(path), permissions);
   if (!parent.ok()) return parent;

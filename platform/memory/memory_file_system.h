@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_MANAGER_H_
-#define QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_MANAGER_H_
+#ifndef QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_SYSTEM_H_
+#define QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
 #include <mutex>
@@ -8,17 +8,17 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_manager.h"
+#include "platform/file_system.h"
 
 namespace quoxel {
 
 // A file tree in memory: folders, files with bytes and permission bits, and symlinks (kept, and
 // followed only by fileExistsAtPath and isDirectoryAtPath, as a final symlink, and by
-// resolvingSymlinksInPath). Behaves as the Linux file manager does, except that a symlink is
+// resolvingSymlinksInPath). Behaves as the Linux file system does, except that a symlink is
 // never followed on the way to an item. Starts
 // with the folder kTemporaryDirectory (the temporary folder) and its parents. Tests can make
 // operations on given paths fail. Thread-safe.
-class MemoryFileManager final : public FileManager {
+class MemoryFileSystem final : public FileSystem {
  public:
   static constexpr std::string_view kTemporaryDirectory = "/tmp/quoxel-test";
   static constexpr std::string_view kDefaultApplicationScripts =
@@ -30,7 +30,7 @@ class MemoryFileManager final : public FileManager {
     kRead,    // attributesOfItemAtPath
   };
 
-  MemoryFileManager();
+  MemoryFileSystem();
 
   // Puts a file (replacing what is there), a folder or a symlink at `path`, parents included.
   void addFile(std::string_view path, const Bytes& contents, std::uint32_t permissions = 0644);
@@ -91,4 +91,4 @@ class MemoryFileManager final : public FileManager {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_MANAGER_H_
+#endif  // QUOXEL_PLATFORM_MEMORY_MEMORY_FILE_SYSTEM_H_

@@ -1,4 +1,4 @@
-#include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_file_system.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -108,9 +108,9 @@ bool splitFilePath(std::string_view path, std::string& folder, std::string& name
   return name != "." && name != "..";
 }
 
-class LinuxFileManager final : public FileManager {
+class LinuxFileSystem final : public FileSystem {
  public:
-  LinuxFileManager(const std::string& bundleIdentifier, FileManagerLocations locations)
+  LinuxFileSystem(const std::string& bundleIdentifier, FileSystemLocations locations)
       : locations_(std::move(locations)),
         scriptsFolder_(locations_.dataHome + "/quoxel/Application Scripts/" + bundleIdentifier) {}
 
@@ -255,14 +255,14 @@ class LinuxFileManager final : public FileManager {
   }
 
  private:
-  const FileManagerLocations locations_;
+  const FileSystemLocations locations_;
   const std::string scriptsFolder_;
 };
 
 }  // namespace
 
-FileManagerLocations fileManagerLocationsFromEnvironment() {
-  FileManagerLocations locations;
+FileSystemLocations fileSystemLocationsFromEnvironment() {
+  FileSystemLocations locations;
   locations.runtimeDirectory = absoluteEnvironment("XDG_RUNTIME_DIR");
   locations.temporaryBase = absoluteEnvironment("TMPDIR");
   if (locations.temporaryBase.empty()) locations.temporaryBase = "/tmp";
@@ -271,13 +271,13 @@ FileManagerLocations fileManagerLocationsFromEnvironment() {
   return locations;
 }
 
-std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier) {
-  return makeLinuxFileManager(bundleIdentifier, fileManagerLocationsFromEnvironment());
+std::unique_ptr<FileSystem> makeLinuxFileSystem(const std::string& bundleIdentifier) {
+  return makeLinuxFileSystem(bundleIdentifier, fileSystemLocationsFromEnvironment());
 }
 
-std::unique_ptr<FileManager> makeLinuxFileManager(const std::string& bundleIdentifier,
-                                                  FileManagerLocations locations) {
-  return std::make_unique<LinuxFileManager>(bundleIdentifier, std::move(locations));
+std::unique_ptr<FileSystem> makeLinuxFileSystem(const std::string& bundleIdentifier,
+                                                FileSystemLocations locations) {
+  return std::make_unique<LinuxFileSystem>(bundleIdentifier, std::move(locations));
 }
 
 }  // namespace quoxel

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_FILE_MANAGER_H_
-#define QUOXEL_PLATFORM_FILE_MANAGER_H_
+#ifndef QUOXEL_PLATFORM_FILE_SYSTEM_H_
+#define QUOXEL_PLATFORM_FILE_SYSTEM_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +26,12 @@ struct FileAttributes {
 };
 
 // File operations of the calling process. Thread-safe. Paths are absolute file-system paths.
-class FileManager {
+class FileSystem {
  public:
-  FileManager() = default;
-  FileManager(const FileManager&) = delete;
-  FileManager& operator=(const FileManager&) = delete;
-  virtual ~FileManager() = default;
+  FileSystem() = default;
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+  virtual ~FileSystem() = default;
 
   // The process's private temporary folder (created on first use, mode 0700, owned by the user,
   // not a symlink), as a directory file URL.
@@ -81,4 +81,4 @@ class FileManager {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_FILE_MANAGER_H_
+#endif  // QUOXEL_PLATFORM_FILE_SYSTEM_H_

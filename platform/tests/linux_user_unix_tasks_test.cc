@@ -499,8 +499,7 @@ TEST_F(LinuxUserUnixTasksTest, RunsTheScriptInTheTerminalFoundFirstInPath) {
   ScopedEnvironment ownHome("HOME", home);
   TaskOptions options;
   options.terminal = terminal.value();
-  TaskOutcome outcome =
-      runToEnd(script, {"/bin/sh", "a b", "c"}, {{"ADDED", "x y"}}, std::move(options));
+  TaskOutcome outcome = runToEnd(script, {"/bin/sh", "a b", "c"}, {{"ADDED", "x y"}}, options);
   EXPECT_EQ(outcome.errorDescription, "the script exited with status 3");
   EXPECT_EQ(readText(out), "[/bin/sh]\n[a b]\n[c]\n[x y]\n[" + home + "]\n");
   const std::string screen = readText(record + ".screen");

@@ -20,7 +20,7 @@ class ConditionTargets;
 
 // The extension's principal object: one per process, made by the host (a file-manager module,
 // the quoxel command) after it made the platform. Start-up, the watched folders, menus and the
-// toolbar button are in this library; the four menu commands are in the actions library.
+// toolbar button are in this library; what a chosen menu item does is in commands/.
 // Host callbacks may come from any thread.
 class QuoxelSync {
  public:
@@ -67,13 +67,6 @@ class QuoxelSync {
   std::string toolbarItemName() const;
   std::string toolbarItemToolTip() const;
   std::optional<Image> toolbarItemImage() const;
-
-  // Menu commands (actions library). Each returns at once; outcomes arrive on worker threads,
-  // and `done`, when given, hears the outcome once it is known.
-  void openApplication(const MenuItem& sender, CommandCompletion done = {});
-  void openScript(const MenuItem& sender, CommandCompletion done = {});
-  void presentConfig(const MenuItem& sender, CommandCompletion done = {});
-  void addFolder(const MenuItem& sender, CommandCompletion done = {});
 
   Platform& platform() const { return platform_; }
 

@@ -15,7 +15,7 @@ namespace quoxel {
 
 // What the host application asks of the shared code: the runner script, the extension's state and
 // the application blacklist (the host and runner applications are reached through
-// actions/runner_bridge.h). No instances; every member
+// commands/runner_bridge.h). No instances; every member
 // takes the platform of the calling process and reports failure only by its result.
 class QuoxelKit {
  public:

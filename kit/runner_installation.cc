@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "actions/application_scripts.h"
+#include "commands/application_scripts.h"
 #include "kit/quoxel_kit.h"
 #include "platform/bytes.h"
 

@@ -22,7 +22,7 @@ std::string normalizedFolderPath(std::string_view path) {
   return normal.empty() ? "/" : normal;
 }
 
-Result<std::string> folderPathToWatch(const FileManager& files, std::string_view path) {
+Result<std::string> folderPathToWatch(const FileSystem& files, std::string_view path) {
   const std::string quoted = "\u201c" + std::string(path) + "\u201d";
   if (path.empty() || path.front() != '/') {
     return Status::Error(quoted + " is not an absolute path");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/folder_model.h"
-#include "platform/file_manager.h"
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace quoxel {
@@ -21,7 +21,7 @@ std::string normalizedFolderPath(std::string_view path);
 // The folder at `path` in the form the list stores it (normalizedFolderPath). An error for people
 // when `path` is not absolute, not valid UTF-8 text without NUL (the list is JSON text) or names
 // no folder (symlinks followed).
-Result<std::string> folderPathToWatch(const FileManager& files, std::string_view path);
+Result<std::string> folderPathToWatch(const FileSystem& files, std::string_view path);
 
 // Whether `record` is the folder at `folderPath` (a normalised path), however the record's URL
 // spells it (a doubled or trailing slash, "." or "..").

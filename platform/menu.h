@@ -13,11 +13,11 @@
 
 namespace quoxel {
 
-// The command an item sends to the extension object when chosen.
+// The menu command an item runs when chosen (commands/menu_commands.h).
 enum class MenuCommand { kNone, kOpenApplication, kOpenScript, kPresentConfig, kAddFolder };
 
-// The command's name as the extension object spells the callback ("openApplication",
-// "openScript", "presentConfig", "addFolder"); "" for kNone.
+// The command's name as its function is spelled ("openApplication", "openScript",
+// "presentConfig", "addFolder"); "" for kNone.
 inline std::string_view menuCommandName(MenuCommand command) {
   switch (command) {
     case MenuCommand::kOpenApplication:

@@ -9,7 +9,7 @@
 #include "platform/defaults.h"
 #include "platform/desktop_notifications.h"
 #include "platform/extension_management.h"
-#include "platform/file_manager.h"
+#include "platform/file_system.h"
 #include "platform/finder_sync_controller.h"
 #include "platform/image_service.h"
 #include "platform/log.h"
@@ -34,7 +34,7 @@ struct Platform {
   Log& log;
   Workspace& workspace;
   UserUnixTasks& userTasks;
-  FileManager& files;
+  FileSystem& files;
   AlertPresenter& alerts;
   OpenPanel& openPanel;
   DesktopNotifications& desktopNotifications;

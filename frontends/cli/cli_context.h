@@ -66,8 +66,9 @@ void warn(std::string_view message);
 // (symlinks are kept as the user named them).
 std::string absolutePath(std::string_view path);
 
-// The whole content of the file at `path`, or nullopt with the reason in `error`.
-std::optional<std::string> readWholeFile(const std::string& path, std::string* error);
+// The whole content of the file the user named at `path` (unbounded), or nullopt with the reason
+// in `error`.
+std::optional<std::string> readUserFile(const std::string& path, std::string* error);
 
 }  // namespace quoxel::cli
 

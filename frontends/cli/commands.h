@@ -18,7 +18,7 @@ namespace quoxel::cli {
 // names them and their operands and options); each reads context.arguments() and returns the
 // exit code. Errors are one line on stderr.
 
-// Host side (host_commands.cc): editing the shared settings as the host application does.
+// Host side (settings_commands.cc): editing the shared settings as the host application does.
 int settingsCommand(CliContext& context);
 int foldersListCommand(CliContext& context);          // [--json]
 int foldersEnabledPathsCommand(CliContext& context);  // [--json]
@@ -71,7 +71,7 @@ int extensionStatusCommand(CliContext& context);
 int extensionPreferencesCommand(CliContext& context);
 int openHostCommand(CliContext& context);
 // Opens the host application (the settings window); false when it could not be started.
-bool openHostApplication(CliContext& context);
+bool showSettingsWindow(CliContext& context);
 int addFolderCommand(CliContext& context);  // [PATH]
 // Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/perform_menu_command.h"
-#include "actions/runner_bridge.h"
+#include "commands/menu_commands.h"
+#include "commands/runner_bridge.h"
 #include "frontends/cli/commands.h"
 #include "kit/quoxel_kit.h"
 
@@ -168,10 +168,10 @@ namespace {
 // Opens the host application; the error when it could not be started.
 std::optional<std::string> showMainApp(CliContext& context) {
   std::promise<std::optional<std::string>> outcome;
-  quoxel::openHostApplication(
-      context.platform(),
-      [&outcome](const std::shared_ptr<RunningApplication>&,
-                 const std::optional<std::string>& error) { outcome.set_value(error); });
+  openHostApplication(context.platform(), [&outcome](const std::shared_ptr<RunningApplication>&,
+                                                     const std::optional<std::string>& error) {
+    outcome.set_value(error);
+  });
   std::optional<std::string> error = outcome.get_future().get();
   context.platform().workspace.waitForPendingCompletions();
   return error;
@@ -179,7 +179,7 @@ std::optional<std::string> showMainApp(CliContext& context) {
 
 }  // namespace
 
-bool openHostApplication(CliContext& context) { return !showMainApp(context).has_value(); }
+bool showSettingsWindow(CliContext& context) { return !showMainApp(context).has_value(); }
 
 int openHostCommand(CliContext& context) {
   std::optional<std::string> error = showMainApp(context);

@@ -173,7 +173,7 @@ int noCommand(const GlobalOptions& options) {
   // Started from the desktop, the output would reach no one: the settings window instead, or,
   // when it cannot be opened, the overview in a terminal window.
   if (!::isatty(STDOUT_FILENO) && hasDisplay()) {
-    if (openHostApplication(context) || showInTerminal(options)) return kExitSuccess;
+    if (showSettingsWindow(context) || showInTerminal(options)) return kExitSuccess;
   }
   printOverview(context);
   return kExitSuccess;

@@ -4,9 +4,9 @@
 #include <exception>
 #include <thread>
 
-#include "actions/chosen_action.h"
-#include "actions/error_alert.h"
-#include "actions/perform_menu_command.h"
+#include "commands/chosen_action.h"
+#include "commands/error_alert.h"
+#include "commands/menu_commands.h"
 #include "extension/watched_prefixes.h"
 #include "frontends/common/coalescing_notification_center.h"
 #include "frontends/common/desktop_notification.h"

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 #include "kit/quoxel_kit.h"
 #include "platform/memory/memory_extension_management.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "commands/menu_commands.h"
 #include "extension/quoxel_sync.h"
 #include "kit/quoxel_kit.h"
 #include "model/json_lists.h"
@@ -181,7 +182,7 @@ class LinuxEndToEndTest : public ::testing::Test {
   void openApplicationAction() {
     const ActionModel viewer("/Applications/My Viewer.app");
     storeActions({viewer});
-    sync_->openApplication(sync_->actionMenuItem(0, viewer));
+    openApplication(*sync_, sync_->actionMenuItem(0, viewer));
   }
 
   // Paths whose request must decode back exactly.
@@ -280,7 +281,7 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   storeActions({mark});
   std::vector<fs::path> items = {root_ / "w/a b.txt", root_ / "outside"};
   select(items);
-  sync_->openScript(sync_->actionMenuItem(0, mark));
+  openScript(*sync_, sync_->actionMenuItem(0, mark));
   settle();
 
   const std::string joined = items[0].string() + " " + items[1].string();
@@ -317,7 +318,7 @@ TEST_F(LinuxEndToEndTest, AFailingScriptsStatusAndErrorsReachTheUser) {
     storeActions({fail});
     select({});
     const std::size_t before = alerts_.alerts().size();
-    sync_->openScript(sync_->actionMenuItem(0, fail));
+    openScript(*sync_, sync_->actionMenuItem(0, fail));
     settle();
     std::vector<Alert> shown = alerts_.alerts();
     ASSERT_EQ(shown.size(), before + (c.alert.empty() ? 0 : 1));
@@ -335,7 +336,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   const ActionModel quiet({.name = "Quiet", .script = "exit 0", .shell = "/bin/sh"});
   storeActions({quiet});
   select({});
-  sync_->openScript(sync_->actionMenuItem(0, quiet));
+  openScript(*sync_, sync_->actionMenuItem(0, quiet));
   settle();
   std::vector<MemoryLog::Line> lines = log_.lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -350,7 +351,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   // One in place but refused is not said to be missing: the alert gives the refusal.
   ASSERT_TRUE(QuoxelKit::installRunnerInProposedFolder(*platform_));
   fs::permissions(runner.parent_path(), fs::perms(0777));
-  sync_->openScript(sync_->actionMenuItem(0, quiet));
+  openScript(*sync_, sync_->actionMenuItem(0, quiet));
   settle();
   ASSERT_EQ(alerts_.alerts().size(), 2u);
   EXPECT_EQ(alerts_.alerts()[1].messageText,
@@ -366,7 +367,7 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
     const ActionModel owned({.name = name, .script = "echo owned", .shell = "/bin/sh"});
     storeActions({owned});
     select({});
-    sync_->openScript(sync_->actionMenuItem(0, owned));
+    openScript(*sync_, sync_->actionMenuItem(0, owned));
     settle();
     EXPECT_FALSE(fs::exists(processHome() / "run/escaped.sh")) << name;
     EXPECT_FALSE(fs::exists(processHome() / "escaped.sh")) << name;
@@ -392,7 +393,7 @@ TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
     const ActionModel refused({.name = name, .script = "echo hi", .shell = "/bin/sh"});
     storeActions({refused});
     select({});
-    sync_->openScript(sync_->actionMenuItem(0, refused));
+    openScript(*sync_, sync_->actionMenuItem(0, refused));
     settle();
     EXPECT_FALSE(fs::exists(marker)) << name;
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/quoxel_kit.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
@@ -62,7 +62,7 @@ TEST_F(RunnerInstallationTest, LocatesTheFolderOncePerPlatform) {
 
 TEST_F(RunnerInstallationTest, FallsBackToTheListWhenTheFolderCannotBeMade) {
   memory_.files().setApplicationScriptsPath("/nowhere/Application Scripts/org.quoxel.Quoxel");
-  memory_.files().failOperation(MemoryFileManager::Operation::kCreate,
+  memory_.files().failOperation(MemoryFileSystem::Operation::kCreate,
                                 "/nowhere/Application Scripts/org.quoxel.Quoxel");
   EXPECT_EQ(QuoxelKit::scriptsDirectory(memory_.platform())->path(),
             "/nowhere/Application Scripts/org.quoxel.Quoxel.QuoxelSync");
@@ -137,7 +137,7 @@ TEST_F(RunnerInstallationTest, CreatesOnlyTheLastFolder) {
   const std::string root = "/nowhere/Application Scripts";
   memory_.files().setApplicationScriptsPath(root + "/org.quoxel.Quoxel");
   // Nothing can be made under /nowhere: the scripts folder and its parent stay missing.
-  memory_.files().failOperation(MemoryFileManager::Operation::kCreate, "/nowhere");
+  memory_.files().failOperation(MemoryFileSystem::Operation::kCreate, "/nowhere");
   EXPECT_EQ(install(memory_, kModalResponseOK, "/"), std::vector<bool>{false});
   std::vector<MemoryLog::Line> lines = memory_.log().lines();
   ASSERT_EQ(lines.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(RunnerInstallationTest, CreatesOnlyTheLastFolder) {
 
 TEST_F(RunnerInstallationTest, AFailedWriteAnswersFalseSilently) {
   memory_.files().addDirectory(kFolder);
-  memory_.files().failOperation(MemoryFileManager::Operation::kCreate, kRunner);
+  memory_.files().failOperation(MemoryFileSystem::Operation::kCreate, kRunner);
   EXPECT_EQ(install(memory_, kModalResponseOK, kFolder), std::vector<bool>{false});
   EXPECT_TRUE(memory_.log().lines().empty());
 }
@@ -180,11 +180,11 @@ TEST_F(RunnerInstallationTest, CheckWithoutARunnerChangesNothing) {
 
 TEST_F(RunnerInstallationTest, CheckLogsWhatCouldNotBeReadOrRemoved) {
   struct Case {
-    MemoryFileManager::Operation failing;
+    MemoryFileSystem::Operation failing;
     std::uint32_t permissions;
   };
-  const Case cases[] = {{MemoryFileManager::Operation::kRead, 0755},
-                        {MemoryFileManager::Operation::kRemove, 0644}};
+  const Case cases[] = {{MemoryFileSystem::Operation::kRead, 0755},
+                        {MemoryFileSystem::Operation::kRemove, 0644}};
   for (const Case& c : cases) {
     MemoryPlatform memory;
     memory.files().addFile(kRunner, bytesFromText("x"), c.permissions);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace quoxel {
 namespace {
 
 TEST(FolderToWatchTest, OneFormForEveryWayOfWritingAFolder) {
-  MemoryFileManager files;
+  MemoryFileSystem files;
   files.addDirectory("/w/My Work");
   files.addSymlink("/w/link", "/w/My Work");
   files.addFile("/w/file.txt", {});

@@ -8,7 +8,7 @@
 #include "platform/linux/linux_bundle.h"
 #include "platform/linux/linux_content_types.h"
 #include "platform/linux/linux_extension_management.h"
-#include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_image_service.h"
 #include "platform/linux/linux_terminals.h"
 #include "platform/linux/linux_user_unix_tasks.h"
@@ -39,7 +39,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
         desktopNotifications_(makeDbusDesktopNotifications()),
         log_(makeJournalLog(options.verbose)),
         workspace_(makeLinuxWorkspace()),
-        files_(makeLinuxFileManager(
+        files_(makeLinuxFileSystem(
             mainBundle_->bundleIdentifier().value_or(kDefaultBundleIdentifier))),
         userTasks_(makeLinuxUserUnixTasks(*files_)),
         ownAlerts_(options.alerts == nullptr ? makeTerminalAlertPresenter() : nullptr),
@@ -81,7 +81,7 @@ class LinuxPlatformServices final : public LinuxPlatform {
   std::unique_ptr<DesktopNotifications> desktopNotifications_;
   std::unique_ptr<Log> log_;
   std::unique_ptr<Workspace> workspace_;
-  std::unique_ptr<FileManager> files_;
+  std::unique_ptr<FileSystem> files_;
   std::unique_ptr<UserUnixTasks> userTasks_;
   std::unique_ptr<AlertPresenter> ownAlerts_;
   std::unique_ptr<OpenPanel> ownOpenPanel_;

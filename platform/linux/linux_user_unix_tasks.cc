@@ -17,7 +17,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_file_system.h"
 #include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 #include "platform/linux/process_spawn.h"
@@ -554,7 +554,7 @@ class LinuxUserUnixTask final : public UserUnixTask {
 
 class LinuxUserUnixTasks final : public UserUnixTasks {
  public:
-  explicit LinuxUserUnixTasks(FileManager& files) : files_(files) {}
+  explicit LinuxUserUnixTasks(FileSystem& files) : files_(files) {}
 
   Result<std::unique_ptr<UserUnixTask>> initWithURL(const Url& scriptURL) override {
     std::string name = scriptURL.lastPathComponent();
@@ -589,13 +589,13 @@ class LinuxUserUnixTasks final : public UserUnixTasks {
   void waitForPendingCompletions() override { workers_.joinAll(); }
 
  private:
-  FileManager& files_;
+  FileSystem& files_;
   WorkerThreads workers_;
 };
 
 }  // namespace
 
-std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileManager& files) {
+std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileSystem& files) {
   return std::make_unique<LinuxUserUnixTasks>(files);
 }
 

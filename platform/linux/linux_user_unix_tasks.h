@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/file_manager.h"
+#include "platform/file_system.h"
 #include "platform/user_unix_task.h"
 
 namespace quoxel {
@@ -34,7 +34,7 @@ namespace quoxel {
 // the terminal's program fails before the wrapper started; or 30 s after that program ended
 // without the wrapper having started.
 // `files` must outlive the object, and the object every task it made.
-std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileManager& files);
+std::unique_ptr<UserUnixTasks> makeLinuxUserUnixTasks(FileSystem& files);
 
 }  // namespace quoxel
 

@@ -6,7 +6,7 @@
 #include "platform/memory/memory_defaults.h"
 #include "platform/memory/memory_desktop_notifications.h"
 #include "platform/memory/memory_extension_management.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_image_service.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_notification_center.h"
@@ -26,7 +26,7 @@ MemoryPlatform::MemoryPlatform()
       log_(std::make_unique<MemoryLog>()),
       workspace_(std::make_unique<MemoryWorkspace>()),
       userTasks_(std::make_unique<MemoryUserUnixTasks>()),
-      files_(std::make_unique<MemoryFileManager>()),
+      files_(std::make_unique<MemoryFileSystem>()),
       alerts_(std::make_unique<MemoryAlertPresenter>()),
       openPanel_(std::make_unique<MemoryOpenPanel>()),
       desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),

@@ -15,7 +15,7 @@ class MemoryNotificationCenter;
 class MemoryLog;
 class MemoryWorkspace;
 class MemoryUserUnixTasks;
-class MemoryFileManager;
+class MemoryFileSystem;
 class MemoryAlertPresenter;
 class MemoryOpenPanel;
 class MemoryDesktopNotifications;
@@ -42,7 +42,7 @@ class MemoryPlatform {
   MemoryLog& log() { return *log_; }
   MemoryWorkspace& workspace() { return *workspace_; }
   MemoryUserUnixTasks& userTasks() { return *userTasks_; }
-  MemoryFileManager& files() { return *files_; }
+  MemoryFileSystem& files() { return *files_; }
   MemoryAlertPresenter& alerts() { return *alerts_; }
   MemoryOpenPanel& openPanel() { return *openPanel_; }
   MemoryDesktopNotifications& desktopNotifications() { return *desktopNotifications_; }
@@ -59,7 +59,7 @@ class MemoryPlatform {
   std::unique_ptr<MemoryLog> log_;
   std::unique_ptr<MemoryWorkspace> workspace_;
   std::unique_ptr<MemoryUserUnixTasks> userTasks_;
-  std::unique_ptr<MemoryFileManager> files_;
+  std::unique_ptr<MemoryFileSystem> files_;
   std::unique_ptr<MemoryAlertPresenter> alerts_;
   std::unique_ptr<MemoryOpenPanel> openPanel_;
   std::unique_ptr<MemoryDesktopNotifications> desktopNotifications_;

@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "platform/argument_limit.h"
-#include "platform/linux/linux_file_manager.h"
+#include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_terminals.h"
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
@@ -69,9 +69,9 @@ bool endsSoon(pid_t pid) {
 class LinuxUserUnixTasksTest : public testing::Test {
  protected:
   LinuxUserUnixTasksTest()
-      : files_(makeLinuxFileManager(
+      : files_(makeLinuxFileSystem(
             "org.quoxel.test",
-            FileManagerLocations{"", folder_.path(), folder_.path() + "/data", ""})),
+            FileSystemLocations{"", folder_.path(), folder_.path() + "/data", ""})),
         tasks_(makeLinuxUserUnixTasks(*files_)) {
     scripts_ = files_
                    ->URLForDirectory(SearchPathDirectory::kApplicationScripts,
@@ -113,7 +113,7 @@ class LinuxUserUnixTasksTest : public testing::Test {
   }
 
   DefaultsTestFolder folder_;
-  std::unique_ptr<FileManager> files_;
+  std::unique_ptr<FileSystem> files_;
   std::unique_ptr<UserUnixTasks> tasks_;
   std::string scripts_;
 };

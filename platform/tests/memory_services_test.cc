@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/memory/memory_alert_presenter.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
@@ -133,19 +133,19 @@ TEST(MemoryOpenPanelTest, AnswersNowOrWhenTheTestResponds) {
   EXPECT_TRUE(panel.options().at(0).canChooseDirectories);
 }
 
-TEST(MemoryFileManagerTest, ScriptedFailuresAndTheMissingScriptsFolder) {
-  MemoryFileManager files;
-  const std::string temporary(MemoryFileManager::kTemporaryDirectory);
+TEST(MemoryFileSystemTest, ScriptedFailuresAndTheMissingScriptsFolder) {
+  MemoryFileSystem files;
+  const std::string temporary(MemoryFileSystem::kTemporaryDirectory);
   EXPECT_EQ(files.temporaryDirectory().absoluteString(), "file:///tmp/quoxel-test/");
 
-  files.failOperation(MemoryFileManager::Operation::kCreate, temporary + "/x.sh");
+  files.failOperation(MemoryFileSystem::Operation::kCreate, temporary + "/x.sh");
   EXPECT_FALSE(files.createFileAtPath(temporary + "/x.sh", {}, 0755));
-  files.allowOperation(MemoryFileManager::Operation::kCreate, temporary + "/x.sh");
+  files.allowOperation(MemoryFileSystem::Operation::kCreate, temporary + "/x.sh");
   EXPECT_TRUE(files.createFileAtPath(temporary + "/x.sh", {}, 0755));
 
-  files.failOperation(MemoryFileManager::Operation::kRead, temporary + "/x.sh");
+  files.failOperation(MemoryFileSystem::Operation::kRead, temporary + "/x.sh");
   EXPECT_FALSE(files.attributesOfItemAtPath(temporary + "/x.sh").ok());
-  files.failOperation(MemoryFileManager::Operation::kRemove, temporary + "/x.sh");
+  files.failOperation(MemoryFileSystem::Operation::kRemove, temporary + "/x.sh");
   // A folder above a file that cannot go cannot go either.
   EXPECT_FALSE(files.removeItemAtURL(files.temporaryDirectory()).ok());
   EXPECT_TRUE(files.fileExistsAtPath(temporary + "/x.sh"));

@@ -16,7 +16,7 @@ struct SwappedServices {
   Log* log = nullptr;
   Workspace* workspace = nullptr;
   UserUnixTasks* userTasks = nullptr;
-  FileManager* files = nullptr;
+  FileSystem* files = nullptr;
   AlertPresenter* alerts = nullptr;
   OpenPanel* openPanel = nullptr;
   DesktopNotifications* desktopNotifications = nullptr;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "actions/runner_bridge.h"
+#include "commands/runner_bridge.h"
 #include "frontends/runner/core/request_file.h"
 
 namespace quoxel {

@@ -50,7 +50,7 @@ bool isConfiguredApplication(Platform& platform, const std::string& applicationP
 
 // `item` as the kernel reaches it; for an item that does not exist (yet), the resolved path of
 // its folder with its name. nullopt when neither can be had, or for a dangling link.
-std::optional<std::string> resolvedItem(const FileManager& files, const std::string& item) {
+std::optional<std::string> resolvedItem(const FileSystem& files, const std::string& item) {
   if (std::optional<std::string> resolved = files.resolvingSymlinksInPath(item)) return resolved;
   const std::size_t slash = item.rfind('/');
   const std::string name = item.substr(slash + 1);

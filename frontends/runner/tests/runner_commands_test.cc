@@ -9,7 +9,7 @@
 #include "model/shared_setting.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_defaults.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
@@ -192,7 +192,7 @@ TEST_F(RunnerCommandsTest, AFolderFromALinkWithoutProofIsAddedOnlyWhenTheUserAgr
   store("folders", encodeFolderList({}));
   memory_.files().addDirectory("/x");
   const std::string request = "quoxelrunner://addFolder?folder=/x/";
-  const std::string proofFolder = std::string(MemoryFileManager::kTemporaryDirectory);
+  const std::string proofFolder = std::string(MemoryFileSystem::kTemporaryDirectory);
   memory_.files().addFile(proofFolder + "/runner-proof-BEEF",
                           bytesFromText("quoxelrunner://addFolder?folder=/w"), 0600);
   memory_.files().addFile("/tmp/runner-proof-CAFE", bytesFromText(request), 0600);

@@ -4,7 +4,7 @@
 #include "frontends/settings/core/settings_editor.h"
 #include "kit/quoxel_kit.h"
 #include "platform/linux/linux_program_checks.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_platform.h"
 
 namespace quoxel::settings {

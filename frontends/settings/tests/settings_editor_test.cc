@@ -11,7 +11,7 @@
 #include "model/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
 #include "platform/linux/plist_file_defaults.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_notification_center.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/tests/swapped_platform.h"

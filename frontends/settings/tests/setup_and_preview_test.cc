@@ -10,7 +10,7 @@
 #include "platform/linux/linux_image_service.h"
 #include "platform/memory/memory_content_types.h"
 #include "platform/memory/memory_extension_management.h"
-#include "platform/memory/memory_file_manager.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_image_service.h"
 #include "platform/memory/memory_platform.h"
 
@@ -128,31 +128,31 @@ TEST_F(MenuPreviewTest, AFileOutsideTheWatchedFoldersOnlyOffersToAddItsFolder) {
 TEST(SetupStatusTest, TheRunnerStateFollowsTheKitsCheck) {
   struct Case {
     const char* label;
-    std::function<void(MemoryFileManager&, const std::string&)> plant;
+    std::function<void(MemoryFileSystem&, const std::string&)> plant;
     RunnerStatus::State expected;
   };
   const Case cases[] = {
-      {"nothing there", [](MemoryFileManager&, const std::string&) {},
+      {"nothing there", [](MemoryFileSystem&, const std::string&) {},
        RunnerStatus::State::kMissing},
       {"installed",
-       [](MemoryFileManager& files, const std::string& path) {
+       [](MemoryFileSystem& files, const std::string& path) {
          files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0755);
        },
        RunnerStatus::State::kInstalled},
       {"an older text: still runs, to be updated",
-       [](MemoryFileManager& files, const std::string& path) {
+       [](MemoryFileSystem& files, const std::string& path) {
          files.addFile(path, bytesFromText("#!/bin/sh\n\"$@\"\necho done >/tmp/quoxel.log"), 0755);
        },
        RunnerStatus::State::kOutdated},
       {"permissions too low: removed by the check",
-       [](MemoryFileManager& files, const std::string& path) {
+       [](MemoryFileSystem& files, const std::string& path) {
          files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0644);
        },
        RunnerStatus::State::kMissing},
       {"cannot be removed",
-       [](MemoryFileManager& files, const std::string& path) {
+       [](MemoryFileSystem& files, const std::string& path) {
          files.addFile(path, bytesFromText(QuoxelKit::runnerScript), 0600);
-         files.failOperation(MemoryFileManager::Operation::kRemove, path);
+         files.failOperation(MemoryFileSystem::Operation::kRemove, path);
        },
        RunnerStatus::State::kNotUsable},
   };

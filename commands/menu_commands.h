@@ -1,0 +1,23 @@
+#ifndef QUOXEL_COMMANDS_MENU_COMMANDS_H_
+#define QUOXEL_COMMANDS_MENU_COMMANDS_H_
+
+#include "extension/quoxel_sync.h"
+#include "platform/menu.h"
+
+namespace quoxel {
+
+// The menu commands, run for the item `sender` of a menu of `sync`. Each returns at once;
+// outcomes arrive on worker threads, and `done`, when given, hears the outcome once it is known.
+void openApplication(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done = {});
+void openScript(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done = {});
+void presentConfig(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done = {});
+void addFolder(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done = {});
+
+// Delivers `item`'s command to `sync`, as a host does when the user chooses the item. An item
+// without a command does nothing. Returns at once; outcomes arrive on worker threads, and
+// `done`, when given, hears the command's outcome (at once for an item without a command).
+void performMenuCommand(QuoxelSync& sync, const MenuItem& item, CommandCompletion done = {});
+
+}  // namespace quoxel
+
+#endif  // QUOXEL_COMMANDS_MENU_COMMANDS_H_

@@ -1,0 +1,39 @@
+#include "commands/open_application.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/chosen_action.h"
+#include "commands/error_alert.h"
+#include "commands/menu_commands.h"
+#include "commands/runner_bridge.h"
+#include "platform/url_components.h"
+
+namespace quoxel {
+
+void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers,
+                   CommandCompletion done) {
+  std::vector<QueryItem> items = {{"path", std::string(applicationPath)},
+                                  {"hidesOthers", hidesOthers ? "true" : "false"}};
+  for (const Url& target : sync.targetURLs()) items.push_back({"item", target.path()});
+  std::optional<Url> request = UrlComponents{"quoxelrunner", "runApp", std::move(items)}.url();
+  if (!request) return complete(done, "no request URL can be formed");
+  Platform& platform = sync.platform();
+  sendToRunner(
+      platform, *request,
+      [&platform](const std::string& errorDescription) {
+        showErrorAlert(platform, errorDescription);
+      },
+      std::move(done));
+}
+
+void openApplication(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done) {
+  Result<ActionModel> action = chosenAction(sync.platform(), sender);
+  if (!action.ok()) return complete(done, action.status().message());
+  // An empty path counts as present and is sent as it stands.
+  if (!action.value().applicationPath) return complete(done, "the action names no application");
+  requestRunApp(sync, *action.value().applicationPath, action.value().hidesOthers, std::move(done));
+}
+
+}  // namespace quoxel

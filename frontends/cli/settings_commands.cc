@@ -248,10 +248,6 @@ int listActions(CliContext& context, bool enabledOnly) {
   return kExitSuccess;
 }
 
-int editActions(CliContext& context, const std::function<int(std::vector<ActionModel>&)>& edit) {
-  return editList<ActionModel>(context, &SettingsStore::editActions, edit);
-}
-
 // Sets the icon from --icon FILE (imported as every writer imports icons) or removes it for
 // --no-icon; false (with the error printed) when the file is no icon.
 bool takeIcon(CliContext& context, ActionModel& action) {
@@ -419,7 +415,7 @@ int addAction(CliContext& context, ActionModel action) {
   if (int checked = checkAction(context.arguments(), action); checked != kExitSuccess) {
     return checked;
   }
-  int outcome = editActions(context, [&](std::vector<ActionModel>& actions) {
+  int outcome = editStoredActions(context, [&](std::vector<ActionModel>& actions) {
     actions.push_back(action);
     return kExitSuccess;
   });
@@ -506,7 +502,7 @@ std::optional<std::size_t> findAction(const std::vector<ActionModel>& actions,
 int changeAction(CliContext& context,
                  const std::function<int(std::vector<ActionModel>&, std::size_t)>& change) {
   const std::string& name = context.arguments().positional.at(0);
-  return editActions(context, [&](std::vector<ActionModel>& actions) {
+  return editStoredActions(context, [&](std::vector<ActionModel>& actions) {
     std::optional<std::size_t> at = findAction(actions, name);
     return at ? change(actions, *at) : kExitNo;
   });
@@ -539,7 +535,7 @@ int actionsDisableCommand(CliContext& context) { return setActionEnabled(context
 
 int editStoredActions(CliContext& context,
                       const std::function<int(std::vector<ActionModel>&)>& edit) {
-  return editActions(context, edit);
+  return editList<ActionModel>(context, &SettingsStore::editActions, edit);
 }
 
 int actionsRemoveCommand(CliContext& context) {
@@ -609,7 +605,7 @@ int actionsEditCommand(CliContext& context) {
   if (int fit = takeFitOptions(args, edited); fit != kExitSuccess) return fit;
   if (!takeIcon(context, edited)) return kExitNo;
   if (int checked = checkAction(args, edited); checked != kExitSuccess) return checked;
-  return editActions(context, [&](std::vector<ActionModel>& actions) {
+  return editStoredActions(context, [&](std::vector<ActionModel>& actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       if (actions[i].uuid() != edited.uuid()) continue;
       actions[i] = edited;

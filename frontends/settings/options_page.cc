@@ -3,12 +3,11 @@
 #include <adwaita.h>
 
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 
 namespace quoxel::settings {
 
-OptionsPage::OptionsPage(SettingsWindow& window)
-    : window_(window), page_(adw_preferences_page_new()) {
+OptionsPage::OptionsPage(const PageContext& context)
+    : context_(context), page_(adw_preferences_page_new()) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Menus"));
   optionRow(group, _("Show the Quoxel Item"),
@@ -30,7 +29,7 @@ void OptionsPage::optionRow(GtkWidget* group, const char* title, const char* sub
   gtk_widget_set_valign(*toggle, GTK_ALIGN_CENTER);
   // The row names its activatable switch.
   connectSignal<gboolean, gboolean>(*toggle, "state-set", [this, set](gboolean state) {
-    if (!showing_) window_.report((window_.editor().*set)(state));
+    if (!showing_) context_.report((context_.editor.*set)(state), "");
     return FALSE;
   });
   adw_action_row_add_suffix(ADW_ACTION_ROW(row), *toggle);

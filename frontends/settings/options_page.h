@@ -4,16 +4,15 @@
 #include <gtk/gtk.h>
 
 #include "frontends/settings/core/settings_editor.h"
+#include "frontends/settings/page_context.h"
 
 namespace quoxel::settings {
-
-class SettingsWindow;
 
 // The two options of the menus: the configuration item ("showQuoxel") and collapsing the
 // context menu into one item ("collapseContextMenu").
 class OptionsPage {
  public:
-  explicit OptionsPage(SettingsWindow& window);
+  explicit OptionsPage(const PageContext& context);
   GtkWidget* widget() const { return page_; }
   void show(const SettingsSnapshot& snapshot);
 
@@ -21,7 +20,7 @@ class OptionsPage {
   void optionRow(GtkWidget* group, const char* title, const char* subtitle, GtkWidget** toggle,
                  EditResult (SettingsEditor::*set)(bool));
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   GtkWidget* page_;
   GtkWidget* showQuoxel_ = nullptr;
   GtkWidget* collapse_ = nullptr;

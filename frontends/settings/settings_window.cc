@@ -38,9 +38,18 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
   gtk_window_set_title(GTK_WINDOW(window_), _("Quoxel"));
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
   connectSignal(window_, "destroy", [this] { delete this; });
+  pageContext_ = std::make_unique<PageContext>(PageContext{
+      .editor = editor_,
+      .parent = GTK_WINDOW(window_),
+      .platform = services_.platform,
+      .extension = extension_->platform(),
+      .programs = *programs_,
+      .report = [this](const EditResult& result, const std::string& done) { report(result, done); },
+      .toast = [this](const std::string& text) { toast(text); },
+  });
   folders_ = std::make_unique<FoldersPage>(*this);
   actions_ = std::make_unique<ActionsPage>(*this);
-  options_ = std::make_unique<OptionsPage>(*this);
+  options_ = std::make_unique<OptionsPage>(*pageContext_);
   setup_ = std::make_unique<SetupPage>(*this);
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(window_), makeContent());
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontends/settings/core/settings_editor.h"
+#include "frontends/settings/page_context.h"
 #include "frontends/settings/settings_watch.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/linux_program_checks.h"
@@ -72,6 +73,8 @@ class SettingsWindow {
   std::unique_ptr<ProgramChecks> programs_ = makeLinuxProgramChecks();
   SettingsEditor editor_;
   GtkWidget* window_ = nullptr;
+  // What the pages and their dialogs use of the window; made with the window, before the pages.
+  std::unique_ptr<PageContext> pageContext_;
   GtkWidget* stack_ = nullptr;
   GtkWidget* toasts_ = nullptr;
   AdwToast* shownToast_ = nullptr;  // until it is gone (a weak pointer)

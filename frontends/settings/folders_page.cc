@@ -4,38 +4,38 @@
 
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 
 namespace quoxel::settings {
 
-FoldersPage::FoldersPage(SettingsWindow& window)
-    : window_(window),
-      list_(
-          _("No folders are watched yet. Add the folders whose files should get Quoxel's "
-            "items."),
-          RecordListCallbacks{
-              .setEnabled =
-                  [this](const std::string& key, bool isEnabled) {
-                    if (auto record = folder(key)) {
-                      window_.report(window_.editor().setFolderEnabled(record->folder, isEnabled));
-                    }
-                  },
-              .move =
-                  [this](const std::string& key, std::size_t index) {
-                    if (auto record = folder(key)) {
-                      window_.report(window_.editor().moveFolder(record->folder, index));
-                    }
-                  },
-              .remove =
-                  [this](const std::string& key) {
-                    if (auto record = folder(key)) {
-                      window_.report(window_.editor().removeFolder(record->folder),
-                                     format(_("“%s” is no longer watched"), record->folder.path()));
-                    }
-                  },
-              .edit = {},
-              .shown = {},
-          }) {
+FoldersPage::FoldersPage(const PageContext& context)
+    : context_(context),
+      list_(_("No folders are watched yet. Add the folders whose files should get Quoxel's "
+              "items."),
+            RecordListCallbacks{
+                .setEnabled =
+                    [this](const std::string& key, bool isEnabled) {
+                      if (auto record = folder(key)) {
+                        context_.report(context_.editor.setFolderEnabled(record->folder, isEnabled),
+                                        "");
+                      }
+                    },
+                .move =
+                    [this](const std::string& key, std::size_t index) {
+                      if (auto record = folder(key)) {
+                        context_.report(context_.editor.moveFolder(record->folder, index), "");
+                      }
+                    },
+                .remove =
+                    [this](const std::string& key) {
+                      if (auto record = folder(key)) {
+                        context_.report(
+                            context_.editor.removeFolder(record->folder),
+                            format(_("“%s” is no longer watched"), record->folder.path()));
+                      }
+                    },
+                .edit = {},
+                .shown = {},
+            }) {
   GtkWidget* group = adw_preferences_group_new();
   adw_preferences_group_set_title(ADW_PREFERENCES_GROUP(group), _("Watched Folders"));
   adw_preferences_group_set_description(
@@ -55,7 +55,7 @@ FoldersPage::~FoldersPage() {
 }
 
 std::optional<FolderModel> FoldersPage::folder(const std::string& key) const {
-  for (const FolderModel& record : window_.editor().snapshot().folders) {
+  for (const FolderModel& record : context_.editor.snapshot().folders) {
     if (record.folder.absoluteString() == key) return record;
   }
   return std::nullopt;
@@ -68,7 +68,7 @@ void FoldersPage::show(const SettingsSnapshot& snapshot) {
     row.key = record.folder.absoluteString();
     row.title = displayPath(record.folder.path());
     row.isEnabled = record.isEnabled;
-    if (!window_.editor().folderExists(record)) {
+    if (!context_.editor.folderExists(record)) {
       row.warning = _("This folder no longer exists");
       row.subtitle = row.warning;
     } else {
@@ -143,7 +143,7 @@ void FoldersPage::recheckSoon() {
   runSoon([this, alive = alive_] {
     if (!*alive) return;
     recheckPending_ = false;
-    show(window_.editor().snapshot());
+    show(context_.editor.snapshot());
   });
 }
 
@@ -153,9 +153,9 @@ void FoldersPage::chooseFolders() {
   choice.acceptLabel = _("_Add");
   choice.action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
   choice.multiple = true;
-  chooseFiles(window_.window(), choice, [this](const std::vector<std::string>& paths) {
+  chooseFiles(context_.parent, choice, [this](const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    window_.report(window_.editor().addFolders(paths));
+    context_.report(context_.editor.addFolders(paths), "");
   });
 }
 

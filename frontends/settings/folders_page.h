@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "frontends/settings/core/settings_editor.h"
+#include "frontends/settings/page_context.h"
 #include "frontends/settings/record_list_view.h"
 
 namespace quoxel::settings {
-
-class SettingsWindow;
 
 // The watched folders: each with its switch, reordered by drag or keys, removed with undo, added
 // several at once through the folder chooser; a folder that no longer exists is marked, as soon
 // as it goes (its parent folder is monitored while the window is open).
 class FoldersPage {
  public:
-  explicit FoldersPage(SettingsWindow& window);
+  explicit FoldersPage(const PageContext& context);
   ~FoldersPage();
   FoldersPage(const FoldersPage&) = delete;
   FoldersPage& operator=(const FoldersPage&) = delete;
@@ -38,7 +37,7 @@ class FoldersPage {
   // Shows the folders again soon (a burst of changes makes one).
   void recheckSoon();
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   GtkWidget* page_ = nullptr;
   RecordListView list_;
   std::set<std::string> folderPaths_;  // of the folders shown

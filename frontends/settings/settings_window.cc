@@ -47,7 +47,7 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
       .report = [this](const EditResult& result, const std::string& done) { report(result, done); },
       .toast = [this](const std::string& text) { toast(text); },
   });
-  folders_ = std::make_unique<FoldersPage>(*this);
+  folders_ = std::make_unique<FoldersPage>(*pageContext_);
   actions_ = std::make_unique<ActionsPage>(*this);
   options_ = std::make_unique<OptionsPage>(*pageContext_);
   setup_ = std::make_unique<SetupPage>(*this);

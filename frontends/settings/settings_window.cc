@@ -50,7 +50,7 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
   folders_ = std::make_unique<FoldersPage>(*pageContext_);
   actions_ = std::make_unique<ActionsPage>(*this);
   options_ = std::make_unique<OptionsPage>(*pageContext_);
-  setup_ = std::make_unique<SetupPage>(*this);
+  setup_ = std::make_unique<SetupPage>(*pageContext_);
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(window_), makeContent());
 
   watch_ = std::make_unique<SettingsWatch>(services_.platform, services_.settingsFile,

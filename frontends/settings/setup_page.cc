@@ -7,7 +7,6 @@
 
 #include "frontends/settings/core/setup_status.h"
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 #include "kit/quoxel_kit.h"
 
 namespace quoxel::settings {
@@ -90,7 +89,8 @@ GtkWidget* group(const char* title, const char* description) {
 
 }  // namespace
 
-SetupPage::SetupPage(SettingsWindow& window) : window_(window), page_(adw_preferences_page_new()) {
+SetupPage::SetupPage(const PageContext& context)
+    : context_(context), page_(adw_preferences_page_new()) {
   GtkWidget* runner = group(_("Runner Script"), _("Script actions run through runner.sh, which "
                                                   "Quoxel installs in its own folder."));
   runnerRow_ = adw_action_row_new();
@@ -138,7 +138,7 @@ SetupPage::~SetupPage() {
 }
 
 void SetupPage::watchRunner() {
-  std::optional<Url> runner = QuoxelKit::runnerURL(window_.platform());
+  std::optional<Url> runner = QuoxelKit::runnerURL(context_.platform);
   if (!runner) return;
   GFile* file = g_file_new_for_path(runner->path().c_str());
   // Follows runner.sh also while it or its folder is missing.
@@ -155,7 +155,7 @@ void SetupPage::show() {
 }
 
 void SetupPage::showRunner() {
-  const RunnerStatus status = runnerStatus(window_.platform());
+  const RunnerStatus status = runnerStatus(context_.platform);
   std::string subtitle = runnerText(status);
   if (!status.path.empty()) subtitle += "\n" + displayPath(status.path);
   adw_action_row_set_subtitle(ADW_ACTION_ROW(runnerRow_), subtitle.c_str());
@@ -179,7 +179,7 @@ void SetupPage::showFileManagers() {
   while (GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(managers_), 0)) {
     gtk_list_box_remove(GTK_LIST_BOX(managers_), GTK_WIDGET(row));
   }
-  for (const FileManagerSetup& setup : fileManagerSetup(window_.platform())) {
+  for (const FileManagerSetup& setup : fileManagerSetup(context_.platform)) {
     const std::string name = displayName(setup.host.host);
     GtkWidget* row = adw_action_row_new();
     adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(row), FALSE);
@@ -205,23 +205,23 @@ void SetupPage::showFileManagers() {
 }
 
 void SetupPage::installInProposedFolder() {
-  const bool installed = QuoxelKit::installRunnerInProposedFolder(window_.platform());
-  window_.toast(installed ? _("The runner script is installed.")
-                          : _("The runner script was not installed: its folder cannot be "
-                              "written. Try Choose Folder…"));
+  const bool installed = QuoxelKit::installRunnerInProposedFolder(context_.platform);
+  context_.toast(installed ? _("The runner script is installed.")
+                           : _("The runner script was not installed: its folder cannot be "
+                               "written. Try Choose Folder…"));
   showRunner();
 }
 
 void SetupPage::chooseFolder() {
   installing_ = true;
   showRunner();
-  window_.toast(_("Choose the folder Quoxel proposes, or a folder above it."));
+  context_.toast(_("Choose the folder Quoxel proposes, or a folder above it."));
   // The open panel is the window's folder chooser: the answer comes on the main thread.
-  QuoxelKit::installRunner(window_.platform(), [this](bool installed) {
+  QuoxelKit::installRunner(context_.platform, [this](bool installed) {
     installing_ = false;
-    window_.toast(installed ? _("The runner script is installed.")
-                            : _("The runner script was not installed. Choose the folder Quoxel "
-                                "proposes, or a folder above it."));
+    context_.toast(installed ? _("The runner script is installed.")
+                             : _("The runner script was not installed. Choose the folder Quoxel "
+                                 "proposes, or a folder above it."));
     showRunner();
   });
 }
@@ -234,11 +234,11 @@ void SetupPage::runQuitCommand(const std::string& name, const std::vector<std::s
   if (!g_spawn_async(nullptr, argv.data(), nullptr,
                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL),
                      nullptr, nullptr, nullptr, &error)) {
-    window_.toast(format(_("%s cannot be quit"), name) + ": " + error->message);
+    context_.toast(format(_("%s cannot be quit"), name) + ": " + error->message);
     g_clear_error(&error);
     return;
   }
-  window_.toast(format(_("%s quits; its next window shows Quoxel's items."), name));
+  context_.toast(format(_("%s quits; its next window shows Quoxel's items."), name));
 }
 
 }  // namespace quoxel::settings

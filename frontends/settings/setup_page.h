@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace quoxel::settings {
+#include "frontends/settings/page_context.h"
 
-class SettingsWindow;
+namespace quoxel::settings {
 
 // What Quoxel needs from the system: the runner script for script actions (installed with one
 // click into the folder the script task runs it from, or through the kit's folder chooser), and
@@ -17,7 +17,7 @@ class SettingsWindow;
 // (the first script action, the command) shows at once.
 class SetupPage {
  public:
-  explicit SetupPage(SettingsWindow& window);
+  explicit SetupPage(const PageContext& context);
   ~SetupPage();
   SetupPage(const SetupPage&) = delete;
   SetupPage& operator=(const SetupPage&) = delete;
@@ -33,7 +33,7 @@ class SetupPage {
   void watchRunner();
   void runQuitCommand(const std::string& name, const std::vector<std::string>& command);
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   GtkWidget* page_;
   GtkWidget* runnerRow_ = nullptr;
   GtkWidget* installButton_ = nullptr;

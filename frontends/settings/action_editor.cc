@@ -18,7 +18,6 @@
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/icon_chooser.h"
-#include "frontends/settings/settings_window.h"
 #include "model/action_checks.h"
 #include "model/action_icon.h"
 
@@ -70,13 +69,13 @@ GtkWidget* choiceRow(const char* title, GtkWidget* choices) {
 // The dialog; it deletes itself when its window goes.
 class ActionEditorDialog {
  public:
-  ActionEditorDialog(SettingsWindow& window, ActionModel action, bool isNew,
+  ActionEditorDialog(const PageContext& context, ActionModel action, bool isNew,
                      std::function<void(ActionModel)> save)
-      : window_(window), action_(std::move(action)), save_(std::move(save)) {
+      : context_(context), action_(std::move(action)), save_(std::move(save)) {
     const bool isScript = action_.actionType() == ActionType::script;
     const char* title = isNew ? (isScript ? _("New Script Action") : _("New Application Action"))
                               : _("Edit Action");
-    const DialogWindow dialog = makeDialog(window_.window(), title, 680, 700, /*withCancel=*/true);
+    const DialogWindow dialog = makeDialog(context_.parent, title, 680, 700, /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
     saveButton_ = textButton(isNew ? _("_Add") : _("_Save"));
@@ -124,7 +123,7 @@ class ActionEditorDialog {
     GtkWidget* change = textButton(_("C_hange…"));
     gtk_widget_set_valign(change, GTK_ALIGN_CENTER);
     connectSignal(change, "clicked", [this] {
-      chooseApplication(window_, [this](const ActionModel& chosen) {
+      chooseApplication(context_, [this](const ActionModel& chosen) {
         action_.applicationPath = chosen.applicationPath;
         adw_action_row_set_subtitle(ADW_ACTION_ROW(applicationRow_),
                                     displayPath(action_.applicationPath.value_or("")).c_str());
@@ -246,7 +245,7 @@ class ActionEditorDialog {
     GtkWidget* menu = group(_("In the Menu"));
     submenu_ = entryRow(_("Submenu"), action_.submenu.value_or(""));
     adw_preferences_group_add(ADW_PREFERENCES_GROUP(menu), submenu_);
-    const std::vector<std::string> inUse = submenusInUse(window_.editor().snapshot().actions);
+    const std::vector<std::string> inUse = submenusInUse(context_.editor.snapshot().actions);
     if (!inUse.empty()) {
       GtkWidget* row = adw_action_row_new();
       adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), _("Submenus in Use"));
@@ -373,7 +372,7 @@ class ActionEditorDialog {
                                 ? ""
                                 : splitEntries(editableText(language_)).front();
     if (!isLanguageTag(tag)) {
-      window_.toast(_("A language is a tag such as de, pt_BR or sr@latin."));
+      context_.toast(_("A language is a tag such as de, pt_BR or sr@latin."));
       return;
     }
     gtk_editable_set_text(GTK_EDITABLE(language_), "");
@@ -399,7 +398,7 @@ class ActionEditorDialog {
     while (GtkWidget* child = gtk_widget_get_first_child(iconHolder_)) {
       gtk_box_remove(GTK_BOX(iconHolder_), child);
     }
-    Platform& extension = window_.extensionPlatform();
+    Platform& extension = context_.extension;
     gtk_box_append(GTK_BOX(iconHolder_),
                    imageWidget(nsImage(action_, extension.images, extension.mainBundle), 32));
     gtk_widget_set_sensitive(clearIcon_, action_.icon.has_value());
@@ -416,16 +415,16 @@ class ActionEditorDialog {
       gsize length = 0;
       GError* error = nullptr;
       if (!g_file_get_contents(paths.front().c_str(), &contents, &length, &error)) {
-        window_.toast(format(_("The image cannot be read: %s"), error->message));
+        context_.toast(format(_("The image cannot be read: %s"), error->message));
         g_clear_error(&error);
         return;
       }
       // One byte beyond the limit is enough for actionIconFromImage to refuse the file.
       Bytes bytes(contents, contents + std::min(length, kMaxIconFileBytes + 1));
       g_free(contents);
-      Result<Bytes> icon = actionIconFromImage(bytes, window_.platform().images);
+      Result<Bytes> icon = actionIconFromImage(bytes, context_.platform.images);
       if (!icon.ok()) {
-        window_.toast(format(_("The image cannot be used: %s"), icon.status().message()));
+        context_.toast(format(_("The image cannot be used: %s"), icon.status().message()));
         return;
       }
       action_.icon = std::move(icon).value();
@@ -489,7 +488,7 @@ class ActionEditorDialog {
     gtk_window_destroy(GTK_WINDOW(dialog_));
   }
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   ActionModel action_;
   std::function<void(ActionModel)> save_;
   GtkWidget* dialog_ = nullptr;
@@ -521,9 +520,9 @@ class ActionEditorDialog {
 
 }  // namespace
 
-void editAction(SettingsWindow& window, const ActionModel& action, bool isNew,
+void editAction(const PageContext& context, const ActionModel& action, bool isNew,
                 std::function<void(ActionModel)> save) {
-  new ActionEditorDialog(window, action, isNew, std::move(save));
+  new ActionEditorDialog(context, action, isNew, std::move(save));
 }
 
 }  // namespace quoxel::settings

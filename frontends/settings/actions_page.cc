@@ -9,7 +9,6 @@
 #include "frontends/settings/gtk_support.h"
 #include "frontends/settings/import_dialog.h"
 #include "frontends/settings/menu_preview_dialog.h"
-#include "frontends/settings/settings_window.h"
 #include "model/action_checks.h"
 #include "model/action_icon.h"
 
@@ -69,24 +68,24 @@ std::size_t checkKey(const ActionModel& action) {
 
 }  // namespace
 
-ActionsPage::ActionsPage(SettingsWindow& window)
-    : window_(window),
+ActionsPage::ActionsPage(const PageContext& context)
+    : context_(context),
       list_(_("No actions yet. Add an application to open the selected files with, or a "
               "script to run on them."),
             RecordListCallbacks{
                 .setEnabled =
                     [this](const std::string& uuid, bool isEnabled) {
-                      window_.report(window_.editor().setActionEnabled(uuid, isEnabled));
+                      context_.report(context_.editor.setActionEnabled(uuid, isEnabled), "");
                     },
                 .move =
                     [this](const std::string& uuid, std::size_t index) {
-                      window_.report(window_.editor().moveAction(uuid, index));
+                      context_.report(context_.editor.moveAction(uuid, index), "");
                     },
                 .remove =
                     [this](const std::string& uuid) {
                       if (auto record = action(uuid)) {
-                        window_.report(window_.editor().removeAction(uuid),
-                                       format(_("“%s” removed"), record->name));
+                        context_.report(context_.editor.removeAction(uuid),
+                                        format(_("“%s” removed"), record->name));
                       }
                     },
                 .edit =
@@ -103,7 +102,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
   GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
   gtk_box_append(GTK_BOX(buttons), headerButton(_("_Preview Menu…"), [this] { previewMenu(); }));
   gtk_box_append(GTK_BOX(buttons),
-                 headerButton(_("_Import…"), [this] { showImportList(window_); }));
+                 headerButton(_("_Import…"), [this] { showImportList(context_); }));
   gtk_box_append(GTK_BOX(buttons),
                  headerButton(_("Add _Application…"), [this] { addApplication(); }));
   GtkWidget* script = headerButton(_("Add _Script…"), [this] { addScript(); });
@@ -114,7 +113,7 @@ ActionsPage::ActionsPage(SettingsWindow& window)
 }
 
 std::optional<ActionModel> ActionsPage::action(const std::string& uuid) const {
-  for (const ActionModel& record : window_.editor().snapshot().actions) {
+  for (const ActionModel& record : context_.editor.snapshot().actions) {
     if (record.uuid() == uuid) return record;
   }
   return std::nullopt;
@@ -161,9 +160,9 @@ void ActionsPage::showRows(const SettingsSnapshot& snapshot) {
 
 GtkWidget* ActionsPage::actionImage(const std::string& uuid) const {
   // The rows are made from the snapshot shown last; a newer one is shown soon after it is read.
-  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  const std::vector<ActionModel>& actions = context_.editor.snapshot().actions;
   auto at = shown_.find(uuid);
-  Platform& extension = window_.extensionPlatform();
+  Platform& extension = context_.extension;
   if (at == shown_.end() || at->second >= actions.size() || actions[at->second].uuid() != uuid) {
     return imageWidget(Image(), 24);
   }
@@ -179,7 +178,7 @@ void ActionsPage::checkWarnings(const std::string& uuid) {
 }
 
 void ActionsPage::startChecks() {
-  const std::vector<ActionModel>& actions = window_.editor().snapshot().actions;
+  const std::vector<ActionModel>& actions = context_.editor.snapshot().actions;
   while (checking_.size() < kConcurrentChecks && !waiting_.empty()) {
     // A row scrolled past before its turn is checked when it comes back.
     auto at = list_.isInView(waiting_.front()) ? shown_.find(waiting_.front()) : shown_.end();
@@ -194,7 +193,7 @@ void ActionsPage::startChecks() {
     if (!checking_.insert(key).second) continue;
     // The page is touched on the main loop only, and only while it lives.
     checks_.start(
-        [this, record, key, round = round_, &programs = window_.programs(), alive = alive_] {
+        [this, record, key, round = round_, &programs = context_.programs, alive = alive_] {
           std::string warning;
           for (const std::string& said : actionWarnings(record, programs)) {
             warning += (warning.empty() ? "" : "; ") + said;
@@ -221,22 +220,22 @@ void ActionsPage::showAgainSoon() {
   runSoon([this, alive = alive_] {
     if (!*alive) return;
     showPending_ = false;
-    showRows(window_.editor().snapshot());
+    showRows(context_.editor.snapshot());
   });
 }
 
 void ActionsPage::addApplication() {
-  chooseApplication(window_, [this](const ActionModel& action) {
+  chooseApplication(context_, [this](const ActionModel& action) {
     const std::string name = action.name;
-    window_.report(window_.editor().addAction(action), format(_("“%s” added"), name));
+    context_.report(context_.editor.addAction(action), format(_("“%s” added"), name));
   });
 }
 
 void ActionsPage::addScript() {
   ActionModel script({.name = "", .script = "", .shell = "/bin/sh"});
-  editAction(window_, script, /*isNew=*/true, [this](const ActionModel& action) {
+  editAction(context_, script, /*isNew=*/true, [this](const ActionModel& action) {
     const std::string name = action.name;
-    window_.report(window_.editor().addAction(action), format(_("“%s” added"), name));
+    context_.report(context_.editor.addAction(action), format(_("“%s” added"), name));
   });
 }
 
@@ -244,12 +243,12 @@ void ActionsPage::edit(const ActionModel& record) {
   // An editor of megabytes would take the window down; the actions list stores no more than
   // this (a record stored by another program may be larger).
   if (record.name.size() > kMaxActionNameBytes || record.script.size() > kMaxActionScriptBytes) {
-    window_.toast(format(_("“%s” is too large to edit here: remove it and add it anew"),
-                         boundedText(record.name, kShownNameCharacters)));
+    context_.toast(format(_("“%s” is too large to edit here: remove it and add it anew"),
+                          boundedText(record.name, kShownNameCharacters)));
     return;
   }
-  editAction(window_, record, /*isNew=*/false, [this](const ActionModel& action) {
-    window_.report(window_.editor().replaceAction(action), format(_("“%s” saved"), action.name));
+  editAction(context_, record, /*isNew=*/false, [this](const ActionModel& action) {
+    context_.report(context_.editor.replaceAction(action), format(_("“%s” saved"), action.name));
   });
 }
 
@@ -258,20 +257,20 @@ void ActionsPage::previewMenu() {
   choice.title = _("Preview the Menu of a File");
   choice.acceptLabel = _("_Show Menu");
   choice.multiple = true;
-  chooseFiles(window_.window(), choice, [this](std::vector<std::string> paths) {
+  chooseFiles(context_.parent, choice, [this](std::vector<std::string> paths) {
     if (paths.empty()) return;
     std::vector<PreviewItem> items;
     for (std::string& path : paths) {
       std::string type = contentTypeOf(path);
       items.push_back({std::move(path), std::move(type)});
     }
-    Platform& extension = window_.extensionPlatform();
+    Platform& extension = context_.extension;
     if (!isInsideWatchedFolder(extension, items)) {
-      showMenuPreview(window_, items, nullptr, {});
+      showMenuPreview(context_.parent, items, nullptr, {});
       return;
     }
     std::unique_ptr<Menu> menu = previewContextMenu(extension, items);
-    showMenuPreview(window_, items, menu.get(), actionsLeftOut(extension, items));
+    showMenuPreview(context_.parent, items, menu.get(), actionsLeftOut(extension, items));
   });
 }
 

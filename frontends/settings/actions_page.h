@@ -11,12 +11,11 @@
 #include <unordered_set>
 
 #include "frontends/settings/core/settings_editor.h"
+#include "frontends/settings/page_context.h"
 #include "frontends/settings/record_list_view.h"
 #include "platform/worker_threads.h"
 
 namespace quoxel::settings {
-
-class SettingsWindow;
 
 // The actions: icon, name, kind, switch and the key the menus give each (1-9 in order among
 // the enabled ones); reordered by drag or keys, edited, removed with undo; new application
@@ -24,7 +23,7 @@ class SettingsWindow;
 // "Import…" from other file managers' own files; and "Preview Menu", the menu a chosen file gets.
 class ActionsPage {
  public:
-  explicit ActionsPage(SettingsWindow& window);
+  explicit ActionsPage(const PageContext& context);
   ~ActionsPage() { *alive_ = false; }
   ActionsPage(const ActionsPage&) = delete;
   ActionsPage& operator=(const ActionsPage&) = delete;
@@ -50,7 +49,7 @@ class ActionsPage {
   void edit(const ActionModel& action);
   void previewMenu();
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   GtkWidget* page_ = nullptr;
   RecordListView list_;
   std::unordered_map<std::string, std::size_t> shown_;  // index of each action shown, by uuid

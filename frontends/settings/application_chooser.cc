@@ -11,7 +11,6 @@
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/file_chooser.h"
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 #include "platform/linux/process_application.h"
 
 namespace quoxel::settings {
@@ -49,9 +48,9 @@ std::vector<InstalledApplication> installedApplications() {
 // The dialog; it deletes itself when its window goes.
 class ApplicationChooser {
  public:
-  ApplicationChooser(SettingsWindow& window, std::function<void(ActionModel)> chosen)
-      : window_(window), chosen_(std::move(chosen)), applications_(installedApplications()) {
-    const DialogWindow dialog = makeDialog(window_.window(), _("Choose an Application"), 520, 600,
+  ApplicationChooser(const PageContext& context, std::function<void(ActionModel)> chosen)
+      : context_(context), chosen_(std::move(chosen)), applications_(installedApplications()) {
+    const DialogWindow dialog = makeDialog(context_.parent, _("Choose an Application"), 520, 600,
                                            /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
@@ -149,7 +148,7 @@ class ApplicationChooser {
       if (paths.empty()) return;
       Result<ApplicationLaunch> launch = resolveApplication(paths.front());
       if (!launch.ok()) {
-        window_.toast(
+        context_.toast(
             format(_("This cannot be used as an application: %s"), launch.status().message()));
         return;
       }
@@ -171,7 +170,7 @@ class ApplicationChooser {
 
   void close() { gtk_window_destroy(GTK_WINDOW(dialog_)); }
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   std::function<void(ActionModel)> chosen_;
   std::vector<InstalledApplication> applications_;
   GtkWidget* dialog_ = nullptr;
@@ -181,8 +180,8 @@ class ApplicationChooser {
 
 }  // namespace
 
-void chooseApplication(SettingsWindow& window, std::function<void(ActionModel)> chosen) {
-  new ApplicationChooser(window, std::move(chosen));
+void chooseApplication(const PageContext& context, std::function<void(ActionModel)> chosen) {
+  new ApplicationChooser(context, std::move(chosen));
 }
 
 }  // namespace quoxel::settings

@@ -9,7 +9,6 @@
 #include "frontends/settings/core/import_list.h"
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 #include "importers/linux/action_files.h"
 
 namespace quoxel::settings {
@@ -46,8 +45,8 @@ void rememberImportOffered() {
   g_key_file_free(state);
 }
 
-std::vector<FoundAction> findActions(SettingsWindow& window) {
-  return readActionFiles(standardActionFiles(/*system=*/false), window.platform().images);
+std::vector<FoundAction> findActions(const PageContext& context) {
+  return readActionFiles(standardActionFiles(/*system=*/false), context.platform.images);
 }
 
 // The formats by their own names, which are not translated.
@@ -91,12 +90,12 @@ constexpr std::size_t kShownScriptCharacters = 400;
 // The list; it deletes itself when its window goes.
 class ImportList {
  public:
-  ImportList(SettingsWindow& window, const std::vector<FoundAction>& found)
-      : window_(window),
-        rows_(importRows(found, window.editor().snapshot().actions)),
-        folders_(importFolders(found, window.editor().snapshot().folders, g_get_home_dir())) {
+  ImportList(const PageContext& context, const std::vector<FoundAction>& found)
+      : context_(context),
+        rows_(importRows(found, context.editor.snapshot().actions)),
+        folders_(importFolders(found, context.editor.snapshot().folders, g_get_home_dir())) {
     const DialogWindow dialog =
-        makeDialog(window_.window(), _("Import Actions"), 640, 600, /*withCancel=*/true);
+        makeDialog(context_.parent, _("Import Actions"), 640, 600, /*withCancel=*/true);
     dialog_ = dialog.window;
     connectSignal(dialog_, "destroy", [this] { delete this; });
     import_ = textButton(_("_Import"));
@@ -233,21 +232,21 @@ class ImportList {
     }
     if (!chosen.empty()) {
       std::vector<ImportChange> changes;
-      const EditResult result = window_.editor().importActions(chosen, changes);
+      const EditResult result = context_.editor.importActions(chosen, changes);
       std::size_t changed = 0;
       for (ImportChange change : changes) changed += change != ImportChange::unchanged ? 1 : 0;
-      window_.report(result, format(ngettext("%s action imported", "%s actions imported", changed),
-                                    std::to_string(changed)));
+      context_.report(result, format(ngettext("%s action imported", "%s actions imported", changed),
+                                     std::to_string(changed)));
     }
     if (!folders.empty()) {
-      window_.report(window_.editor().addFolders(folders),
-                     format(ngettext("%s folder watched", "%s folders watched", folders.size()),
-                            std::to_string(folders.size())));
+      context_.report(context_.editor.addFolders(folders),
+                      format(ngettext("%s folder watched", "%s folders watched", folders.size()),
+                             std::to_string(folders.size())));
     }
     gtk_window_destroy(GTK_WINDOW(dialog_));
   }
 
-  SettingsWindow& window_;
+  const PageContext& context_;
   std::vector<ImportRow> rows_;
   std::vector<ImportFolder> folders_;
   GtkWidget* dialog_ = nullptr;
@@ -256,12 +255,12 @@ class ImportList {
 
 }  // namespace
 
-void showImportList(SettingsWindow& window) { new ImportList(window, findActions(window)); }
+void showImportList(const PageContext& context) { new ImportList(context, findActions(context)); }
 
-void offerImportOnFirstStart(SettingsWindow& window) {
-  const SettingsSnapshot& snapshot = window.editor().snapshot();
+void offerImportOnFirstStart(const PageContext& context) {
+  const SettingsSnapshot& snapshot = context.editor.snapshot();
   if (!snapshot.actions.empty() || snapshot.readError || wasImportOffered()) return;
-  std::vector<FoundAction> found = findActions(window);
+  std::vector<FoundAction> found = findActions(context);
   if (!anyImportable(found)) return;
   // The formats the importable actions are in, in the order found.
   std::vector<std::string> formats;
@@ -274,7 +273,7 @@ void offerImportOnFirstStart(SettingsWindow& window) {
   std::string names;
   for (const std::string& name : formats) names += (names.empty() ? "" : ", ") + name;
   GtkWidget* offer = adw_message_dialog_new(
-      window.window(), _("Import actions from other file managers?"),
+      context.parent, _("Import actions from other file managers?"),
       format(_("Your files hold actions of %s. Imported, they show in every file manager "
                "Quoxel serves."),
              names)
@@ -287,10 +286,10 @@ void offerImportOnFirstStart(SettingsWindow& window) {
   adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(offer), "later");
   gtk_window_set_destroy_with_parent(GTK_WINDOW(offer), TRUE);
   connectSignal<void, const char*>(offer, "response",
-                                   [&window, found = std::move(found)](const char* response) {
+                                   [&context, found = std::move(found)](const char* response) {
                                      rememberImportOffered();
                                      if (std::string(response) == "import")
-                                       new ImportList(window, found);
+                                       new ImportList(context, found);
                                    });
   gtk_window_present(GTK_WINDOW(offer));
 }

@@ -6,7 +6,6 @@
 
 #include "frontends/settings/dialog_window.h"
 #include "frontends/settings/gtk_support.h"
-#include "frontends/settings/settings_window.h"
 
 namespace quoxel::settings {
 namespace {
@@ -86,10 +85,9 @@ GtkWidget* leftOutGroup(const std::vector<LeftOutAction>& leftOut) {
 
 }  // namespace
 
-void showMenuPreview(SettingsWindow& window, const std::vector<PreviewItem>& items,
-                     const Menu* menu, const std::vector<LeftOutAction>& leftOut) {
-  const DialogWindow dialog =
-      makeDialog(window.window(), _("Menu Preview"), 520, 480, /*withCancel=*/false);
+void showMenuPreview(GtkWindow* parent, const std::vector<PreviewItem>& items, const Menu* menu,
+                     const std::vector<LeftOutAction>& leftOut) {
+  const DialogWindow dialog = makeDialog(parent, _("Menu Preview"), 520, 480, /*withCancel=*/false);
   GtkWidget* page = adw_preferences_page_new();
   GtkWidget* group = adw_preferences_group_new();
   gchar* name = g_path_get_basename(items.front().path.c_str());

@@ -1,6 +1,8 @@
 #ifndef QUOXEL_FRONTENDS_SETTINGS_MENU_PREVIEW_DIALOG_H_
 #define QUOXEL_FRONTENDS_SETTINGS_MENU_PREVIEW_DIALOG_H_
 
+#include <gtk/gtk.h>
+
 #include <vector>
 
 #include "frontends/settings/core/menu_preview.h"
@@ -8,14 +10,12 @@
 
 namespace quoxel::settings {
 
-class SettingsWindow;
-
-// A dialog over `window` showing `menu`, the context menu the `items` get: each item with its
+// A dialog over `parent` showing `menu`, the context menu the `items` get: each item with its
 // image, title, key and what choosing it does, submenus below their item; then the actions
 // their conditions leave out, each with why. Without a menu, it says that the items are not
 // inside a watched folder, so they get no Quoxel items.
-void showMenuPreview(SettingsWindow& window, const std::vector<PreviewItem>& items,
-                     const Menu* menu, const std::vector<LeftOutAction>& leftOut);
+void showMenuPreview(GtkWindow* parent, const std::vector<PreviewItem>& items, const Menu* menu,
+                     const std::vector<LeftOutAction>& leftOut);
 
 }  // namespace quoxel::settings
 

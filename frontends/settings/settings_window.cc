@@ -48,7 +48,7 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
       .toast = [this](const std::string& text) { toast(text); },
   });
   folders_ = std::make_unique<FoldersPage>(*pageContext_);
-  actions_ = std::make_unique<ActionsPage>(*this);
+  actions_ = std::make_unique<ActionsPage>(*pageContext_);
   options_ = std::make_unique<OptionsPage>(*pageContext_);
   setup_ = std::make_unique<SetupPage>(*pageContext_);
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(window_), makeContent());
@@ -62,7 +62,7 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
   setup_->show();
   gtk_window_present(GTK_WINDOW(window_));
   runSoon([this, alive = alive_] {
-    if (*alive) offerImportOnFirstStart(*this);
+    if (*alive) offerImportOnFirstStart(*pageContext_);
   });
 }
 

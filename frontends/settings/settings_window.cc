@@ -165,7 +165,7 @@ void SettingsWindow::showToast(AdwToast* toast) {
 
 void SettingsWindow::undo() {
   if (!editor_.canUndo()) return;
-  report(editor_.undo());
+  report(editor_.undo(), "");
 }
 
 void SettingsWindow::reloadFromDisk() {

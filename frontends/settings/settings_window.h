@@ -37,27 +37,14 @@ class SettingsWindow {
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
 
-  GtkWindow* window() const { return GTK_WINDOW(window_); }
-  SettingsEditor& editor() { return editor_; }
-  // What an action cannot run now is asked of these (actionWarnings), by the editor on the main
-  // thread and by the actions page from its worker threads; they outlive the pages.
-  ProgramChecks& programs() { return *programs_; }
-  Platform& platform() { return services_.platform; }
-  // The extension bundle's platform: its images, and the extension as a file manager runs it.
-  Platform& extensionPlatform() { return extension_->platform(); }
-  const WindowServices& services() const { return services_; }
-
-  // Reports the outcome of an edit: an error when it was not saved, a warning when it was saved
-  // with something to know. With a `done` text, a saved change is shown as that toast, which
-  // offers undo. Then the pages show the settings as they are.
-  void report(const EditResult& result, const std::string& done = "");
-  // A short message at the bottom of the window, in place of the one shown.
-  void toast(const std::string& text);
-  void undo();
-
  private:
   SettingsWindow(AdwApplication* application, WindowServices services);
   ~SettingsWindow();
+
+  // The pages' reports (PageContext::report and toast).
+  void report(const EditResult& result, const std::string& done);
+  void toast(const std::string& text);
+  void undo();
 
   GtkWidget* makeContent();
   void addPage(GtkWidget* page, const char* name, const char* title, const char* icon);
@@ -69,7 +56,8 @@ class SettingsWindow {
   void showToast(AdwToast* toast);
 
   WindowServices services_;
-  std::unique_ptr<LinuxPlatform> extension_;
+  std::unique_ptr<LinuxPlatform> extension_;  // the extension bundle's (PageContext::extension)
+  // Asked by the editor and the pages (PageContext::programs); they outlive the pages.
   std::unique_ptr<ProgramChecks> programs_ = makeLinuxProgramChecks();
   SettingsEditor editor_;
   GtkWidget* window_ = nullptr;

@@ -107,9 +107,10 @@ def recorded(tag, timeout=10):
     return arguments
 
 
-def run_item(app, menus, names, title, tag, timeout=10):
-    """Chooses `title` in the menu of `names` and returns what it recorded."""
-    pattern = rf"\b{re.escape(title)}$" if title.endswith(")") else rf"^{re.escape(title)}$"
+def run_item(app, menus, names, title, tag, imported, timeout=10):
+    """Chooses the original `title` (or, `imported`, Quoxel's import of it) in the menu of
+    `names` and returns what it recorded."""
+    pattern = rf"\b{re.escape(title)} \(Quoxel\)$" if imported else rf"^{re.escape(title)}$"
     items = fm.open_menu(app, menus, names[-1], pattern, also=names[:-1])
     fm.choose(fm.named(items, pattern)[0])
     arguments = recorded(tag, timeout)
@@ -132,8 +133,8 @@ def run_oracle(app, menus):
             key = (title, None if together else names[0])
             expected = breaks.get(key, intact(names))
             # An original expected to run nothing is given a few seconds.
-            original = run_item(app, menus, names, title, tag, 10 if expected else 3)
-            ours = run_item(app, menus, names, f"{title} (Quoxel)", tag)
+            original = run_item(app, menus, names, title, tag, False, 10 if expected else 3)
+            ours = run_item(app, menus, names, title, tag, True)
             fm.log(f"{title} on {names!r}: {fm.MANAGER} {original!r}, Quoxel {ours!r}")
             if ours != intact(names):
                 raise fm.Failure(f"the import of {title!r} got {ours!r}, not {intact(names)!r}")
@@ -144,11 +145,15 @@ def run_oracle(app, menus):
 
 
 def run_imported(app, menus):
+    """One import of each format, but the file manager's own (run_oracle ran those)."""
     for title, tag, together, intact in IMPORTED:
+        if any(title == own for own, *_ in ORACLE.get(fm.MANAGER, [])):
+            continue
         names = list(NAMES) if together else [DOLLAR]
-        ours = run_item(app, menus, names, f"{title} (Quoxel)", tag)
-        # The file managers hand over their selection in their own order.
-        if ours is None or sorted(ours) != sorted(intact(names)):
+        ours = run_item(app, menus, names, title, tag, True)
+        # The file managers hand a selection over in their own order.
+        order = sorted if together else list
+        if ours is None or order(ours) != order(intact(names)):
             raise fm.Failure(f"the import of {title!r} got {ours!r}, not {intact(names)!r}")
         fm.log(f"the imported {title!r} shows and runs: {ours!r}")
 

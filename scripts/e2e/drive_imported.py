@@ -49,12 +49,13 @@ ORACLE = {
 IMPORTED = [("Nemo List", "n-list", True, paths),
             ("Thunar Item", "t-item", False, lambda names: [path(names[0]), names[0], W])]
 
-# How the originals break, as the README's mapping table says, in the versions Debian 12 ships:
-# for (package, version prefix), per (title, name, or None for all the names) the arguments, or
-# None where the original runs nothing.
+# How the originals break, as the README's mapping table says, in the versions Debian 12 and 13
+# ship (the same in both): per (title, name, or None for all the names) the arguments, or None
+# where the original runs nothing.
+BREAKING_VERSIONS = {"nemo": ("5.6.", "6.4."), "thunar": ("4.18.", "4.20.")}
 NEMO_NEWLINE = [*paths(NAMES[:3]), path("new\nnline.txt")]
 BROKEN = {
-    ("nemo", "5.6."): {
+    "nemo": {
         # A newline in a path comes back followed by an "n".
         ("Nemo List", None): NEMO_NEWLINE,
         ("Nemo App", None): NEMO_NEWLINE,
@@ -66,7 +67,7 @@ BROKEN = {
         # In quotes the name's own quotes are taken as the line's.
         ("Nemo Quoted", QUOTES): ["it's quoted.txt"],
     },
-    ("thunar", "4.18."): {
+    "thunar": {
         # A code inside an inserted name (the "%f" of DOLLAR) is expanded too, unquoted.
         ("Thunar Shell", None): [W, DASH, f"cost $HOME 100{W}/-lead", "dash.txt.txt", QUOTES,
                                  NEWLINE],
@@ -85,9 +86,8 @@ BROKEN = {
 def known_breaks():
     version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", fm.MANAGER],
                              capture_output=True, text=True).stdout
-    for (package, prefix), breaks in BROKEN.items():
-        if package == fm.MANAGER and version.startswith(prefix):
-            return breaks
+    if version.startswith(BREAKING_VERSIONS[fm.MANAGER]):
+        return BROKEN[fm.MANAGER]
     fm.log(f"no record of how {fm.MANAGER} {version or '(unknown version)'} breaks arguments: "
            "the originals must keep them intact")
     return {}

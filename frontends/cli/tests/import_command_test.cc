@@ -59,6 +59,19 @@ TEST_F(ImportCommandTest, TheShippedActionsAreListedWithTheirMappingAndNothingCh
   EXPECT_EQ((*terminal)["action"]["conditions"]["mimeTypes"], json::array({"inode/directory"}));
   EXPECT_EQ((*terminal)["action"]["conditions"]["maxItems"], 1);
   EXPECT_EQ((*terminal)["action"]["iconName"], "utilities-terminal");
+  // What a user reads: every action found, under its file, with what it becomes or why not.
+  const std::string text = ok({"import", "--system", "--dry-run"});
+  for (const json& found : report) {
+    const std::size_t file = text.find(found["file"].get<std::string>() + "\n");
+    const std::size_t fileWithId = text.find(found["file"].get<std::string>() + " [");
+    const std::string line = "\n  " + found["name"].get<std::string>() + ": ";
+    const std::size_t item = text.find(line, std::min(file, fileWithId));
+    ASSERT_NE(item, std::string::npos) << found.dump() << "\n" << text;
+    const std::string mapping = text.substr(item + line.size(), 14);
+    EXPECT_TRUE(mapping.starts_with("script (") || mapping.starts_with("application ") ||
+                mapping.starts_with("not imported: "))
+        << found["name"] << ": " << mapping;
+  }
   EXPECT_EQ(stored(), json::array());
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extension/menu_context.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
 
@@ -39,27 +40,28 @@ class QuoxelSync {
   // Waits up to `timeout` until FolderDidUpdate is heard; false on timeout or without a bus.
   bool waitUntilListening(std::chrono::milliseconds timeout);
 
-  // The host's selection, or else its targeted folder; not filtered.
-  std::vector<Url> selectionURLs() const;
-  // The entries of selectionURLs() inside a watched folder, in the same order.
-  std::vector<Url> targetURLs() const;
+  // The selection of `context`, or else its targeted folder; not filtered.
+  std::vector<Url> selectionURLs(const MenuContext& context) const;
+  // The entries of selectionURLs(context) inside a watched folder, in the same order.
+  std::vector<Url> targetURLs(const MenuContext& context) const;
 
-  // A new menu for the host's current selection and targeted folder.
-  std::unique_ptr<Menu> menuForMenuKind(MenuKind kind);
-  // Appends the items of the actions whose conditions hold for the targets, each in its
-  // submenu (or the add-current-folder item when there are no targets), a separator before each
+  // A new menu for `context`.
+  std::unique_ptr<Menu> menuForMenuKind(MenuKind kind, const MenuContext& context);
+  // Appends the items of the actions whose conditions hold for the targets of `context`, each in
+  // its submenu (or the add-current-folder item when there are no targets), a separator before each
   // item of an action with separatorBefore (none first in a menu, never two in a row), then the
   // configuration item unless `hidesConfigItem`. An action left out keeps its index: items are
   // tagged and keyed by the action's place among all enabled actions.
-  void fillMenu(Menu& menu, bool hidesConfigItem);
+  void fillMenu(Menu& menu, bool hidesConfigItem, const MenuContext& context);
   // The item of the action at `index` among the enabled ones, titled with its name in the
   // bundle's preferred localizations (computed afresh; the overload takes them as given).
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action) const;
   MenuItem actionMenuItem(std::size_t index, const ActionModel& action,
                           std::span<const std::string> languages) const;
-  // Titled with the localized text of "add_current_folder", the targeted folder's name in place
-  // of its "%@" (a text without "%@", or no targeted folder, leaves the text as it is).
-  MenuItem addFolderMenuItem() const;
+  // Titled with the localized text of "add_current_folder", the name of the folder `context`
+  // targets in place of its "%@" (a text without "%@", or no targeted folder, leaves the text as
+  // it is).
+  MenuItem addFolderMenuItem(const MenuContext& context) const;
   // Whether menu items carry images (true unless set). A host that shows no images in its menus
   // turns them off, and menus then cost no image work at all.
   void setShowsMenuItemImages(bool shows);
@@ -72,12 +74,15 @@ class QuoxelSync {
 
  private:
   void folderUpdatesLinkChanged(const Status& link);
-  // selectionURLs(), and in `knownTypes` what the host knows of each one's content type ("" for
-  // unknown).
-  std::vector<Url> selection(std::vector<std::string>& knownTypes) const;
-  // targetURLs() with what the host knows of their content types, for the actions' conditions.
-  ConditionTargets conditionTargets() const;
-  void fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& targets);
+  // selectionURLs(context), and in `knownTypes` what the host knows of each one's content type
+  // ("" for unknown).
+  std::vector<Url> selection(const MenuContext& context,
+                             std::vector<std::string>& knownTypes) const;
+  // targetURLs(context) with what the host knows of their content types, for the actions'
+  // conditions.
+  ConditionTargets conditionTargets(const MenuContext& context) const;
+  void fillMenu(Menu& menu, bool hidesConfigItem, const MenuContext& context,
+                ConditionTargets& targets);
   // The bundle's image `name` for a menu item; none when items carry no images.
   std::optional<Image> menuImageNamed(std::string_view name) const;
 

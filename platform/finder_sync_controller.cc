@@ -2,21 +2,6 @@
 
 namespace quoxel {
 
-std::optional<std::vector<Url>> FinderSyncController::selectedItemURLs() const {
-  std::lock_guard lock(mutex_);
-  return selectedItems_;
-}
-
-std::vector<std::string> FinderSyncController::selectedItemContentTypes() const {
-  std::lock_guard lock(mutex_);
-  return contentTypes_;
-}
-
-std::optional<Url> FinderSyncController::targetedURL() const {
-  std::lock_guard lock(mutex_);
-  return targeted_;
-}
-
 std::shared_ptr<const UrlSet> FinderSyncController::directoryURLs() const {
   std::lock_guard lock(mutex_);
   return directories_;
@@ -31,15 +16,6 @@ void FinderSyncController::setDirectoryURLs(UrlSet urls) {
     observer = observer_;
   }
   if (observer && *observer) (*observer)(*snapshot);
-}
-
-void FinderSyncController::setSelection(std::optional<std::vector<Url>> selectedItems,
-                                        std::optional<Url> targeted,
-                                        std::vector<std::string> contentTypes) {
-  std::lock_guard lock(mutex_);
-  selectedItems_ = std::move(selectedItems);
-  contentTypes_ = std::move(contentTypes);
-  targeted_ = std::move(targeted);
 }
 
 void FinderSyncController::setDirectoryObserver(std::function<void(const UrlSet&)> observer) {

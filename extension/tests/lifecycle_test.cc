@@ -87,8 +87,8 @@ TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
   EXPECT_EQ(memory_.log().nslogLines().size(), 1u);
   EXPECT_EQ(watched_.sets(), Sets{{"/w"}});
 
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt);
-  EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems)->items().size(), 1u);
+  const MenuContext context{std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt, {}};
+  EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context)->items().size(), 1u);
 }
 
 // A session bus that restarts: changes made while it was away were never announced.

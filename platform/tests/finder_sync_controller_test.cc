@@ -57,22 +57,6 @@ TEST(FinderSyncControllerTest, ObserverSeesEachNewSet) {
   EXPECT_EQ(replacement.size(), 1u);
 }
 
-TEST(FinderSyncControllerTest, SelectionAndTarget) {
-  FinderSyncController controller;
-  EXPECT_EQ(controller.selectedItemURLs(), std::nullopt);
-  EXPECT_EQ(controller.targetedURL(), std::nullopt);
-
-  std::vector<Url> items = {Url::fileURLWithPath("/b"), Url::fileURLWithPath("/a"),
-                            Url::fileURLWithPath("/b")};
-  controller.setSelection(items, Url::fileURLWithPath("/"));
-  EXPECT_EQ(controller.selectedItemURLs(), items) << "host order and duplicates kept";
-  EXPECT_EQ(controller.targetedURL(), Url::fileURLWithPath("/"));
-
-  controller.setSelection(std::vector<Url>{}, std::nullopt);
-  EXPECT_EQ(controller.selectedItemURLs(), std::vector<Url>{});
-  EXPECT_EQ(controller.targetedURL(), std::nullopt);
-}
-
 TEST(FinderSyncControllerTest, ConcurrentReadersSeeWholeSets) {
   FinderSyncController controller;
   const UrlSet small = urls({"/a"});

@@ -251,7 +251,7 @@ void BM_TargetURLs(benchmark::State& state) {
         Url::fileURLWithPath(parent + std::to_string(i % watched) + "/file " + std::to_string(i)));
   }
   const MenuContext context{std::move(selection), std::nullopt, {}};
-  memory.finder().setDirectoryURLs(folders);
+  sync.finder().setDirectoryURLs(folders);
   sync.targetURLs(context);  // the watched folders prepared once, as for every later request
   for (auto _ : state) {
     std::vector<Url> targets = sync.targetURLs(context);

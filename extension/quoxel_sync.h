@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extension/finder_sync_controller.h"
 #include "extension/menu_context.h"
 #include "platform/menu.h"
 #include "platform/platform.h"
@@ -25,11 +26,12 @@ class ConditionTargets;
 // Host callbacks may come from any thread.
 class QuoxelSync {
  public:
-  // Logs the launch line, hands the enabled folders to the host and subscribes to
+  // Logs the launch line, hands the enabled folders to the host (to finder(), whose observer is
+  // `directoryObserver` from the first hand-over on) and subscribes to
   // FolderDidUpdate without waiting for the bus. Without a session bus: one logged error, no
   // live reload. While the bus cannot be reached: one logged error, and once FolderDidUpdate is
   // heard again a logged recovery and a reload, since changes may have been missed.
-  explicit QuoxelSync(Platform& platform);
+  explicit QuoxelSync(Platform& platform, DirectoryObserver directoryObserver = {});
   ~QuoxelSync();
   QuoxelSync(const QuoxelSync&) = delete;
   QuoxelSync& operator=(const QuoxelSync&) = delete;
@@ -71,6 +73,8 @@ class QuoxelSync {
   std::optional<Image> toolbarItemImage() const;
 
   Platform& platform() const { return platform_; }
+  // The watched set handed to the host, and the host's observer of it.
+  FinderSyncController& finder() { return finder_; }
 
  private:
   void folderUpdatesLinkChanged(const Status& link);
@@ -88,6 +92,7 @@ class QuoxelSync {
 
   Platform& platform_;
   std::atomic<bool> showsMenuItemImages_{true};
+  FinderSyncController finder_;  // outlives the subscriptions, which reload it
   std::vector<std::unique_ptr<Subscription>> cancellable_;
 };
 

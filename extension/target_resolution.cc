@@ -11,9 +11,10 @@
 namespace quoxel {
 namespace {
 
-// The watched folders the host holds now, prepared for prefix tests.
-std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform) {
-  return WatchedPrefixes::of(platform).forSnapshot(platform.finder.directoryURLs());
+// The watched folders handed to the host now, prepared for prefix tests.
+std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform,
+                                                    const FinderSyncController& finder) {
+  return WatchedPrefixes::of(platform).forSnapshot(finder.directoryURLs());
 }
 
 constexpr char kFolderType[] = "inode/directory";
@@ -50,7 +51,7 @@ std::vector<Url> QuoxelSync::targetURLs(const MenuContext& context) const {
 ConditionTargets QuoxelSync::conditionTargets(const MenuContext& context) const {
   std::vector<std::string> knownTypes;
   std::vector<Url> candidates = selection(context, knownTypes);
-  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
+  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_, finder_);
   std::vector<Url> targets;
   std::vector<std::string> types;
   for (std::size_t i = 0; i < candidates.size(); ++i) {

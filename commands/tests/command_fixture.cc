@@ -28,7 +28,7 @@ void CommandTest::setHost(const std::vector<std::string>& watched,
                           std::optional<std::string> targeted) {
   UrlSet folders;
   for (const std::string& path : watched) folders.insert(Url::fileURLWithPath(path));
-  memory_.finder().setDirectoryURLs(std::move(folders));
+  sync_->finder().setDirectoryURLs(std::move(folders));
   context_ = {};
   if (selected) {
     context_.selection.emplace();

@@ -79,9 +79,9 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
   writer.folders({{work, true}, {photos, false}});
   ASSERT_TRUE(fs::exists(home.root() / "config/quoxel/K7XQ2WMT4R.quoxel.plist"));
 
-  testing::WatchedSets watched(platform.finder);
+  testing::WatchedSets watched;
   {
-    QuoxelSync sync(platform);
+    QuoxelSync sync(platform, watched.observer());
     ASSERT_TRUE(sync.waitUntilListening(kPatience));
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].message;
     ASSERT_EQ(watched.sets(), (testing::PathSets{{work}}));

@@ -111,7 +111,7 @@ TEST(TargetResolutionTest, SelectionAndTargetsByTable) {
     MemoryPlatform memory;
     QuoxelSync sync(memory.platform());
     std::vector<Url> watched = fileURLs(row.watched);
-    memory.finder().setDirectoryURLs(UrlSet(watched.begin(), watched.end()));
+    sync.finder().setDirectoryURLs(UrlSet(watched.begin(), watched.end()));
     MenuContext context;
     if (row.selected) context.selection = fileURLs(*row.selected);
     if (row.targeted) context.targeted = Url::fileURLWithPath(*row.targeted);
@@ -124,11 +124,11 @@ TEST(TargetResolutionTest, EachCallSeesTheWatchedSetOfItsMoment) {
   MemoryPlatform memory;
   QuoxelSync sync(memory.platform());
   const MenuContext context{fileURLs({"/a/x", "/b/y"}), std::nullopt, {}};
-  memory.finder().setDirectoryURLs({Url::fileURLWithPath("/a")});
+  sync.finder().setDirectoryURLs({Url::fileURLWithPath("/a")});
   EXPECT_EQ(paths(sync.targetURLs(context)), (std::vector<std::string>{"/a/x"}));
-  memory.finder().setDirectoryURLs({Url::fileURLWithPath("/b")});
+  sync.finder().setDirectoryURLs({Url::fileURLWithPath("/b")});
   EXPECT_EQ(paths(sync.targetURLs(context)), (std::vector<std::string>{"/b/y"}));
-  memory.finder().setDirectoryURLs({});
+  sync.finder().setDirectoryURLs({});
   EXPECT_TRUE(sync.targetURLs(context).empty());
 }
 

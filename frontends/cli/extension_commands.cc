@@ -129,13 +129,11 @@ int watchCommand(CliContext& context) {
     std::lock_guard lock(printing);
     printJSON(paths);
   };
-  FinderSyncController& finder = context.platform().finder;
-  finder.setDirectoryObserver(print);
-  print(*finder.directoryURLs());
+  sync->finder().setDirectoryObserver(print);
+  print(*sync->finder().directoryURLs());
   int received = 0;
   sigwait(&stopSignals, &received);
-  sync.reset();  // ends the subscription before the observer's captures go away
-  context.platform().finder.setDirectoryObserver(nullptr);
+  sync.reset();  // ends the subscription and the observer before the observer's captures go away
   return kExitSuccess;
 }
 

@@ -84,7 +84,7 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
       icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
   sync_->setShowsMenuItemImages(showsIcons);
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
-  linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) {
+  sync_->finder().setDirectoryObserver([this](const UrlSet&) {
     scheduleRefresh();
     confirmAddedFolder();
   });
@@ -231,7 +231,7 @@ void QuoxelCore::confirmAddedFolder() {
     }
     // Watched as the menus see it: inside a folder of the watched set.
     if (!WatchedPrefixes::of(platform())
-             .forSnapshot(platform().finder.directoryURLs())
+             .forSnapshot(sync_->finder().directoryURLs())
              ->containsPrefixOf(awaitedFolder_->folder.path())) {
       return;
     }

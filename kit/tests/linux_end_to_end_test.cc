@@ -164,7 +164,7 @@ class LinuxEndToEndTest : public ::testing::Test {
   void select(const std::vector<fs::path>& items) {
     std::vector<Url> urls;
     for (const fs::path& item : items) urls.push_back(Url::fileURLWithPath(item.string()));
-    platform_->finder.setDirectoryURLs({Url::fileURLWithPath((root_ / "w").string())});
+    sync_->finder().setDirectoryURLs({Url::fileURLWithPath((root_ / "w").string())});
     context_ = MenuContext{std::move(urls), std::nullopt, {}};
   }
   void settle() {

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_FINDER_SYNC_CONTROLLER_H_
-#define QUOXEL_PLATFORM_FINDER_SYNC_CONTROLLER_H_
+#ifndef QUOXEL_EXTENSION_FINDER_SYNC_CONTROLLER_H_
+#define QUOXEL_EXTENSION_FINDER_SYNC_CONTROLLER_H_
 
 #include <functional>
 #include <memory>
@@ -11,11 +11,11 @@
 namespace quoxel {
 
 using UrlSet = std::set<Url>;
+// Hears each watched set handed over.
+using DirectoryObserver = std::function<void(const UrlSet&)>;
 
 // The watched set the extension hands over to its host (a file manager front-end, the quoxel
-// command, a test). One object per process, shared by the host and the extension; every method is
-// thread-safe. The same in every platform: it is in-process state, not an operating-system
-// service.
+// command, a test), kept by the extension and read by the host. Every method is thread-safe.
 class FinderSyncController final {
  public:
   FinderSyncController() = default;
@@ -29,14 +29,14 @@ class FinderSyncController final {
   void setDirectoryURLs(UrlSet urls);
 
   // Called after every setDirectoryURLs, on the caller's thread. One observer; replaces any.
-  void setDirectoryObserver(std::function<void(const UrlSet&)> observer);
+  void setDirectoryObserver(DirectoryObserver observer);
 
  private:
   mutable std::mutex mutex_;
   std::shared_ptr<const UrlSet> directories_ = std::make_shared<const UrlSet>();
-  std::shared_ptr<std::function<void(const UrlSet&)>> observer_;
+  std::shared_ptr<DirectoryObserver> observer_;
 };
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_FINDER_SYNC_CONTROLLER_H_
+#endif  // QUOXEL_EXTENSION_FINDER_SYNC_CONTROLLER_H_

@@ -1,4 +1,4 @@
-#include "platform/finder_sync_controller.h"
+#include "extension/finder_sync_controller.h"
 
 namespace quoxel {
 
@@ -9,7 +9,7 @@ std::shared_ptr<const UrlSet> FinderSyncController::directoryURLs() const {
 
 void FinderSyncController::setDirectoryURLs(UrlSet urls) {
   auto snapshot = std::make_shared<const UrlSet>(std::move(urls));
-  std::shared_ptr<std::function<void(const UrlSet&)>> observer;
+  std::shared_ptr<DirectoryObserver> observer;
   {
     std::lock_guard lock(mutex_);
     directories_ = snapshot;
@@ -18,9 +18,9 @@ void FinderSyncController::setDirectoryURLs(UrlSet urls) {
   if (observer && *observer) (*observer)(*snapshot);
 }
 
-void FinderSyncController::setDirectoryObserver(std::function<void(const UrlSet&)> observer) {
+void FinderSyncController::setDirectoryObserver(DirectoryObserver observer) {
   std::lock_guard lock(mutex_);
-  observer_ = std::make_shared<std::function<void(const UrlSet&)>>(std::move(observer));
+  observer_ = std::make_shared<DirectoryObserver>(std::move(observer));
 }
 
 }  // namespace quoxel

@@ -1,4 +1,4 @@
-#include "platform/finder_sync_controller.h"
+#include "extension/finder_sync_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -133,7 +133,7 @@ int watchCommand(CliContext& context) {
   print(*sync->finder().directoryURLs());
   int received = 0;
   sigwait(&stopSignals, &received);
-  sync.reset();  // ends the subscription and the observer before the observer's captures go away
+  sync.reset();  // ends the subscription and the observer before `print` goes away
   return kExitSuccess;
 }
 

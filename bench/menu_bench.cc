@@ -49,6 +49,9 @@ class LinuxExtension {
 
   Platform& platform() { return *platform_; }
   QuoxelSync& sync() { return *sync_; }
+  // What the menus are asked for: the items select() chose.
+  const MenuContext& context() const { return context_; }
+  void select(std::vector<Url> selection) { context_ = {std::move(selection), std::nullopt, {}}; }
 
   // Selects `count` items inside the last of `watched` watched folders /w/folder<i>.
   void select(int count, int watched) {
@@ -57,7 +60,7 @@ class LinuxExtension {
       selection.push_back(Url::fileURLWithPath("/w/folder" + std::to_string(watched - 1) +
                                                "/item " + std::to_string(i)));
     }
-    platform_->finder.setSelection(selection, std::nullopt);
+    select(std::move(selection));
   }
 
  private:
@@ -65,6 +68,7 @@ class LinuxExtension {
   MemoryLog log_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<QuoxelSync> sync_;
+  MenuContext context_;
 };
 
 // Stores `actionsJson` and `watched` watched folders /w/folder<i> as the settings (before an
@@ -85,8 +89,9 @@ const std::string& actionsWithIconsJson(int count) {
   return json;
 }
 
-void checkedMenu(benchmark::State& state, QuoxelSync& sync, std::size_t items) {
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+void checkedMenu(benchmark::State& state, LinuxExtension& extension, std::size_t items) {
+  std::unique_ptr<Menu> menu =
+      extension.sync().menuForMenuKind(MenuKind::kContextualMenuForItems, extension.context());
   if (menu->items().size() != items) state.SkipWithError("wrong menu");
   benchmark::DoNotOptimize(menu);
 }
@@ -96,8 +101,8 @@ void BM_MenuWarm(benchmark::State& state) {
   storeSettings(actionsWithIconsJson(kActions), kWatched);
   LinuxExtension extension;
   extension.select(kSelected, kWatched);
-  checkedMenu(state, extension.sync(), kActions + 1);
-  for (auto _ : state) checkedMenu(state, extension.sync(), kActions + 1);
+  checkedMenu(state, extension, kActions + 1);
+  for (auto _ : state) checkedMenu(state, extension, kActions + 1);
 }
 BENCHMARK(BM_MenuWarm)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +130,7 @@ void BM_MenuCold(benchmark::State& state) {
     auto extension = std::make_unique<LinuxExtension>();
     extension->select(kSelected, kWatched);
     state.ResumeTiming();
-    checkedMenu(state, extension->sync(), kActions + 1);
+    checkedMenu(state, *extension, kActions + 1);
     state.PauseTiming();
     extension.reset();
     state.ResumeTiming();
@@ -146,7 +151,7 @@ void BM_MenuAfterSettingsChange(benchmark::State& state) {
     actions[0].name = "Renamed " + std::to_string(++round);
     store(writer.platform().defaults, "actions", encodeActionList(actions));
     state.ResumeTiming();
-    checkedMenu(state, extension.sync(), kActions + 1);
+    checkedMenu(state, extension, kActions + 1);
   }
 }
 BENCHMARK(BM_MenuAfterSettingsChange)->Unit(benchmark::kMillisecond);
@@ -219,8 +224,8 @@ void BM_MenuWarmByActions(benchmark::State& state) {
   storeSettings(actionsWithIconsJson(count), 1);
   LinuxExtension extension;
   extension.select(1, 1);
-  checkedMenu(state, extension.sync(), static_cast<std::size_t>(count) + 1);
-  for (auto _ : state) checkedMenu(state, extension.sync(), static_cast<std::size_t>(count) + 1);
+  checkedMenu(state, extension, static_cast<std::size_t>(count) + 1);
+  for (auto _ : state) checkedMenu(state, extension, static_cast<std::size_t>(count) + 1);
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_MenuWarmByActions)
@@ -245,11 +250,11 @@ void BM_TargetURLs(benchmark::State& state) {
     selection.push_back(
         Url::fileURLWithPath(parent + std::to_string(i % watched) + "/file " + std::to_string(i)));
   }
-  memory.finder().setSelection(selection, std::nullopt);
-  memory.finder().setDirectoryURLs(folders);
-  sync.targetURLs();  // the watched folders prepared once, as for every later request
+  const MenuContext context{std::move(selection), std::nullopt, {}};
+  sync.finder().setDirectoryURLs(folders);
+  sync.targetURLs(context);  // the watched folders prepared once, as for every later request
   for (auto _ : state) {
-    std::vector<Url> targets = sync.targetURLs();
+    std::vector<Url> targets = sync.targetURLs(context);
     if (targets.size() != static_cast<std::size_t>(selected / 2)) {
       state.SkipWithError("wrong targets");
     }
@@ -272,8 +277,8 @@ void BM_MenuApplicationsWarm(benchmark::State& state) {
   storeApplications();
   LinuxExtension extension;
   extension.select(1, 1);
-  checkedMenu(state, extension.sync(), 201);
-  for (auto _ : state) checkedMenu(state, extension.sync(), 201);
+  checkedMenu(state, extension, 201);
+  for (auto _ : state) checkedMenu(state, extension, 201);
 }
 BENCHMARK(BM_MenuApplicationsWarm)->Unit(benchmark::kMillisecond);
 
@@ -284,7 +289,7 @@ void BM_MenuApplicationsCold(benchmark::State& state) {
     auto extension = std::make_unique<LinuxExtension>();
     extension->select(1, 1);
     state.ResumeTiming();
-    checkedMenu(state, extension->sync(), 201);
+    checkedMenu(state, *extension, 201);
     state.PauseTiming();
     extension.reset();
     state.ResumeTiming();
@@ -311,7 +316,7 @@ void coldMenuWithIcons(benchmark::State& state, const std::vector<Bytes>& icons)
     // The stand-in for a refused icon, read once per process from the bundle: not the icons' cost.
     extension->platform().mainBundle.imageNamed("TerminalIcon");
     state.ResumeTiming();
-    checkedMenu(state, extension->sync(), icons.size() + 1);
+    checkedMenu(state, *extension, icons.size() + 1);
     state.PauseTiming();
     extension.reset();
     state.ResumeTiming();
@@ -354,7 +359,7 @@ void selectTyped(LinuxExtension& extension, int count, const std::vector<std::st
         Url::fileURLWithPath("/w/folder0/item " + std::to_string(i) + "." +
                              extensions[static_cast<std::size_t>(i) % extensions.size()]));
   }
-  extension.platform().finder.setSelection(selection, std::nullopt);
+  extension.select(std::move(selection));
 }
 
 // The warm menu of one selected photo and 1,000 actions, without conditions (0) and with a
@@ -375,8 +380,8 @@ void BM_MenuWarmOneFileConditions(benchmark::State& state) {
                 1);
   LinuxExtension extension;
   selectTyped(extension, 1, {"png"});
-  checkedMenu(state, extension.sync(), kActions + 1);
-  for (auto _ : state) checkedMenu(state, extension.sync(), kActions + 1);
+  checkedMenu(state, extension, kActions + 1);
+  for (auto _ : state) checkedMenu(state, extension, kActions + 1);
 }
 BENCHMARK(BM_MenuWarmOneFileConditions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -400,8 +405,8 @@ void BM_MenuWarmTypeConditions(benchmark::State& state) {
   LinuxExtension extension;
   selectTyped(extension, kSelected, {"png", "jpg", "txt", "pdf", "mp3"});
   // Only the five-type actions hold for all five types: 200 items and the configuration item.
-  checkedMenu(state, extension.sync(), kActions / 5 + 1);
-  for (auto _ : state) checkedMenu(state, extension.sync(), kActions / 5 + 1);
+  checkedMenu(state, extension, kActions / 5 + 1);
+  for (auto _ : state) checkedMenu(state, extension, kActions / 5 + 1);
 }
 BENCHMARK(BM_MenuWarmTypeConditions)->Unit(benchmark::kMillisecond);
 
@@ -419,8 +424,8 @@ void BM_MenuWarmNamePatterns(benchmark::State& state) {
                 1);
   LinuxExtension extension;
   selectTyped(extension, kSelected, {"png", "jpg", "txt", "pdf", "mp3"});
-  checkedMenu(state, extension.sync(), kPatternActions / 2 + 1);
-  for (auto _ : state) checkedMenu(state, extension.sync(), kPatternActions / 2 + 1);
+  checkedMenu(state, extension, kPatternActions / 2 + 1);
+  for (auto _ : state) checkedMenu(state, extension, kPatternActions / 2 + 1);
 }
 BENCHMARK(BM_MenuWarmNamePatterns)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,7 @@
 
 namespace quoxel {
 
-void presentConfig(QuoxelSync& sync, const MenuItem&, CommandCompletion done) {
+void presentConfig(QuoxelSync& sync, const MenuItem&, const MenuContext&, CommandCompletion done) {
   OpenCompletion opened;
   if (done) {
     opened = [done = std::move(done)](const std::shared_ptr<RunningApplication>&,
@@ -12,10 +12,11 @@ void presentConfig(QuoxelSync& sync, const MenuItem&, CommandCompletion done) {
   openHostApplication(sync.platform(), std::move(opened));
 }
 
-void addFolder(QuoxelSync& sync, const MenuItem&, CommandCompletion done) {
+void addFolder(QuoxelSync& sync, const MenuItem&, const MenuContext& context,
+               CommandCompletion done) {
   Platform& platform = sync.platform();
   // The folder the menu was opened on; the selection plays no part.
-  std::optional<Url> folder = platform.finder.targetedURL();
+  const std::optional<Url>& folder = context.targeted;
   if (!folder) return complete(done, "the menu was opened on no folder");
   requestAddFolder(platform, folder, std::move(done));
 }

@@ -12,11 +12,11 @@
 
 namespace quoxel {
 
-void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers,
-                   CommandCompletion done) {
+void requestRunApp(QuoxelSync& sync, const MenuContext& context, std::string_view applicationPath,
+                   bool hidesOthers, CommandCompletion done) {
   std::vector<QueryItem> items = {{"path", std::string(applicationPath)},
                                   {"hidesOthers", hidesOthers ? "true" : "false"}};
-  for (const Url& target : sync.targetURLs()) items.push_back({"item", target.path()});
+  for (const Url& target : sync.targetURLs(context)) items.push_back({"item", target.path()});
   std::optional<Url> request = UrlComponents{"quoxelrunner", "runApp", std::move(items)}.url();
   if (!request) return complete(done, "no request URL can be formed");
   Platform& platform = sync.platform();
@@ -28,12 +28,14 @@ void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hide
       std::move(done));
 }
 
-void openApplication(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done) {
+void openApplication(QuoxelSync& sync, const MenuItem& sender, const MenuContext& context,
+                     CommandCompletion done) {
   Result<ActionModel> action = chosenAction(sync.platform(), sender);
   if (!action.ok()) return complete(done, action.status().message());
   // An empty path counts as present and is sent as it stands.
   if (!action.value().applicationPath) return complete(done, "the action names no application");
-  requestRunApp(sync, *action.value().applicationPath, action.value().hidesOthers, std::move(done));
+  requestRunApp(sync, context, *action.value().applicationPath, action.value().hidesOthers,
+                std::move(done));
 }
 
 }  // namespace quoxel

@@ -7,12 +7,12 @@
 
 namespace quoxel {
 
-// Asks the runner to open the extension's current targets with the application at
+// Asks the runner to open the targets of `context` with the application at
 // `applicationPath`: "quoxelrunner://runApp?path=..&hidesOthers=true|false&item=.." (one "item"
 // per target, in order). A failed launch shows the error alert, then logs the error; `done`
 // hears the outcome.
-void requestRunApp(QuoxelSync& sync, std::string_view applicationPath, bool hidesOthers,
-                   CommandCompletion done = {});
+void requestRunApp(QuoxelSync& sync, const MenuContext& context, std::string_view applicationPath,
+                   bool hidesOthers, CommandCompletion done = {});
 
 }  // namespace quoxel
 

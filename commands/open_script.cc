@@ -51,7 +51,8 @@ void runFrom(Platform& platform, const std::shared_ptr<const PerItemRuns>& runs,
 
 }  // namespace
 
-void openScript(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done) {
+void openScript(QuoxelSync& sync, const MenuItem& sender, const MenuContext& context,
+                CommandCompletion done) {
   Platform& platform = sync.platform();
   Result<ActionModel> chosen = chosenAction(platform, sender);
   if (!chosen.ok()) return complete(done, chosen.status().message());
@@ -73,9 +74,8 @@ void openScript(QuoxelSync& sync, const MenuItem& sender, CommandCompletion done
     return complete(done, failure);
   }
   // Scripts get the whole selection, also items outside the watched folders.
-  std::vector<Url> selected = sync.selectionURLs();
-  ScriptSelection selection =
-      prepareScriptSelection(platform, selected, platform.finder.targetedURL());
+  std::vector<Url> selected = sync.selectionURLs(context);
+  ScriptSelection selection = prepareScriptSelection(platform, selected, context.targeted);
   // A record whose "arguments" no check has seen may hold anything; such a value runs as the
   // default.
   const ScriptArguments mode =

@@ -61,42 +61,43 @@ class SubmenuPlaces {
 
 }  // namespace
 
-std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind) {
+std::unique_ptr<Menu> QuoxelSync::menuForMenuKind(MenuKind kind, const MenuContext& context) {
   auto menu = std::make_unique<Menu>(kMenuTitle);
   menu->setShowsStateColumn(false);
   SharedSettings& settings = SharedSettings::of(platform_);
   const bool showQuoxel = settings.showQuoxel().value();
-  // The host's selection does not change during one request: the targets are worked out once.
-  ConditionTargets targets = conditionTargets();
+  // The targets are worked out once per request.
+  ConditionTargets targets = conditionTargets(context);
   if (targets.empty()) {
-    fillMenu(*menu, false, targets);
+    fillMenu(*menu, false, context, targets);
     return menu;
   }
   const bool hide = !showQuoxel;
   if (kind == MenuKind::kToolbarItemMenu) {
-    fillMenu(*menu, hide, targets);
+    fillMenu(*menu, hide, context, targets);
     return menu;
   }
   if (settings.collapseContextMenu().value()) {
     MenuItem parent(kMenuTitle, MenuCommand::kNone, "");
     parent.image = menuImageNamed("MenuIcon");
     parent.submenu = std::make_shared<Menu>();
-    fillMenu(*parent.submenu, false, targets);
+    fillMenu(*parent.submenu, false, context, targets);
     menu->addItem(std::move(parent));
     return menu;
   }
-  fillMenu(*menu, hide, targets);
+  fillMenu(*menu, hide, context, targets);
   return menu;
 }
 
-void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem) {
-  ConditionTargets targets = conditionTargets();
-  fillMenu(menu, hidesConfigItem, targets);
+void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, const MenuContext& context) {
+  ConditionTargets targets = conditionTargets(context);
+  fillMenu(menu, hidesConfigItem, context, targets);
 }
 
-void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, ConditionTargets& targets) {
+void QuoxelSync::fillMenu(Menu& menu, bool hidesConfigItem, const MenuContext& context,
+                          ConditionTargets& targets) {
   if (targets.empty()) {
-    menu.addItem(addFolderMenuItem());
+    menu.addItem(addFolderMenuItem(context));
   } else {
     // The enabled actions, read as allEnabledActions reads them, taken from the stored list
     // itself (not a copy), so that their decoded icons are found by record.
@@ -143,11 +144,11 @@ MenuItem QuoxelSync::actionMenuItem(std::size_t index, const ActionModel& action
   return item;
 }
 
-MenuItem QuoxelSync::addFolderMenuItem() const {
+MenuItem QuoxelSync::addFolderMenuItem(const MenuContext& context) const {
   // The text names the folder the command adds ("Watch “Downloads” with Quoxel"): its "%@" is the
   // targeted folder's name.
   std::string title = platform_.mainBundle.localizedString("add_current_folder");
-  const std::optional<Url> folder = platform_.finder.targetedURL();
+  const std::optional<Url>& folder = context.targeted;
   if (const std::size_t at = title.find("%@"); folder && at != std::string::npos) {
     title.replace(at, 2, folder->lastPathComponent());
   }

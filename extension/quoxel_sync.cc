@@ -8,7 +8,9 @@
 
 namespace quoxel {
 
-QuoxelSync::QuoxelSync(Platform& platform) : platform_(platform) {
+QuoxelSync::QuoxelSync(Platform& platform, DirectoryObserver directoryObserver)
+    : platform_(platform) {
+  finder_.setDirectoryObserver(std::move(directoryObserver));
   platform_.log.nslog(
       formatLogMessage("FinderSync() launched from %@", {platform_.mainBundle.bundlePath()}));
   reloadDirectoryURLs();
@@ -35,7 +37,7 @@ void QuoxelSync::reloadDirectoryURLs() {
   for (const std::string& path : enabledPaths(SharedSettings::of(platform_))) {
     urls.insert(Url::fileURLWithPath(path));
   }
-  platform_.finder.setDirectoryURLs(std::move(urls));
+  finder_.setDirectoryURLs(std::move(urls));
 }
 
 void QuoxelSync::folderUpdatesLinkChanged(const Status& link) {

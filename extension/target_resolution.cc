@@ -11,30 +11,32 @@
 namespace quoxel {
 namespace {
 
-// The watched folders the host holds now, prepared for prefix tests.
-std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform) {
-  return WatchedPrefixes::of(platform).forSnapshot(platform.finder.directoryURLs());
+// The watched folders handed to the host now, prepared for prefix tests.
+std::shared_ptr<const text::PrefixSet> watchedPaths(Platform& platform,
+                                                    const FinderSyncController& finder) {
+  return WatchedPrefixes::of(platform).forSnapshot(finder.directoryURLs());
 }
 
 constexpr char kFolderType[] = "inode/directory";
 
 }  // namespace
 
-std::vector<Url> QuoxelSync::selectionURLs() const {
+std::vector<Url> QuoxelSync::selectionURLs(const MenuContext& context) const {
   std::vector<std::string> knownTypes;
-  return selection(knownTypes);
+  return selection(context, knownTypes);
 }
 
-std::vector<Url> QuoxelSync::selection(std::vector<std::string>& knownTypes) const {
+std::vector<Url> QuoxelSync::selection(const MenuContext& context,
+                                       std::vector<std::string>& knownTypes) const {
   std::vector<Url> urls;
-  if (std::optional<std::vector<Url>> selected = platform_.finder.selectedItemURLs()) {
-    urls = std::move(*selected);
-    knownTypes = platform_.finder.selectedItemContentTypes();
+  if (context.selection) {
+    urls = *context.selection;
+    knownTypes = context.contentTypes;
   }
   if (knownTypes.size() != urls.size()) knownTypes.assign(urls.size(), "");
   if (urls.empty()) {
-    if (std::optional<Url> targeted = platform_.finder.targetedURL()) {
-      urls.push_back(*targeted);
+    if (context.targeted) {
+      urls.push_back(*context.targeted);
       // The folder the menu was opened on is a folder, whatever its name says.
       knownTypes.assign(1, kFolderType);
     }
@@ -42,12 +44,14 @@ std::vector<Url> QuoxelSync::selection(std::vector<std::string>& knownTypes) con
   return urls;
 }
 
-std::vector<Url> QuoxelSync::targetURLs() const { return conditionTargets().urls(); }
+std::vector<Url> QuoxelSync::targetURLs(const MenuContext& context) const {
+  return conditionTargets(context).urls();
+}
 
-ConditionTargets QuoxelSync::conditionTargets() const {
+ConditionTargets QuoxelSync::conditionTargets(const MenuContext& context) const {
   std::vector<std::string> knownTypes;
-  std::vector<Url> candidates = selection(knownTypes);
-  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_);
+  std::vector<Url> candidates = selection(context, knownTypes);
+  const std::shared_ptr<const text::PrefixSet> watched = watchedPaths(platform_, finder_);
   std::vector<Url> targets;
   std::vector<std::string> types;
   for (std::size_t i = 0; i < candidates.size(); ++i) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/finder_sync_controller.h"
+#include "extension/finder_sync_controller.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -15,7 +15,7 @@ namespace quoxel {
 // host hands out that same snapshot. Thread-safe.
 class WatchedPrefixes final {
  public:
-  // The instance kept with `platform` (one host, so one watched set, per platform).
+  // The instance kept with `platform`, for the extensions made over it.
   static WatchedPrefixes& of(Platform& platform);
 
   // The path of every URL of `snapshot`, prepared once per snapshot.

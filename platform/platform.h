@@ -10,7 +10,6 @@
 #include "platform/desktop_notifications.h"
 #include "platform/extension_management.h"
 #include "platform/file_system.h"
-#include "platform/finder_sync_controller.h"
 #include "platform/image_service.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
@@ -26,7 +25,6 @@ namespace quoxel {
 // system only through it; whoever made the services owns them and outlives the core.
 struct Platform {
   Defaults& defaults;
-  FinderSyncController& finder;
   ExtensionManagement& extensionManagement;
   Bundle& mainBundle;
   ImageService& images;

@@ -28,8 +28,9 @@ class ChosenActionTest : public CommandTest {
   // Delivers `item` and gives what its completion heard.
   std::optional<std::string> choose(const MenuItem& item) {
     std::optional<std::string> heard = "never called";
-    performMenuCommand(
-        *sync_, item, [&heard](std::optional<std::string> failure) { heard = std::move(failure); });
+    performMenuCommand(*sync_, item, context_, [&heard](std::optional<std::string> failure) {
+      heard = std::move(failure);
+    });
     settle();
     return heard;
   }

@@ -28,15 +28,15 @@ void CommandTest::setHost(const std::vector<std::string>& watched,
                           std::optional<std::string> targeted) {
   UrlSet folders;
   for (const std::string& path : watched) folders.insert(Url::fileURLWithPath(path));
-  memory_.finder().setDirectoryURLs(std::move(folders));
-  std::optional<std::vector<Url>> items;
+  sync_->finder().setDirectoryURLs(std::move(folders));
+  context_ = {};
   if (selected) {
-    items.emplace();
-    for (const std::string& path : *selected) items->push_back(Url::fileURLWithPath(path));
+    context_.selection.emplace();
+    for (const std::string& path : *selected) {
+      context_.selection->push_back(Url::fileURLWithPath(path));
+    }
   }
-  std::optional<Url> folder;
-  if (targeted) folder = Url::fileURLWithPath(*targeted);
-  memory_.finder().setSelection(std::move(items), std::move(folder));
+  if (targeted) context_.targeted = Url::fileURLWithPath(*targeted);
 }
 
 void CommandTest::addRunnerBundle() { memory_.files().addDirectory(kRunnerPath); }

@@ -32,7 +32,8 @@ class CommandTest : public ::testing::Test {
   CommandTest();
 
   void storeActions(const std::vector<ActionModel>& actions);
-  // Watches `folders` and sets the host's selection and targeted folder (paths).
+  // Watches `folders` and sets the context of the commands to the selection and targeted folder
+  // (paths).
   void setHost(const std::vector<std::string>& watched,
                std::optional<std::vector<std::string>> selected,
                std::optional<std::string> targeted = std::nullopt);
@@ -55,6 +56,7 @@ class CommandTest : public ::testing::Test {
 
   MemoryPlatform memory_;
   std::unique_ptr<QuoxelSync> sync_;
+  MenuContext context_;  // what the commands act on, as setHost left it
 };
 
 }  // namespace quoxel

@@ -19,7 +19,7 @@ using HostCommandsTest = CommandTest;
 TEST_F(HostCommandsTest, AddFolderSendsTheTargetedFolderToTheRunner) {
   addRunnerBundle();
   setHost({"/w"}, std::vector<std::string>{"/w/selected"}, "/Users/me/My Work & 100%");
-  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder), context_);
   settle();
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 1u);
@@ -34,7 +34,7 @@ TEST_F(HostCommandsTest, AddFolderSendsTheTargetedFolderToTheRunner) {
 TEST_F(HostCommandsTest, AddFolderWithoutATargetedFolderSendsNothing) {
   addRunnerBundle();
   setHost({"/w"}, std::vector<std::string>{"/w/selected"});
-  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder), context_);
   settle();
   EXPECT_TRUE(memory_.workspace().opens().empty());
   EXPECT_TRUE(logLines().empty());
@@ -44,7 +44,7 @@ TEST_F(HostCommandsTest, AFailedAddFolderIsLoggedWithoutAnAlert) {
   addRunnerBundle();
   setHost({}, std::nullopt, "/Users/me/Work");
   memory_.workspace().scriptFailure("no executable in Contents/MacOS");
-  addFolder(*sync_, commandItem(MenuCommand::kAddFolder));
+  addFolder(*sync_, commandItem(MenuCommand::kAddFolder), context_);
   settle();
   EXPECT_TRUE(memory_.alerts().alerts().empty());
   EXPECT_EQ(logLines(),
@@ -54,7 +54,7 @@ TEST_F(HostCommandsTest, AFailedAddFolderIsLoggedWithoutAnAlert) {
 
 TEST_F(HostCommandsTest, PresentConfigOpensTheHostWithoutANewInstance) {
   memory_.workspace().scriptFailure("cannot start the host");
-  presentConfig(*sync_, commandItem(MenuCommand::kPresentConfig));
+  presentConfig(*sync_, commandItem(MenuCommand::kPresentConfig), context_);
   settle();
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 1u);
@@ -69,11 +69,11 @@ TEST_F(HostCommandsTest, PerformMenuCommandDeliversEachCommand) {
   addRunnerBundle();
   storeActions({appAction("/Viewer.app"), scriptAction("S", "true", "/bin/sh")});
   setHost({"/w"}, std::vector<std::string>{"/w/a"}, "/w");
-  performMenuCommand(*sync_, actionItem(0));
-  performMenuCommand(*sync_, actionItem(1));
-  performMenuCommand(*sync_, commandItem(MenuCommand::kPresentConfig));
-  performMenuCommand(*sync_, commandItem(MenuCommand::kAddFolder));
-  performMenuCommand(*sync_, commandItem(MenuCommand::kNone));
+  performMenuCommand(*sync_, actionItem(0), context_);
+  performMenuCommand(*sync_, actionItem(1), context_);
+  performMenuCommand(*sync_, commandItem(MenuCommand::kPresentConfig), context_);
+  performMenuCommand(*sync_, commandItem(MenuCommand::kAddFolder), context_);
+  performMenuCommand(*sync_, commandItem(MenuCommand::kNone), context_);
   settle();
   std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
   ASSERT_EQ(opens.size(), 3u);

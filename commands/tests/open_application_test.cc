@@ -22,7 +22,7 @@ class OpenApplicationTest : public CommandTest {
   // Chooses the action at `tag` and gives the requests the workspace got meanwhile.
   std::vector<MemoryWorkspace::Open> choose(std::int64_t tag) {
     std::size_t before = memory_.workspace().opens().size();
-    openApplication(*sync_, actionItem(tag));
+    openApplication(*sync_, actionItem(tag), context_);
     settle();
     std::vector<MemoryWorkspace::Open> opens = memory_.workspace().opens();
     return {opens.begin() + static_cast<std::ptrdiff_t>(before), opens.end()};
@@ -149,7 +149,7 @@ TEST_F(OpenApplicationTest, AFailedLaunchShowsTheAlertThenLogsTheError) {
   memory_.workspace().scriptFailure("cannot start QuoxelRunner: Permission denied");
   memory_.alerts().holdAlerts(true);
 
-  openApplication(*sync_, actionItem(0));
+  openApplication(*sync_, actionItem(0), context_);
   ASSERT_TRUE(memory_.alerts().waitForAlerts(1));
   std::vector<Alert> alerts = memory_.alerts().alerts();
   ASSERT_EQ(alerts.size(), 1u);

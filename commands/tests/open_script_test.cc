@@ -24,7 +24,7 @@ class OpenScriptTest : public CommandTest {
   // Chooses the action at `tag`; the runs started meanwhile.
   std::vector<MemoryUserUnixTasks::Run> choose(std::int64_t tag) {
     std::size_t before = memory_.userTasks().runs().size();
-    openScript(*sync_, actionItem(tag));
+    openScript(*sync_, actionItem(tag), context_);
     settle();
     std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
     return {runs.begin() + static_cast<std::ptrdiff_t>(before), runs.end()};
@@ -180,7 +180,7 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
   MemoryDesktopNotifications& notices = memory_.desktopNotifications();
   memory_.userTasks().holdTasks(true);
-  openScript(*sync_, actionItem(0));
+  openScript(*sync_, actionItem(0), context_);
   ASSERT_TRUE(notices.waitForNotices(1));
   const MemoryDesktopNotifications::Shown running = notices.shown()[0];
   EXPECT_EQ(running.notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
@@ -195,7 +195,7 @@ TEST_F(OpenScriptTest, ALongRunIsShownAndCanBeStopped) {
   EXPECT_EQ(notices.withdrawn(), std::vector<std::uint32_t>{running.id});
 
   // Ending well, the notice goes.
-  openScript(*sync_, actionItem(0));
+  openScript(*sync_, actionItem(0), context_);
   ASSERT_TRUE(notices.waitForNotices(2));
   EXPECT_EQ(notices.shown()[1].notice.summary, "Running \u201cSlow\u201d on 2 items\u2026");
   memory_.userTasks().holdTasks(false);
@@ -214,7 +214,7 @@ TEST_F(OpenScriptTest, StoppingOneItemsRunStopsTheRunsAfterIt) {
   MemoryDesktopNotifications& notices = memory_.desktopNotifications();
   memory_.userTasks().holdTasks(true);
   std::optional<std::string> failure;
-  openScript(*sync_, actionItem(0),
+  openScript(*sync_, actionItem(0), context_,
              [&failure](std::optional<std::string> outcome) { failure = std::move(outcome); });
   ASSERT_TRUE(notices.waitForNotices(1));
   EXPECT_TRUE(notices.chooseAction(notices.shown()[0].id, "stop"));
@@ -240,7 +240,7 @@ TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
   setHost({"/w"}, std::vector<std::string>{"/w/a", "/w/b"});
   memory_.terminals().setTerminalCommand(std::vector<std::string>{"/usr/bin/xdg-terminal-exec"});
   memory_.userTasks().holdTasks(true);
-  openScript(*sync_, actionItem(0));
+  openScript(*sync_, actionItem(0), context_);
   memory_.userTasks().holdTasks(false);
   settle();
   std::vector<MemoryUserUnixTasks::Run> runs = memory_.userTasks().runs();
@@ -258,7 +258,7 @@ TEST_F(OpenScriptTest, RunsATerminalActionInTheTerminalFoundNow) {
 
   memory_.terminals().setTerminalCommand(Status::Error("no terminal was found"));
   std::optional<std::string> failure;
-  openScript(*sync_, actionItem(0),
+  openScript(*sync_, actionItem(0), context_,
              [&failure](std::optional<std::string> outcome) { failure = std::move(outcome); });
   settle();
   EXPECT_EQ(failure, "no terminal was found");

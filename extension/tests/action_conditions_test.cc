@@ -64,9 +64,9 @@ class TargetTypesTest : public ::testing::Test {
     memory_.contentTypes().setContentType("/w/photo", "image/png");
   }
 
-  std::vector<std::string> titles() {
+  std::vector<std::string> titles(const MenuContext& context) {
     QuoxelSync sync(memory_.platform());
-    const std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kToolbarItemMenu);
+    const std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kToolbarItemMenu, context);
     std::vector<std::string> result;
     for (const MenuItem& item : menu->items()) {
       result.push_back(item.title);
@@ -81,23 +81,18 @@ class TargetTypesTest : public ::testing::Test {
 TEST_F(TargetTypesTest, TheHostsTypesComeFirstThenTheNamesAndTheFolderOfTheMenuIsAFolder) {
   using Titles = std::vector<std::string>;
   // From the item itself.
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/photo")}, std::nullopt);
-  EXPECT_EQ(titles(), (Titles{"Images", "Quoxel"}));
+  const std::vector<Url> photo{Url::fileURLWithPath("/w/photo")};
+  EXPECT_EQ(titles({photo, std::nullopt, {}}), (Titles{"Images", "Quoxel"}));
   // What the host knows wins over what the name suggests; "" leaves it to the name.
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/photo")}, std::nullopt,
-                                {"inode/directory"});
-  EXPECT_EQ(titles(), (Titles{"Folders", "Quoxel"}));
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/photo")}, std::nullopt,
-                                {""});
-  EXPECT_EQ(titles(), (Titles{"Images", "Quoxel"}));
+  EXPECT_EQ(titles({photo, std::nullopt, {"inode/directory"}}), (Titles{"Folders", "Quoxel"}));
+  EXPECT_EQ(titles({photo, std::nullopt, {""}}), (Titles{"Images", "Quoxel"}));
   // Types that do not line up with the selection are not used.
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/photo")}, std::nullopt,
-                                {"inode/directory", "text/plain"});
-  EXPECT_EQ(titles(), (Titles{"Images", "Quoxel"}));
+  EXPECT_EQ(titles({photo, std::nullopt, {"inode/directory", "text/plain"}}),
+            (Titles{"Images", "Quoxel"}));
   // The folder the menu was opened on, whatever its name.
   memory_.contentTypes().setContentType("/w/album.png", "image/png");
-  memory_.finder().setSelection(std::nullopt, Url::fileURLWithPath("/w/album.png"));
-  EXPECT_EQ(titles(), (Titles{"Folders", "Quoxel"}));
+  EXPECT_EQ(titles({std::nullopt, Url::fileURLWithPath("/w/album.png"), {}}),
+            (Titles{"Folders", "Quoxel"}));
 }
 
 }  // namespace

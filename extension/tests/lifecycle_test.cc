@@ -19,7 +19,7 @@ using Sets = testing::PathSets;
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  LifecycleTest() : writer_(memory_.platform().defaults), watched_(memory_.finder()) {}
+  LifecycleTest() : writer_(memory_.platform().defaults) {}
 
   void post(const char* name) {
     ASSERT_TRUE(memory_.notifications().post(name).ok());
@@ -33,7 +33,7 @@ class LifecycleTest : public ::testing::Test {
 
 TEST_F(LifecycleTest, LaunchLineIsTheOnlyOutput) {
   memory_.mainBundle().setBundlePath("/opt/My Quoxel.app/Contents/PlugIns/QuoxelSync.appex");
-  QuoxelSync sync(memory_.platform());
+  QuoxelSync sync(memory_.platform(), watched_.observer());
   EXPECT_EQ(
       memory_.log().nslogLines(),
       (std::vector<std::string>{
@@ -43,7 +43,7 @@ TEST_F(LifecycleTest, LaunchLineIsTheOnlyOutput) {
 
 TEST_F(LifecycleTest, HandsOverEnabledFoldersAtStartAndOnEveryFolderDidUpdate) {
   writer_.folders({{"/a", true}, {"/b", false}, {"/a", true}, {"/does/not/exist", true}});
-  QuoxelSync sync(memory_.platform());
+  QuoxelSync sync(memory_.platform(), watched_.observer());
   const std::set<std::string> atStart{"/a", "/does/not/exist"};
   EXPECT_EQ(watched_.sets(), Sets{atStart});
 
@@ -63,13 +63,13 @@ TEST_F(LifecycleTest, HandsOverEnabledFoldersAtStartAndOnEveryFolderDidUpdate) {
 }
 
 TEST_F(LifecycleTest, NoFoldersGivesTheEmptySet) {
-  QuoxelSync sync(memory_.platform());
+  QuoxelSync sync(memory_.platform(), watched_.observer());
   post("FolderDidUpdate");
   EXPECT_EQ(watched_.sets(), (Sets{{}, {}}));
 }
 
 TEST_F(LifecycleTest, DestructionEndsTheSubscription) {
-  { QuoxelSync sync(memory_.platform()); }
+  { QuoxelSync sync(memory_.platform(), watched_.observer()); }
   writer_.folders({{"/a", true}});
   post("FolderDidUpdate");
   EXPECT_EQ(watched_.sets(), Sets{{}});
@@ -78,7 +78,7 @@ TEST_F(LifecycleTest, DestructionEndsTheSubscription) {
 TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
   writer_.folders({{"/w", true}});
   memory_.notifications().setAvailable(false);
-  QuoxelSync sync(memory_.platform());
+  QuoxelSync sync(memory_.platform(), watched_.observer());
   memory_.notifications().waitUntilDelivered();
   const std::vector<MemoryLog::Line> lines = memory_.log().lines();
   ASSERT_EQ(lines.size(), 1u);
@@ -87,14 +87,14 @@ TEST_F(LifecycleTest, WithoutNotificationsLogsOneErrorAndKeepsServing) {
   EXPECT_EQ(memory_.log().nslogLines().size(), 1u);
   EXPECT_EQ(watched_.sets(), Sets{{"/w"}});
 
-  memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt);
-  EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems)->items().size(), 1u);
+  const MenuContext context{std::vector<Url>{Url::fileURLWithPath("/w/x")}, std::nullopt, {}};
+  EXPECT_EQ(sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context)->items().size(), 1u);
 }
 
 // A session bus that restarts: changes made while it was away were never announced.
 TEST_F(LifecycleTest, ReloadsOnceTheBusIsBackAndLogsTheLossAndTheRecovery) {
   writer_.folders({{"/a", true}});
-  QuoxelSync sync(memory_.platform());
+  QuoxelSync sync(memory_.platform(), watched_.observer());
   memory_.notifications().setAvailable(false);
   memory_.notifications().waitUntilDelivered();
   writer_.folders({{"/b", true}});

@@ -79,9 +79,9 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
   writer.folders({{work, true}, {photos, false}});
   ASSERT_TRUE(fs::exists(home.root() / "config/quoxel/K7XQ2WMT4R.quoxel.plist"));
 
-  testing::WatchedSets watched(platform.finder);
+  testing::WatchedSets watched;
   {
-    QuoxelSync sync(platform);
+    QuoxelSync sync(platform, watched.observer());
     ASSERT_TRUE(sync.waitUntilListening(kPatience));
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].message;
     ASSERT_EQ(watched.sets(), (testing::PathSets{{work}}));
@@ -94,8 +94,9 @@ TEST(LinuxExtensionTest, FolderDidUpdateFromAnotherProcessReplacesTheWatchedSet)
     EXPECT_TRUE(watched.waitFor({photos})) << "no reload after FolderDidUpdate";
 
     // The menu follows the new set: an item in the old folder is no longer a target.
-    platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
-    EXPECT_TRUE(sync.targetURLs().empty());
+    EXPECT_TRUE(
+        sync.targetURLs({std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt, {}})
+            .empty());
   }
 }
 
@@ -126,8 +127,9 @@ TEST(LinuxExtensionTest, ABusThatIsMissingOrSilentNeverHoldsUpStartOrMenus) {
     writer.actions({testing::scriptAction("Echo")});
 
     QuoxelSync sync(platform);
-    platform.finder.setSelection(std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt);
-    std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+    const MenuContext context{
+        std::vector<Url>{Url::fileURLWithPath(work + "/a")}, std::nullopt, {}};
+    std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context);
     ASSERT_EQ(menu->items().size(), 2u);
     EXPECT_EQ(menu->items()[0].title, "Echo");
     if (silent) {
@@ -163,8 +165,9 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
     MemoryLog log;
     Platform platform = withServices(services->platform(), {.log = &log});
     QuoxelSync sync(platform);
-    platform.finder.setSelection(std::nullopt, Url::fileURLWithPath("/home/a/Downloads"));
-    EXPECT_EQ(sync.addFolderMenuItem().title, row.addFolder);
+    EXPECT_EQ(
+        sync.addFolderMenuItem({std::nullopt, Url::fileURLWithPath("/home/a/Downloads"), {}}).title,
+        row.addFolder);
   }
   unsetenv("LANGUAGE");
 
@@ -178,7 +181,7 @@ TEST(LinuxExtensionTest, NamedImagesAndStringsComeFromTheBuiltBundle) {
   EXPECT_TRUE(toolbar->isTemplate);
   EXPECT_EQ(toolbar->pixelWidth, 16);
 
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems, {});
   ASSERT_EQ(menu->items().size(), 2u);
   ASSERT_TRUE(menu->items()[0].image);
   EXPECT_EQ(menu->items()[0].image->name, "AddFolderIcon");

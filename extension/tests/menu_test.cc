@@ -48,12 +48,14 @@ class MenuTest : public ::testing::Test {
 
   // Selects items: inside the watched folder /w when `inside`, else elsewhere.
   void select(bool inside) {
-    memory_.finder().setSelection(std::vector<Url>{Url::fileURLWithPath(inside ? "/w/a" : "/x/a")},
-                                  Url::fileURLWithPath(inside ? "/w" : "/x"));
+    context_ = MenuContext{std::vector<Url>{Url::fileURLWithPath(inside ? "/w/a" : "/x/a")},
+                           Url::fileURLWithPath(inside ? "/w" : "/x"),
+                           {}};
   }
 
   MemoryPlatform memory_;
   SuiteWriter writer_;
+  MenuContext context_;  // what select() chose
 };
 
 TEST_F(MenuTest, FormFollowsKindTargetsCollapseAndShow) {
@@ -93,7 +95,7 @@ TEST_F(MenuTest, FormFollowsKindTargetsCollapseAndShow) {
           writer_.option("collapseContextMenu", collapse);
           writer_.option("showQuoxel", show);
           QuoxelSync sync(memory_.platform());
-          std::unique_ptr<Menu> menu = sync.menuForMenuKind(kind);
+          std::unique_ptr<Menu> menu = sync.menuForMenuKind(kind, context_);
           SCOPED_TRACE(::testing::Message()
                        << "kind " << static_cast<unsigned>(kind) << " targets " << row.targets
                        << " collapse " << collapse << " show " << show);
@@ -111,7 +113,7 @@ TEST_F(MenuTest, CollapsedParentHoldsAPlainSubmenu) {
   writer_.actions({testing::scriptAction("A")});
   writer_.option("collapseContextMenu", true);
   QuoxelSync sync(memory_.platform());
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_);
   ASSERT_EQ(menu->items().size(), 1u);
   const MenuItem& parent = menu->items()[0];
   EXPECT_EQ(parent.command, MenuCommand::kNone);
@@ -138,7 +140,7 @@ TEST_F(MenuTest, ActionItemsCarryKeysTagsCommandsAndImages) {
   writer_.actions(actions);
   select(true);
   QuoxelSync sync(memory_.platform());
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_);
   ASSERT_EQ(menu->items().size(), 13u);
   const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "", ""};
   for (int i = 0; i < 12; ++i) {
@@ -165,7 +167,7 @@ TEST_F(MenuTest, DisabledActionsTakeNoIndex) {
                    testing::scriptAction("C")});
   select(true);
   QuoxelSync sync(memory_.platform());
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kToolbarItemMenu);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kToolbarItemMenu, context_);
   ASSERT_EQ(shape(*menu), "A,C,Quoxel");
   EXPECT_EQ(menu->items()[1].tag, 1);
   EXPECT_EQ(menu->items()[1].keyEquivalent, "2");
@@ -174,7 +176,7 @@ TEST_F(MenuTest, DisabledActionsTakeNoIndex) {
 TEST_F(MenuTest, AddFolderItem) {
   select(false);
   QuoxelSync sync(memory_.platform());
-  const MenuItem item = sync.addFolderMenuItem();
+  const MenuItem item = sync.addFolderMenuItem(context_);
   EXPECT_EQ(item.title, "Add Current Folder");
   EXPECT_EQ(item.command, MenuCommand::kAddFolder);
   EXPECT_EQ(item.keyEquivalent, "");
@@ -192,8 +194,7 @@ TEST_F(MenuTest, AddFolderItem) {
       {std::nullopt, "Watch “%@” with Quoxel"},
   };
   for (const auto& row : rows) {
-    memory_.finder().setSelection(std::nullopt, row.targeted);
-    EXPECT_EQ(sync.addFolderMenuItem().title, row.title);
+    EXPECT_EQ(sync.addFolderMenuItem(MenuContext{std::nullopt, row.targeted, {}}).title, row.title);
   }
 }
 
@@ -204,22 +205,22 @@ TEST_F(MenuTest, MissingResourcesLeaveItemsWithoutImagesAndShowTheKey) {
   MemoryPlatform bare;  // a bundle without strings
   QuoxelSync sync(memory_.platform());
   select(false);
-  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_);
   ASSERT_EQ(menu->items().size(), 2u);
   EXPECT_FALSE(menu->items()[0].image);
   EXPECT_FALSE(menu->items()[1].image);
   EXPECT_FALSE(sync.toolbarItemImage());
-  EXPECT_EQ(QuoxelSync(bare.platform()).addFolderMenuItem().title, "add_current_folder");
+  EXPECT_EQ(QuoxelSync(bare.platform()).addFolderMenuItem(context_).title, "add_current_folder");
 }
 
 TEST_F(MenuTest, EveryMenuReadsTheSettingsAfresh) {
   select(true);
   writer_.actions({testing::scriptAction("A")});
   QuoxelSync sync(memory_.platform());
-  EXPECT_EQ(shape(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems)), "A,Quoxel");
+  EXPECT_EQ(shape(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_)), "A,Quoxel");
   writer_.actions({testing::scriptAction("B"), testing::scriptAction("C")});
   writer_.option("showQuoxel", false);
-  EXPECT_EQ(shape(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems)), "B,C");
+  EXPECT_EQ(shape(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_)), "B,C");
 }
 
 // Decoded icons are kept between menus: a changed icon in the settings must still show.
@@ -234,7 +235,8 @@ TEST_F(MenuTest, ActionImagesFollowTheStoredIcons) {
     ActionModel action = testing::scriptAction("A");
     action.icon = icon;
     writer_.actions({action, testing::scriptAction("B")});
-    const std::unique_ptr<Menu> menu = sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+    const std::unique_ptr<Menu> menu =
+        sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_);
     EXPECT_EQ(shape(*menu), "A,B,Quoxel");
     return menu->items()[0].image ? menu->items()[0].image->pixelWidth : 0;
   };
@@ -258,7 +260,8 @@ TEST_F(MenuTest, WithoutMenuImagesNoImageIsLookedUp) {
     for (bool collapse : {true, false}) {
       select(inside);
       writer_.option("collapseContextMenu", collapse);
-      expectNoImages(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems), expectNoImages);
+      expectNoImages(*sync.menuForMenuKind(MenuKind::kContextualMenuForItems, context_),
+                     expectNoImages);
     }
   }
   EXPECT_TRUE(memory_.images().iconRequests().empty());
@@ -353,7 +356,7 @@ TEST_F(MenuTest, ReadsActionsAndCollapseOnlyWhereTheyMatter) {
                  << "targets " << row.targets << " kind " << static_cast<unsigned>(row.kind));
     select(row.targets);
     recording.forget();
-    sync.menuForMenuKind(row.kind);
+    sync.menuForMenuKind(row.kind, context_);
     const std::set<std::string> keys = recording.keysRead();
     EXPECT_TRUE(keys.count("showQuoxel"));
     EXPECT_EQ(keys.count("actions") > 0, row.readsActions);

@@ -111,27 +111,25 @@ TEST(TargetResolutionTest, SelectionAndTargetsByTable) {
     MemoryPlatform memory;
     QuoxelSync sync(memory.platform());
     std::vector<Url> watched = fileURLs(row.watched);
-    memory.finder().setDirectoryURLs(UrlSet(watched.begin(), watched.end()));
-    std::optional<std::vector<Url>> selected;
-    if (row.selected) selected = fileURLs(*row.selected);
-    std::optional<Url> targeted;
-    if (row.targeted) targeted = Url::fileURLWithPath(*row.targeted);
-    memory.finder().setSelection(selected, targeted);
-    EXPECT_EQ(paths(sync.selectionURLs()), row.selection);
-    EXPECT_EQ(paths(sync.targetURLs()), row.targets);
+    sync.finder().setDirectoryURLs(UrlSet(watched.begin(), watched.end()));
+    MenuContext context;
+    if (row.selected) context.selection = fileURLs(*row.selected);
+    if (row.targeted) context.targeted = Url::fileURLWithPath(*row.targeted);
+    EXPECT_EQ(paths(sync.selectionURLs(context)), row.selection);
+    EXPECT_EQ(paths(sync.targetURLs(context)), row.targets);
   }
 }
 
 TEST(TargetResolutionTest, EachCallSeesTheWatchedSetOfItsMoment) {
   MemoryPlatform memory;
   QuoxelSync sync(memory.platform());
-  memory.finder().setSelection(fileURLs({"/a/x", "/b/y"}), std::nullopt);
-  memory.finder().setDirectoryURLs({Url::fileURLWithPath("/a")});
-  EXPECT_EQ(paths(sync.targetURLs()), (std::vector<std::string>{"/a/x"}));
-  memory.finder().setDirectoryURLs({Url::fileURLWithPath("/b")});
-  EXPECT_EQ(paths(sync.targetURLs()), (std::vector<std::string>{"/b/y"}));
-  memory.finder().setDirectoryURLs({});
-  EXPECT_TRUE(sync.targetURLs().empty());
+  const MenuContext context{fileURLs({"/a/x", "/b/y"}), std::nullopt, {}};
+  sync.finder().setDirectoryURLs({Url::fileURLWithPath("/a")});
+  EXPECT_EQ(paths(sync.targetURLs(context)), (std::vector<std::string>{"/a/x"}));
+  sync.finder().setDirectoryURLs({Url::fileURLWithPath("/b")});
+  EXPECT_EQ(paths(sync.targetURLs(context)), (std::vector<std::string>{"/b/y"}));
+  sync.finder().setDirectoryURLs({});
+  EXPECT_TRUE(sync.targetURLs(context).empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/finder_sync_controller.h"
+#include "extension/finder_sync_controller.h"
 
 namespace quoxel::testing {
 
@@ -17,14 +17,15 @@ using PathSets = std::vector<std::set<std::string>>;
 // Every watched set the extension hands to the host, as sets of paths, in order.
 class WatchedSets {
  public:
-  explicit WatchedSets(FinderSyncController& finder) {
-    finder.setDirectoryObserver([this](const UrlSet& urls) {
+  // The observer to give the extension; it records into this object, which must outlive it.
+  DirectoryObserver observer() {
+    return [this](const UrlSet& urls) {
       std::set<std::string> paths;
       for (const Url& url : urls) paths.insert(url.path());
       std::lock_guard lock(mutex_);
       sets_.push_back(std::move(paths));
       changed_.notify_all();
-    });
+    };
   }
 
   PathSets sets() const {

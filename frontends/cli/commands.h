@@ -73,9 +73,10 @@ int openHostCommand(CliContext& context);
 // Opens the host application (the settings window); false when it could not be started.
 bool showSettingsWindow(CliContext& context);
 int addFolderCommand(CliContext& context);  // [PATH]
-// Delivers item I (or J of its submenu) of `menu` to `sync` and waits for every outcome.
+// Delivers item I (or J of its submenu) of `menu`, built for `menuContext`, to `sync` and waits
+// for every outcome.
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
-                   const std::string& choice);
+                   const MenuContext& menuContext, const std::string& choice);
 
 // Overview (overview_command.cc): the configuration and the commands that change it.
 // `overview [--wait]`: prints it; --wait then asks for Enter, for a terminal window of its own.

@@ -66,28 +66,26 @@ int menuCommand(CliContext& context) {
     return fail("--kind must be items, background, sidebar or toolbar (or 0, 1, 2, 3)", kExitUsage);
   }
 
-  std::optional<std::vector<Url>> selection;
+  MenuContext menuContext;
   if (auto selected = args.values.find("select"); selected != args.values.end()) {
-    selection.emplace();
+    menuContext.selection.emplace();
     for (const std::string& path : selected->second) {
-      selection->push_back(Url::fileURLWithPath(absolutePath(path)));
+      menuContext.selection->push_back(Url::fileURLWithPath(absolutePath(path)));
     }
   }
-  std::optional<Url> target;
   if (std::optional<std::string> path = args.value("target")) {
-    target = Url::fileURLWithPath(absolutePath(*path));
+    menuContext.targeted = Url::fileURLWithPath(absolutePath(*path));
   }
 
   std::unique_ptr<QuoxelSync> sync = startExtension(context);
-  context.platform().finder.setSelection(std::move(selection), std::move(target));
-  std::unique_ptr<Menu> menu = sync->menuForMenuKind(*kind);
+  std::unique_ptr<Menu> menu = sync->menuForMenuKind(*kind, menuContext);
   if (args.has("json")) {
     printJSON(menuJSON(*menu));
   } else {
     std::cout << menuText(*menu) << std::flush;
   }
   if (std::optional<std::string> choice = args.value("choose")) {
-    return chooseMenuItem(context, *sync, *menu, *choice);
+    return chooseMenuItem(context, *sync, *menu, menuContext, *choice);
   }
   return kExitSuccess;
 }
@@ -131,13 +129,11 @@ int watchCommand(CliContext& context) {
     std::lock_guard lock(printing);
     printJSON(paths);
   };
-  FinderSyncController& finder = context.platform().finder;
-  finder.setDirectoryObserver(print);
-  print(*finder.directoryURLs());
+  sync->finder().setDirectoryObserver(print);
+  print(*sync->finder().directoryURLs());
   int received = 0;
   sigwait(&stopSignals, &received);
-  sync.reset();  // ends the subscription before the observer's captures go away
-  context.platform().finder.setDirectoryObserver(nullptr);
+  sync.reset();  // ends the subscription and the observer before `print` goes away
   return kExitSuccess;
 }
 

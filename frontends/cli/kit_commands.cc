@@ -56,7 +56,7 @@ void warnRunnerRefusal(CliContext& context) {
 }  // namespace
 
 int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
-                   const std::string& choice) {
+                   const MenuContext& menuContext, const std::string& choice) {
   std::optional<std::vector<std::size_t>> indices = parseChoice(choice);
   if (!indices)
     return fail("--choose takes I, I/J, I/J/K... (item indices from 0, one per menu level)",
@@ -73,7 +73,7 @@ int chooseMenuItem(CliContext& context, QuoxelSync& sync, const Menu& menu,
   if (item->isSeparatorItem) return fail("item " + choice + " is a separator", kExitNo);
   std::mutex mutex;
   std::optional<std::string> failure;
-  performMenuCommand(sync, *item, [&](std::optional<std::string> outcome) {
+  performMenuCommand(sync, *item, menuContext, [&](std::optional<std::string> outcome) {
     std::lock_guard lock(mutex);
     failure = std::move(outcome);
   });

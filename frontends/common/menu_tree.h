@@ -3,14 +3,13 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "extension/menu_context.h"
 #include "platform/image.h"
 #include "platform/menu.h"
-#include "platform/url.h"
 
 namespace quoxel {
 
@@ -18,17 +17,6 @@ namespace quoxel {
 // menus in one action map, so each menu gets names of its own.
 enum class MenuPlace { kFile, kBackground, kToolbar };
 constexpr int kMenuPlaces = 3;
-
-// The selection and targeted folder a menu was built for, with the content types the file
-// manager knows for the selected items, in their order ("" for one it does not know; empty when
-// it tells none).
-struct MenuContext {
-  std::optional<std::vector<Url>> selection;
-  std::optional<Url> targeted;
-  std::vector<std::string> contentTypes;
-
-  friend bool operator==(const MenuContext&, const MenuContext&) = default;
-};
 
 // The context the items of one menu act on, shared by them. A file manager that asks again
 // right before it shows a menu, and again right before it activates one of its items (Nemo), gets

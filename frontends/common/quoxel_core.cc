@@ -84,7 +84,7 @@ QuoxelCore::QuoxelCore(std::unique_ptr<LinuxPlatform> platform, bool showsIcons)
       icons_(linux_->platform().images, linux_->platform().log, userIconCacheFolder()) {
   sync_->setShowsMenuItemImages(showsIcons);
   // Set after start-up: the first hand-over of the watched folders needs no refresh.
-  linux_->platform().finder.setDirectoryObserver([this](const UrlSet&) {
+  sync_->finder().setDirectoryObserver([this](const UrlSet&) {
     scheduleRefresh();
     confirmAddedFolder();
   });
@@ -113,12 +113,13 @@ std::vector<FrontendItem> QuoxelCore::menuItems(MenuKind kind, MenuPlace place,
 
 std::shared_ptr<const Menu> QuoxelCore::menu(MenuKind kind, const MenuContext& context) {
   return builtOrNothing(platform().log, [&]() -> std::shared_ptr<const Menu> {
-    platform().finder.setSelection(context.selection, context.targeted, context.contentTypes);
     // File managers ask in every folder; the extension's context menus of items belong to the
     // watched folders. A folder's background menu (and Caja's toolbar button) stands in for the
     // toolbar button, which shows the menu anywhere.
-    if (kind == MenuKind::kContextualMenuForItems && sync_->targetURLs().empty()) return nullptr;
-    return sync_->menuForMenuKind(kind);
+    if (kind == MenuKind::kContextualMenuForItems && sync_->targetURLs(context).empty()) {
+      return nullptr;
+    }
+    return sync_->menuForMenuKind(kind, context);
   });
 }
 
@@ -162,11 +163,9 @@ FrontendItem QuoxelCore::toolbarItem() {
 void QuoxelCore::activate(const Activation& activation) {
   try {
     // Read once: the next request may bind the item to another context.
-    const std::shared_ptr<const MenuContext> context =
+    std::shared_ptr<const MenuContext> context =
         activation.binding ? activation.binding->context : nullptr;
-    if (context) {
-      platform().finder.setSelection(context->selection, context->targeted, context->contentTypes);
-    }
+    if (!context) context = std::make_shared<const MenuContext>();
     if (std::optional<std::string> missing = missingProgram(activation.item)) {
       // Told here, in the window the item was chosen in: the runner would tell it without the
       // action's name, in a window of its own.
@@ -177,10 +176,10 @@ void QuoxelCore::activate(const Activation& activation) {
       return;
     }
     CommandCompletion done;
-    if (activation.item.command == MenuCommand::kAddFolder && context && context->targeted) {
+    if (activation.item.command == MenuCommand::kAddFolder && context->targeted) {
       done = awaitAddedFolder(*context->targeted);
     }
-    performMenuCommand(*sync_, activation.item, std::move(done));
+    performMenuCommand(*sync_, activation.item, *context, std::move(done));
   } catch (const std::exception& error) {
     platform().log.log(LogLevel::kError,
                        formatLogMessage("cannot run the menu command: %@", {error.what()}));
@@ -232,7 +231,7 @@ void QuoxelCore::confirmAddedFolder() {
     }
     // Watched as the menus see it: inside a folder of the watched set.
     if (!WatchedPrefixes::of(platform())
-             .forSnapshot(platform().finder.directoryURLs())
+             .forSnapshot(sync_->finder().directoryURLs())
              ->containsPrefixOf(awaitedFolder_->folder.path())) {
       return;
     }

@@ -32,13 +32,12 @@ class QuoxelCore final {
   // when the core cannot be made; the reason went to standard error, and later calls try again.
   static QuoxelCore* shared(AlertPresenter& alerts, bool showsIcons);
 
-  // Sets the host's selection and targeted folder to `context` and returns the items of the
-  // extension's menu of `kind`, named for `place`. Empty where menu() is null.
+  // The items of the extension's menu of `kind` for `context`, named for `place` and bound to
+  // `context`. Empty where menu() is null.
   std::vector<FrontendItem> menuItems(MenuKind kind, MenuPlace place, const MenuContext& context);
 
-  // Sets the host's selection and targeted folder to `context` and returns the extension's menu
-  // of `kind`. Null for a context menu of items none of which lies in a watched folder, and when
-  // the core fails (logged).
+  // The extension's menu of `kind` for `context`. Null for a context menu of items none of which
+  // lies in a watched folder, and when the core fails (logged).
   std::shared_ptr<const Menu> menu(MenuKind kind, const MenuContext& context);
 
   // The items of `menu`, bound to `binding`, named for `place`. Empty when the core fails

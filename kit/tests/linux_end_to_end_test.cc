@@ -164,8 +164,8 @@ class LinuxEndToEndTest : public ::testing::Test {
   void select(const std::vector<fs::path>& items) {
     std::vector<Url> urls;
     for (const fs::path& item : items) urls.push_back(Url::fileURLWithPath(item.string()));
-    platform_->finder.setDirectoryURLs({Url::fileURLWithPath((root_ / "w").string())});
-    platform_->finder.setSelection(urls, std::nullopt);
+    sync_->finder().setDirectoryURLs({Url::fileURLWithPath((root_ / "w").string())});
+    context_ = MenuContext{std::move(urls), std::nullopt, {}};
   }
   void settle() {
     platform_->workspace.waitForPendingCompletions();
@@ -182,7 +182,7 @@ class LinuxEndToEndTest : public ::testing::Test {
   void openApplicationAction() {
     const ActionModel viewer("/Applications/My Viewer.app");
     storeActions({viewer});
-    openApplication(*sync_, sync_->actionMenuItem(0, viewer));
+    openApplication(*sync_, sync_->actionMenuItem(0, viewer), context_);
   }
 
   // Paths whose request must decode back exactly.
@@ -209,6 +209,7 @@ class LinuxEndToEndTest : public ::testing::Test {
   std::unique_ptr<LinuxPlatform> linux_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<QuoxelSync> sync_;
+  MenuContext context_;  // what select() chose
 };
 
 TEST_F(LinuxEndToEndTest, TheRunnerBundleGetsTheRequestIntact) {
@@ -281,7 +282,7 @@ TEST_F(LinuxEndToEndTest, AnInstalledRunnerRunsAScriptActionEndToEnd) {
   storeActions({mark});
   std::vector<fs::path> items = {root_ / "w/a b.txt", root_ / "outside"};
   select(items);
-  openScript(*sync_, sync_->actionMenuItem(0, mark));
+  openScript(*sync_, sync_->actionMenuItem(0, mark), context_);
   settle();
 
   const std::string joined = items[0].string() + " " + items[1].string();
@@ -318,7 +319,7 @@ TEST_F(LinuxEndToEndTest, AFailingScriptsStatusAndErrorsReachTheUser) {
     storeActions({fail});
     select({});
     const std::size_t before = alerts_.alerts().size();
-    openScript(*sync_, sync_->actionMenuItem(0, fail));
+    openScript(*sync_, sync_->actionMenuItem(0, fail), context_);
     settle();
     std::vector<Alert> shown = alerts_.alerts();
     ASSERT_EQ(shown.size(), before + (c.alert.empty() ? 0 : 1));
@@ -336,7 +337,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   const ActionModel quiet({.name = "Quiet", .script = "exit 0", .shell = "/bin/sh"});
   storeActions({quiet});
   select({});
-  openScript(*sync_, sync_->actionMenuItem(0, quiet));
+  openScript(*sync_, sync_->actionMenuItem(0, quiet), context_);
   settle();
   std::vector<MemoryLog::Line> lines = log_.lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -351,7 +352,7 @@ TEST_F(LinuxEndToEndTest, WithoutTheRunnerScriptNothingRuns) {
   // One in place but refused is not said to be missing: the alert gives the refusal.
   ASSERT_TRUE(QuoxelKit::installRunnerInProposedFolder(*platform_));
   fs::permissions(runner.parent_path(), fs::perms(0777));
-  openScript(*sync_, sync_->actionMenuItem(0, quiet));
+  openScript(*sync_, sync_->actionMenuItem(0, quiet), context_);
   settle();
   ASSERT_EQ(alerts_.alerts().size(), 2u);
   EXPECT_EQ(alerts_.alerts()[1].messageText,
@@ -367,7 +368,7 @@ TEST_F(LinuxEndToEndTest, AnActionNameNeverSteersTheWriteOutOfThePrivateFolder) 
     const ActionModel owned({.name = name, .script = "echo owned", .shell = "/bin/sh"});
     storeActions({owned});
     select({});
-    openScript(*sync_, sync_->actionMenuItem(0, owned));
+    openScript(*sync_, sync_->actionMenuItem(0, owned), context_);
     settle();
     EXPECT_FALSE(fs::exists(processHome() / "run/escaped.sh")) << name;
     EXPECT_FALSE(fs::exists(processHome() / "escaped.sh")) << name;
@@ -393,7 +394,7 @@ TEST_F(LinuxEndToEndTest, AScriptThatCannotBeWrittenNeverStartsTheRunner) {
     const ActionModel refused({.name = name, .script = "echo hi", .shell = "/bin/sh"});
     storeActions({refused});
     select({});
-    openScript(*sync_, sync_->actionMenuItem(0, refused));
+    openScript(*sync_, sync_->actionMenuItem(0, refused), context_);
     settle();
     EXPECT_FALSE(fs::exists(marker)) << name;
   }

@@ -48,7 +48,6 @@ class LinuxPlatformServices final : public LinuxPlatform {
         contentTypes_(makeLinuxContentTypes()),
         terminals_(makeLinuxTerminals()),
         platform_{*defaults_,
-                  finder_,
                   *extensionManagement_,
                   *mainBundle_,
                   *images_,
@@ -73,7 +72,6 @@ class LinuxPlatformServices final : public LinuxPlatform {
 
  private:
   std::unique_ptr<Defaults> defaults_;
-  FinderSyncController finder_;
   std::unique_ptr<ExtensionManagement> extensionManagement_;
   std::unique_ptr<ImageService> images_;
   std::unique_ptr<Bundle> mainBundle_;

@@ -32,21 +32,13 @@ MemoryPlatform::MemoryPlatform()
       desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),
       contentTypes_(std::make_unique<MemoryContentTypes>()),
       terminals_(std::make_unique<MemoryTerminals>()),
-      platform_{*defaults_,
-                finder_,
-                *extensionManagement_,
-                *mainBundle_,
-                *images_,
-                *notifications_,
-                *log_,
-                *workspace_,
-                *userTasks_,
-                *files_,
-                *alerts_,
-                *openPanel_,
-                *desktopNotifications_,
-                *contentTypes_,
-                *terminals_} {}
+      platform_{*defaults_,      *extensionManagement_,
+                *mainBundle_,    *images_,
+                *notifications_, *log_,
+                *workspace_,     *userTasks_,
+                *files_,         *alerts_,
+                *openPanel_,     *desktopNotifications_,
+                *contentTypes_,  *terminals_} {}
 
 MemoryPlatform::~MemoryPlatform() {
   // Completions may still be on their way to services that are about to go.

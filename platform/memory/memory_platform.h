@@ -34,7 +34,6 @@ class MemoryPlatform {
   Platform& platform() { return platform_; }
 
   MemoryDefaults& defaults() { return *defaults_; }
-  FinderSyncController& finder() { return finder_; }
   MemoryExtensionManagement& extensionManagement() { return *extensionManagement_; }
   MemoryBundle& mainBundle() { return *mainBundle_; }
   MemoryImageService& images() { return *images_; }
@@ -51,7 +50,6 @@ class MemoryPlatform {
 
  private:
   std::unique_ptr<MemoryDefaults> defaults_;
-  FinderSyncController finder_;
   std::unique_ptr<MemoryExtensionManagement> extensionManagement_;
   std::unique_ptr<MemoryBundle> mainBundle_;
   std::unique_ptr<MemoryImageService> images_;

@@ -168,7 +168,6 @@ TEST(MemoryPlatformTest, ThePlatformReachesTheServicesTheTestScripts) {
   EXPECT_EQ(&platform.alerts, &memory.alerts());
   EXPECT_EQ(&platform.openPanel, &memory.openPanel());
   EXPECT_EQ(&platform.log, &memory.log());
-  EXPECT_EQ(&platform.finder, &memory.finder());
   // A completion still under way when the platform goes must not outlive it.
   memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"),
                                           [&](auto, auto) { platform.files.temporaryDirectory(); });

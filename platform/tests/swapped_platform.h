@@ -8,7 +8,6 @@ namespace quoxel {
 // The services to put in place of a platform's own; null keeps the platform's.
 struct SwappedServices {
   Defaults* defaults = nullptr;
-  FinderSyncController* finder = nullptr;
   ExtensionManagement* extensionManagement = nullptr;
   Bundle* mainBundle = nullptr;
   ImageService* images = nullptr;
@@ -32,7 +31,6 @@ inline Platform withServices(const Platform& base, const SwappedServices& swappe
     return replacement != nullptr ? *replacement : own;
   };
   return Platform{either(swapped.defaults, base.defaults),
-                  either(swapped.finder, base.finder),
                   either(swapped.extensionManagement, base.extensionManagement),
                   either(swapped.mainBundle, base.mainBundle),
                   either(swapped.images, base.images),

@@ -13,8 +13,8 @@ namespace quoxel::settings {
 
 namespace {
 
-// Selects `items` in the host, the folder of the first targeted, as a right-click on them does.
-void selectItems(Platform& extensionPlatform, const std::vector<PreviewItem>& items) {
+// The context of a right-click on `items`: they are selected, the folder of the first targeted.
+MenuContext contextOf(const std::vector<PreviewItem>& items) {
   std::vector<Url> urls;
   std::vector<std::string> types;
   for (const PreviewItem& item : items) {
@@ -24,8 +24,7 @@ void selectItems(Platform& extensionPlatform, const std::vector<PreviewItem>& it
   const std::string& first = items.front().path;
   const std::string::size_type slash = first.find_last_of('/');
   const std::string folder = slash == 0 ? "/" : first.substr(0, slash);
-  extensionPlatform.finder.setSelection(std::move(urls), Url::fileURLWithPath(folder),
-                                        std::move(types));
+  return MenuContext{std::move(urls), Url::fileURLWithPath(folder), std::move(types)};
 }
 
 // The targets of the menu, one by one, with what is known of their types.
@@ -85,21 +84,18 @@ class Targets {
 std::unique_ptr<Menu> previewContextMenu(Platform& extensionPlatform,
                                          const std::vector<PreviewItem>& items) {
   QuoxelSync sync(extensionPlatform);
-  selectItems(extensionPlatform, items);
-  return sync.menuForMenuKind(MenuKind::kContextualMenuForItems);
+  return sync.menuForMenuKind(MenuKind::kContextualMenuForItems, contextOf(items));
 }
 
 bool isInsideWatchedFolder(Platform& extensionPlatform, const std::vector<PreviewItem>& items) {
   QuoxelSync sync(extensionPlatform);
-  selectItems(extensionPlatform, items);
-  return !sync.targetURLs().empty();
+  return !sync.targetURLs(contextOf(items)).empty();
 }
 
 std::vector<LeftOutAction> actionsLeftOut(Platform& extensionPlatform,
                                           const std::vector<PreviewItem>& items) {
   QuoxelSync sync(extensionPlatform);
-  selectItems(extensionPlatform, items);
-  std::vector<Url> urls = sync.targetURLs();
+  std::vector<Url> urls = sync.targetURLs(contextOf(items));
   std::vector<LeftOutAction> leftOut;
   if (urls.empty()) return leftOut;
   Targets targets(extensionPlatform, std::move(urls), items);

@@ -1,4 +1,4 @@
-#include "platform/finder_sync_controller.h"
+#include "extension/finder_sync_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +55,6 @@ TEST(FinderSyncControllerTest, ObserverSeesEachNewSet) {
   controller.setDirectoryObserver(nullptr);
   controller.setDirectoryURLs(urls({"/c"}));  // an empty observer is no observer
   EXPECT_EQ(replacement.size(), 1u);
-}
-
-TEST(FinderSyncControllerTest, SelectionAndTarget) {
-  FinderSyncController controller;
-  EXPECT_EQ(controller.selectedItemURLs(), std::nullopt);
-  EXPECT_EQ(controller.targetedURL(), std::nullopt);
-
-  std::vector<Url> items = {Url::fileURLWithPath("/b"), Url::fileURLWithPath("/a"),
-                            Url::fileURLWithPath("/b")};
-  controller.setSelection(items, Url::fileURLWithPath("/"));
-  EXPECT_EQ(controller.selectedItemURLs(), items) << "host order and duplicates kept";
-  EXPECT_EQ(controller.targetedURL(), Url::fileURLWithPath("/"));
-
-  controller.setSelection(std::vector<Url>{}, std::nullopt);
-  EXPECT_EQ(controller.selectedItemURLs(), std::vector<Url>{});
-  EXPECT_EQ(controller.targetedURL(), std::nullopt);
 }
 
 TEST(FinderSyncControllerTest, ConcurrentReadersSeeWholeSets) {

@@ -16,7 +16,7 @@ void addFolder(QuoxelSync& sync, const MenuItem&, const MenuContext& context,
                CommandCompletion done) {
   Platform& platform = sync.platform();
   // The folder the menu was opened on; the selection plays no part.
-  const std::optional<Url>& folder = context.targeted;
+  const std::optional<Url>& folder = context.targetedURL;
   if (!folder) return complete(done, "the menu was opened on no folder");
   requestAddFolder(platform, folder, std::move(done));
 }

@@ -75,7 +75,7 @@ void openScript(QuoxelSync& sync, const MenuItem& sender, const MenuContext& con
   }
   // Scripts get the whole selection, also items outside the watched folders.
   std::vector<Url> selected = sync.selectionURLs(context);
-  ScriptSelection selection = prepareScriptSelection(platform, selected, context.targeted);
+  ScriptSelection selection = prepareScriptSelection(platform, selected, context.targetedURL);
   // A record whose "arguments" no check has seen may hold anything; such a value runs as the
   // default.
   const ScriptArguments mode =

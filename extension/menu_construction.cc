@@ -148,7 +148,7 @@ MenuItem QuoxelSync::addFolderMenuItem(const MenuContext& context) const {
   // The text names the folder the command adds ("Watch “Downloads” with Quoxel"): its "%@" is the
   // targeted folder's name.
   std::string title = platform_.mainBundle.localizedString("add_current_folder");
-  const std::optional<Url>& folder = context.targeted;
+  const std::optional<Url>& folder = context.targetedURL;
   if (const std::size_t at = title.find("%@"); folder && at != std::string::npos) {
     title.replace(at, 2, folder->lastPathComponent());
   }

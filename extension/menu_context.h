@@ -15,8 +15,8 @@ namespace quoxel {
 // it tells none). A menu is built for one context, and its items act on that same context when
 // chosen, whatever the host's selection is by then.
 struct MenuContext {
-  std::optional<std::vector<Url>> selection;
-  std::optional<Url> targeted;
+  std::optional<std::vector<Url>> selectedItemURLs;
+  std::optional<Url> targetedURL;
   std::vector<std::string> contentTypes;
 
   friend bool operator==(const MenuContext&, const MenuContext&) = default;

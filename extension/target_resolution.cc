@@ -29,14 +29,14 @@ std::vector<Url> QuoxelSync::selectionURLs(const MenuContext& context) const {
 std::vector<Url> QuoxelSync::selection(const MenuContext& context,
                                        std::vector<std::string>& knownTypes) const {
   std::vector<Url> urls;
-  if (context.selection) {
-    urls = *context.selection;
+  if (context.selectedItemURLs) {
+    urls = *context.selectedItemURLs;
     knownTypes = context.contentTypes;
   }
   if (knownTypes.size() != urls.size()) knownTypes.assign(urls.size(), "");
   if (urls.empty()) {
-    if (context.targeted) {
-      urls.push_back(*context.targeted);
+    if (context.targetedURL) {
+      urls.push_back(*context.targetedURL);
       // The folder the menu was opened on is a folder, whatever its name says.
       knownTypes.assign(1, kFolderType);
     }

@@ -31,12 +31,12 @@ void CommandTest::setHost(const std::vector<std::string>& watched,
   sync_->finder().setDirectoryURLs(std::move(folders));
   context_ = {};
   if (selected) {
-    context_.selection.emplace();
+    context_.selectedItemURLs.emplace();
     for (const std::string& path : *selected) {
-      context_.selection->push_back(Url::fileURLWithPath(path));
+      context_.selectedItemURLs->push_back(Url::fileURLWithPath(path));
     }
   }
-  if (targeted) context_.targeted = Url::fileURLWithPath(*targeted);
+  if (targeted) context_.targetedURL = Url::fileURLWithPath(*targeted);
 }
 
 void CommandTest::addRunnerBundle() { memory_.files().addDirectory(kRunnerPath); }

@@ -113,8 +113,8 @@ TEST(TargetResolutionTest, SelectionAndTargetsByTable) {
     std::vector<Url> watched = fileURLs(row.watched);
     sync.finder().setDirectoryURLs(UrlSet(watched.begin(), watched.end()));
     MenuContext context;
-    if (row.selected) context.selection = fileURLs(*row.selected);
-    if (row.targeted) context.targeted = Url::fileURLWithPath(*row.targeted);
+    if (row.selected) context.selectedItemURLs = fileURLs(*row.selected);
+    if (row.targeted) context.targetedURL = Url::fileURLWithPath(*row.targeted);
     EXPECT_EQ(paths(sync.selectionURLs(context)), row.selection);
     EXPECT_EQ(paths(sync.targetURLs(context)), row.targets);
   }

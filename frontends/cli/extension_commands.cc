@@ -68,13 +68,13 @@ int menuCommand(CliContext& context) {
 
   MenuContext menuContext;
   if (auto selected = args.values.find("select"); selected != args.values.end()) {
-    menuContext.selection.emplace();
+    menuContext.selectedItemURLs.emplace();
     for (const std::string& path : selected->second) {
-      menuContext.selection->push_back(Url::fileURLWithPath(absolutePath(path)));
+      menuContext.selectedItemURLs->push_back(Url::fileURLWithPath(absolutePath(path)));
     }
   }
   if (std::optional<std::string> path = args.value("target")) {
-    menuContext.targeted = Url::fileURLWithPath(absolutePath(*path));
+    menuContext.targetedURL = Url::fileURLWithPath(absolutePath(*path));
   }
 
   std::unique_ptr<QuoxelSync> sync = startExtension(context);

@@ -31,12 +31,12 @@ std::optional<MenuContext> contextForFiles(const std::vector<GFile*>& files,
   for (std::size_t index = 0; index < files.size(); ++index) {
     std::optional<Url> url = localUrl(files[index]);
     if (!url) continue;
-    if (selection.empty()) context.targeted = parentUrl(files[index]);
+    if (selection.empty()) context.targetedURL = parentUrl(files[index]);
     selection.push_back(std::move(*url));
     if (typed) context.contentTypes.push_back(contentTypes[index]);
   }
   if (selection.empty()) return std::nullopt;
-  context.selection = std::move(selection);
+  context.selectedItemURLs = std::move(selection);
   return context;
 }
 

@@ -176,8 +176,8 @@ void QuoxelCore::activate(const Activation& activation) {
       return;
     }
     CommandCompletion done;
-    if (activation.item.command == MenuCommand::kAddFolder && context->targeted) {
-      done = awaitAddedFolder(*context->targeted);
+    if (activation.item.command == MenuCommand::kAddFolder && context->targetedURL) {
+      done = awaitAddedFolder(*context->targetedURL);
     }
     performMenuCommand(*sync_, activation.item, *context, std::move(done));
   } catch (const std::exception& error) {

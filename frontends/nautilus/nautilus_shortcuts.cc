@@ -93,7 +93,7 @@ void onShortcut(GSimpleAction*, GVariant* parameter, gpointer) {
           ? (files ? contextForFileInfos(files, nautilusFileLocation, nautilusFileContentType)
                    : std::nullopt)
           : state().lastItems;
-  const bool selected = files != nullptr || (context && context->selection);
+  const bool selected = files != nullptr || (context && context->selectedItemURLs);
   g_list_free_full(files, g_object_unref);
   if (!selected) context = state().lastBackground;
   if (!context) return;

@@ -17,12 +17,13 @@ TEST(FileSelectionTest, LocalFilesInOrderTargetedAtTheFirstOnesFolder) {
   std::optional<MenuContext> context =
       contextForFiles({files[0], files[1], files[2]}, {"text/plain", "image/png", ""});
   ASSERT_TRUE(context);
-  ASSERT_TRUE(context->selection);
-  EXPECT_EQ(paths(*context->selection), (std::vector<std::string>{"/w/b dir/z.txt", "/v/a.txt"}));
+  ASSERT_TRUE(context->selectedItemURLs);
+  EXPECT_EQ(paths(*context->selectedItemURLs),
+            (std::vector<std::string>{"/w/b dir/z.txt", "/v/a.txt"}));
   // Each local file keeps its own type: the remote one's is dropped with it.
   EXPECT_EQ(context->contentTypes, (std::vector<std::string>{"image/png", ""}));
-  ASSERT_TRUE(context->targeted);
-  EXPECT_EQ(context->targeted->path(), "/w/b dir");
+  ASSERT_TRUE(context->targetedURL);
+  EXPECT_EQ(context->targetedURL->path(), "/w/b dir");
   EXPECT_TRUE(contextForFiles({files[0], files[1], files[2]})->contentTypes.empty());
   for (GFile* file : files) g_object_unref(file);
 }
@@ -40,8 +41,8 @@ TEST(FileSelectionTest, FolderBackgroundHasNoSelection) {
   GFile* folder = g_file_new_for_path("/w/folder");
   std::optional<MenuContext> context = contextForFolder(folder);
   ASSERT_TRUE(context);
-  EXPECT_FALSE(context->selection);
-  EXPECT_EQ(context->targeted->path(), "/w/folder");
+  EXPECT_FALSE(context->selectedItemURLs);
+  EXPECT_EQ(context->targetedURL->path(), "/w/folder");
   g_object_unref(folder);
 }
 

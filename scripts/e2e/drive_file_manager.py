@@ -116,6 +116,16 @@ def pump(seconds=0.0):
         time.sleep(0.02)
 
 
+def process_ended(pid):
+    """Whether process pid is gone or a zombie. One that ends between the open and the read of
+    its stat fails the read (ESRCH), so any error there means it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(") ", 1)[1].startswith("Z")
+    except OSError:
+        return True
+
+
 def wait(find, what, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:
@@ -739,9 +749,7 @@ def run_script_outcomes():
     if any(re.search(r"\u201cSlow\u201d failed", line) for line in notices()):
         raise Failure("the stopped script was reported as failed")
     pid = open(os.path.join(os.environ["HOME"], "slow.pid")).read().strip()
-    wait(lambda: not os.path.exists(f"/proc/{pid}") or
-         open(f"/proc/{pid}/stat").read().split(") ")[1].startswith("Z"),
-         "the stopped script's shell to end", 10)
+    wait(lambda: process_ended(pid), "the stopped script's shell to end", 10)
     log("a long script was shown running and ended by its notice's Stop")
 
     items = open_menu(app, menus, "target.txt", r"\bIn Terminal$")

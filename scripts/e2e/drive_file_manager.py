@@ -445,13 +445,27 @@ def quoxel(*args):
     return subprocess.run([QUOXEL, *args], check=True, capture_output=True, text=True).stdout
 
 
+def open_caja_toolbar_menu(app, menus, pattern, what):
+    """The items matching pattern in the menu of Caja's Quoxel toolbar button. Caja makes the
+    button anew for each folder it shows, and a click on one it is just replacing (or while the
+    window is still being raised) opens nothing: the click is tried again on the button found."""
+    for attempt in range(3):
+        button = wait(lambda: next(iter(descendants(
+            app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
+            and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
+        box = extents(button)
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+        try:
+            return wait(lambda: named(menus.items(app), pattern), what, 5 if attempt < 2 else 15)
+        except Failure:
+            if attempt == 2:
+                raise
+            close_menu()  # a menu of the button it replaced, if one opened
+
+
 def check_caja_toolbar(app, menus):
-    button = wait(lambda: next(iter(descendants(
-        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
-        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
-    box = extents(button)
-    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-    items = wait(lambda: named(menus.items(app), r"\bMark$"), "the toolbar button's menu")
+    items = open_caja_toolbar_menu(app, menus, r"\bMark$", "the toolbar button's menu")
     choose(items[0])
     marked = WATCHED + ".ran"  # the toolbar menu acts on the window's folder
     wait(lambda: os.path.exists(marked), f"{marked} from the toolbar menu's action", 10)
@@ -515,12 +529,7 @@ def check_thunar_separators(mark):
 
 def check_caja_toolbar_outside(app, menus, watch):
     """Outside the watched folders the toolbar button's menu adds the window's folder."""
-    button = wait(lambda: next(iter(descendants(
-        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
-        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
-    box = extents(button)
-    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-    wait(lambda: named(menus.items(app), re.escape(watch)), f"{watch!r} in the toolbar menu")
+    open_caja_toolbar_menu(app, menus, re.escape(watch), f"{watch!r} in the toolbar menu")
     close_menu()
     log(f'toolbar button outside the watched folders: its menu offers "{watch}"')
 

@@ -56,10 +56,21 @@ std::string readText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The /proc stat line of process `pid`, empty once it is gone. Read with read(2): a process
+// that ends between the open and the read fails the read with ESRCH, which a stream throws at.
+std::string processStat(pid_t pid) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  char line[1024];
+  const ssize_t got = read(fd, line, sizeof line);
+  close(fd);
+  return got > 0 ? std::string(line, static_cast<size_t>(got)) : "";
+}
+
 // Whether process `pid` is gone (or a zombie of init's) within two seconds.
 bool endsSoon(pid_t pid) {
   for (int wait = 0; wait < 200; ++wait) {
-    std::string state = readText("/proc/" + std::to_string(pid) + "/stat");
+    std::string state = processStat(pid);
     if (state.empty() || state.find(") Z") != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

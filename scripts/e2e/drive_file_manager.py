@@ -116,6 +116,16 @@ def pump(seconds=0.0):
         time.sleep(0.02)
 
 
+def process_ended(pid):
+    """Whether process pid is gone or a zombie. One that ends between the open and the read of
+    its stat fails the read (ESRCH), so any error there means it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(") ", 1)[1].startswith("Z")
+    except OSError:
+        return True
+
+
 def wait(find, what, timeout=15.0):
     deadline = time.monotonic() + timeout
     while True:
@@ -435,13 +445,27 @@ def quoxel(*args):
     return subprocess.run([QUOXEL, *args], check=True, capture_output=True, text=True).stdout
 
 
+def open_caja_toolbar_menu(app, menus, pattern, what):
+    """The items matching pattern in the menu of Caja's Quoxel toolbar button. Caja makes the
+    button anew for each folder it shows, and a click on one it is just replacing (or while the
+    window is still being raised) opens nothing: the click is tried again on the button found."""
+    for attempt in range(3):
+        button = wait(lambda: next(iter(descendants(
+            app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
+            and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
+        box = extents(button)
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                "click", "1")
+        try:
+            return wait(lambda: named(menus.items(app), pattern), what, 5 if attempt < 2 else 15)
+        except Failure:
+            if attempt == 2:
+                raise
+            close_menu()  # a menu of the button it replaced, if one opened
+
+
 def check_caja_toolbar(app, menus):
-    button = wait(lambda: next(iter(descendants(
-        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
-        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
-    box = extents(button)
-    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-    items = wait(lambda: named(menus.items(app), r"\bMark$"), "the toolbar button's menu")
+    items = open_caja_toolbar_menu(app, menus, r"\bMark$", "the toolbar button's menu")
     choose(items[0])
     marked = WATCHED + ".ran"  # the toolbar menu acts on the window's folder
     wait(lambda: os.path.exists(marked), f"{marked} from the toolbar menu's action", 10)
@@ -505,12 +529,7 @@ def check_thunar_separators(mark):
 
 def check_caja_toolbar_outside(app, menus, watch):
     """Outside the watched folders the toolbar button's menu adds the window's folder."""
-    button = wait(lambda: next(iter(descendants(
-        app, lambda node: node.getRoleName() in PUSH_BUTTON_ROLES and node.name == "Quoxel"
-        and extents(node) is not None)), None), "Caja's Quoxel toolbar button")
-    box = extents(button)
-    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-    wait(lambda: named(menus.items(app), re.escape(watch)), f"{watch!r} in the toolbar menu")
+    open_caja_toolbar_menu(app, menus, re.escape(watch), f"{watch!r} in the toolbar menu")
     close_menu()
     log(f'toolbar button outside the watched folders: its menu offers "{watch}"')
 
@@ -739,9 +758,7 @@ def run_script_outcomes():
     if any(re.search(r"\u201cSlow\u201d failed", line) for line in notices()):
         raise Failure("the stopped script was reported as failed")
     pid = open(os.path.join(os.environ["HOME"], "slow.pid")).read().strip()
-    wait(lambda: not os.path.exists(f"/proc/{pid}") or
-         open(f"/proc/{pid}/stat").read().split(") ")[1].startswith("Z"),
-         "the stopped script's shell to end", 10)
+    wait(lambda: process_ended(pid), "the stopped script's shell to end", 10)
     log("a long script was shown running and ended by its notice's Stop")
 
     items = open_menu(app, menus, "target.txt", r"\bIn Terminal$")

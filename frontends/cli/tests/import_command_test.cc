@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,14 @@ TEST_F(ImportCommandTest, TheShippedActionsAreListedWithTheirMappingAndNothingCh
   const json* terminal = foundFor(report, "/etc/xdg/Thunar/uca.xml");
   ASSERT_NE(terminal, nullptr);
   EXPECT_EQ((*terminal)["action"]["name"], "Open Terminal Here");
-  EXPECT_EQ((*terminal)["action"]["localizedNames"]["de"], "Terminal hier öffnen");
+  // Its translated names come along; which languages it ships with differs between releases.
+  const std::string uca = readFile("/etc/xdg/Thunar/uca.xml");
+  std::smatch translated;
+  ASSERT_TRUE(std::regex_search(uca, translated,
+                                std::regex(R"re(<name xml:lang="([^"]+)">([^<]+)</name>)re")));
+  EXPECT_EQ(
+      (*terminal)["action"].value("localizedNames", json::object()).value(translated[1].str(), ""),
+      translated[2].str());
   EXPECT_EQ((*terminal)["action"]["conditions"]["mimeTypes"], json::array({"inode/directory"}));
   EXPECT_EQ((*terminal)["action"]["conditions"]["maxItems"], 1);
   EXPECT_EQ((*terminal)["action"]["iconName"], "utilities-terminal");

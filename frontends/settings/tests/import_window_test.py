@@ -110,14 +110,25 @@ def read_list(window, expected):
 
 
 def click(session, window, name):
-    """Clicks the check box `name` where it is drawn: GTK 4.8 gives a check button no accessible
-    action and no focus to grab."""
+    """Toggles the check box `name`: by its accessible action, else from the keyboard (Tab to it,
+    Space), else with a click where it is drawn (GTK 4.8 gives a check button no accessible action
+    and no focus to grab)."""
     box = check_box(window, name)
     try:
         box.queryAction().doAction(0)
         return
     except Exception:
         pass
+    # GTK 4.18 offers no action either, and takes no pointer click there in this session: a
+    # keyboard user's Tab to the box and Space.
+    for _ in range(40):
+        if has_state(window, check_box(window, name), window.atspi.STATE_FOCUSED):
+            session.press_keys(LIST, "space")
+            return
+        if not has_state(window, check_box(window, name), window.atspi.STATE_FOCUSABLE):
+            break
+        session.press_keys(LIST, "Tab")
+        time.sleep(0.1)
     target = session.window_id(LIST)
     shown = window.toplevel(LIST).queryComponent().getExtents(window.atspi.WINDOW_COORDS)
     # A row below the list's end is scrolled to with the wheel first.

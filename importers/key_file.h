@@ -11,8 +11,8 @@
 
 namespace quoxel {
 
-// A desktop-entry style key file ("[Group]", "Key=value", "Key[de]=Wert", "#" comments), as the
-// Desktop Entry Specification and GKeyFile read it: a later duplicate key replaces an earlier
+// A desktop-entry style key file ("[Group]", "Key=value", "Key[de]=Wert", "#" comments), read
+// as GKeyFile reads desktop entries: a later duplicate key replaces an earlier
 // one, blank lines and comments are skipped, spaces around "=" are not part of the key or the
 // start of the value, trailing spaces are part of the value.
 class KeyFile {

@@ -13,9 +13,10 @@
 # is the only way an install writes outside P. No user's settings and no shared cache are
 # written (an existing desktop database under P is refreshed). The uninstall target removes what
 # the last install laid.
-foreach(host IN LISTS QUOXEL_FILE_MANAGERS)
-  set(QUOXEL_${host}_EXTENSION_DIR "${QUOXEL_${host}_PREFIX_EXTENSION_DIR}" CACHE STRING
-      "Where the install links the ${host} module: relative to the install prefix, or absolute")
+foreach(id IN LISTS QUOXEL_FILE_MANAGERS)
+  string(TOUPPER ${id} ID)
+  set(QUOXEL_${ID}_EXTENSION_DIR "${QUOXEL_${ID}_PREFIX_EXTENSION_DIR}" CACHE STRING
+      "Where the install links the ${QUOXEL_FM_${id}_title} module: relative to the install prefix, or absolute")
 endforeach()
 
 set(QUOXEL_INSTALL_RUNNER_BUNDLE_DIR
@@ -29,20 +30,21 @@ install(FILES ${QUOXEL_RUNNER_BUNDLE_DIR}/Contents/Info.plist
 
 # The modules built, each with the folder its link goes into.
 set(module_links)
-foreach(host IN LISTS QUOXEL_FILE_MANAGERS)
-  string(TOLOWER ${host} name)
-  if(TARGET quoxel-${name})
-    install(TARGETS quoxel-${name}
+foreach(id IN LISTS QUOXEL_FILE_MANAGERS)
+  string(TOUPPER ${id} ID)
+  if(TARGET quoxel-${id})
+    install(TARGETS quoxel-${id}
       LIBRARY DESTINATION ${QUOXEL_INSTALL_EXTENSION_BUNDLE_DIR}/Contents/Linux)
-    list(APPEND module_links "libquoxel-${name}.so=${QUOXEL_${host}_EXTENSION_DIR}")
+    list(APPEND module_links "libquoxel-${id}.so=${QUOXEL_${ID}_EXTENSION_DIR}")
+    # KDE shows a plugin with the theme icon its metadata names in its settings (Dolphin's
+    # context-menu settings): it is named after the plugin, so that it never stands for Quoxel's
+    # settings application in a theme.
+    if(QUOXEL_FM_${id}_extension_dir MATCHES "^kde-plugins ")
+      install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quoxel-${id}.svg)
+    endif()
   endif()
 endforeach()
-# Dolphin shows the plugin with this theme icon in its context-menu settings. It is named after
-# the plugin, so that it never stands for Quoxel's settings application in a theme.
-if(TARGET quoxel-dolphin)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/images/MenuIcon.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quoxel-dolphin.svg)
-endif()
 
 # The links and the handler entry name the install prefix, known only when installing.
 set(post_install_code "")

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -18,9 +19,24 @@
 namespace quoxel {
 namespace {
 
-constexpr char kNautilusMessage[] =
-    "Nautilus has no extension settings: Quoxel is enabled when its module is installed "
-    "(quoxel extension status).";
+// A file manager as frontends/file-managers.ini describes it, with its folders on this system.
+struct FileManagerDescriptor {
+  const char* id;
+  const char* title;
+  const char* program;
+  const char* extensionDir;
+  // Names more folders, ":"-separated; each with extensionPathSubdir below it.
+  const char* extensionPathVariable;
+  const char* extensionPathSubdir;
+  const char* disabledListSchema;
+  const char* showConfigFile;
+  const char* quitCommand;  // words separated by spaces
+  const char* settingsHint;
+};
+
+constexpr FileManagerDescriptor kFileManagers[] = {
+#include "platform/linux/file_managers.inc"
+};
 
 bool isOnPath(const std::string& program) { return !findProgram(program).empty(); }
 
@@ -47,6 +63,17 @@ std::vector<std::string> split(std::string_view text, char separator) {
     text.remove_prefix(at + 1);
   }
   return parts;
+}
+
+// "Nautilus, Nemo, Caja, Thunar or Dolphin".
+std::string titles() {
+  std::string text;
+  const std::size_t count = std::size(kFileManagers);
+  for (std::size_t at = 0; at < count; ++at) {
+    if (at > 0) text += at + 1 == count ? " or " : ", ";
+    text += kFileManagers[at].title;
+  }
+  return text;
 }
 
 class LinuxExtensionManagement final : public ExtensionManagement {
@@ -86,9 +113,7 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       if (!message.empty()) message += " ";
       message += host.settingsHint;
     }
-    if (message.empty()) {
-      message = "No supported file manager (Nautilus, Nemo, Caja, Thunar or Dolphin) is installed.";
-    }
+    if (message.empty()) message = "No supported file manager (" + titles() + ") is installed.";
     return Status::Error(message);
   }
 
@@ -155,59 +180,28 @@ class LinuxExtensionManagement final : public ExtensionManagement {
 }  // namespace
 
 std::vector<FileManagerHost> defaultFileManagerHosts() {
-  std::vector<std::string> cajaDirs;
-  if (const char* extra = std::getenv("CAJA_EXTENSION_DIRS")) cajaDirs = split(extra, ':');
-  cajaDirs.push_back(QUOXEL_CAJA_EXTENSION_DIR);
-  std::vector<std::string> dolphinDirs;
-  if (const char* extra = std::getenv("QT_PLUGIN_PATH")) {
-    for (const std::string& dir : split(extra, ':'))
-      dolphinDirs.push_back(dir + "/" QUOXEL_DOLPHIN_PLUGIN_SUBDIR);
+  std::vector<FileManagerHost> hosts;
+  for (const FileManagerDescriptor& descriptor : kFileManagers) {
+    FileManagerHost host;
+    host.name = descriptor.id;
+    host.program = descriptor.program;
+    if (const char* more = std::getenv(descriptor.extensionPathVariable)) {
+      const std::string subdir = descriptor.extensionPathSubdir;
+      for (const std::string& dir : split(more, ':'))
+        host.extensionDirs.push_back(subdir.empty() ? dir : dir + "/" + subdir);
+    }
+    host.extensionDirs.emplace_back(descriptor.extensionDir);
+    host.moduleFileName = "libquoxel-" + host.name + ".so";
+    host.disabledListSchema = descriptor.disabledListSchema;
+    host.showConfigFile = descriptor.showConfigFile;
+    // KDE Frameworks name a plugin by its file name without the extension: the id of the
+    // [Show] key Dolphin's Context Menu settings write.
+    if (!host.showConfigFile.empty()) host.showConfigKey = "libquoxel-" + host.name;
+    host.settingsHint = descriptor.settingsHint;
+    host.quitCommand = split(descriptor.quitCommand, ' ');
+    hosts.push_back(std::move(host));
   }
-  dolphinDirs.push_back(QUOXEL_DOLPHIN_EXTENSION_DIR);
-  return {
-      {"nautilus",
-       "nautilus",
-       {QUOXEL_NAUTILUS_EXTENSION_DIR},
-       "libquoxel-nautilus.so",
-       "",
-       "",
-       "",
-       kNautilusMessage,
-       {"nautilus", "-q"}},
-      {"nemo",
-       "nemo",
-       {QUOXEL_NEMO_EXTENSION_DIR},
-       "libquoxel-nemo.so",
-       "org.nemo.plugins",
-       "",
-       "",
-       "Nemo: enable Quoxel in Edit > Plugins, then restart Nemo.",
-       {"nemo", "-q"}},
-      {"caja",
-       "caja",
-       std::move(cajaDirs),
-       "libquoxel-caja.so",
-       "org.mate.caja.extensions",
-       "",
-       "",
-       "Caja: enable Quoxel in Edit > Preferences > Extensions, then restart Caja.",
-       {"caja", "-q"}},
-      {"thunar",
-       "thunar",
-       {QUOXEL_THUNAR_EXTENSION_DIR},
-       "libquoxel-thunar.so",
-       "",
-       "",
-       "",
-       "Thunar has no extension settings: Quoxel is enabled when its module is installed "
-       "(restart Thunar with thunar -q).",
-       {"thunar", "-q"}},
-      // KDE Frameworks name a plugin by its file name without the extension: the id of the
-      // [Show] key Dolphin's Context Menu settings write.
-      {"dolphin", "dolphin", std::move(dolphinDirs), "libquoxel-dolphin.so", "", "kservicemenurc",
-       "libquoxel-dolphin",
-       "Dolphin: enable Quoxel in Settings > Configure Dolphin > Context Menu."},
-  };
+  return hosts;
 }
 
 std::unique_ptr<ExtensionManagement> makeLinuxExtensionManagement() {

@@ -11,7 +11,7 @@ namespace quoxel {
 
 // A file manager that can load our module.
 struct FileManagerHost {
-  std::string name;                        // "nautilus", "nemo", "caja", "thunar", "dolphin"
+  std::string name;                        // its id: "nautilus", "nemo", "caja"...
   std::string program;                     // found on PATH when the file manager is present
   std::vector<std::string> extensionDirs;  // where the host loads modules from
   std::string moduleFileName;              // our module's file name in those folders
@@ -29,8 +29,8 @@ struct FileManagerHost {
   std::vector<std::string> quitCommand = {};
 };
 
-// The file managers of this system: Nautilus, Nemo, Caja, Thunar and Dolphin at their build-time
-// extension folders (Caja also in CAJA_EXTENSION_DIRS, Dolphin in QT_PLUGIN_PATH).
+// The file managers Quoxel has a module for (frontends/file-managers.ini), at their build-time
+// extension folders and the folders their `extension_path` variable names now.
 std::vector<FileManagerHost> defaultFileManagerHosts();
 
 std::unique_ptr<ExtensionManagement> makeLinuxExtensionManagement();

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_extension_management.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +163,7 @@ TEST_F(LinuxExtensionManagementTest, DolphinIsOffWhenItsContextMenuSettingsSaySo
   }
 }
 
+// The table of frontends/file-managers.ini as the status reads it.
 TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaAndDolphinTakeExtraFolders) {
   ScopedEnvironment extra("CAJA_EXTENSION_DIRS", "/opt/caja-a::/opt/caja-b");
   ScopedEnvironment qt("QT_PLUGIN_PATH", "/opt/qt");
@@ -177,7 +179,11 @@ TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaAndDolphinTakeExtraF
   EXPECT_EQ(hosts[2].extensionDirs[0], "/opt/caja-a");
   EXPECT_EQ(hosts[2].extensionDirs[1], "/opt/caja-b");
   EXPECT_EQ(hosts[3].moduleFileName, "libquoxel-thunar.so");
-  EXPECT_EQ(hosts[4].extensionDirs.front(), "/opt/qt/" QUOXEL_DOLPHIN_PLUGIN_SUBDIR);
+  EXPECT_EQ(hosts[3].quitCommand, (std::vector<std::string>{"thunar", "-q"}));
+  EXPECT_THAT(hosts[4].extensionDirs.front(),
+              ::testing::MatchesRegex("/opt/qt/kf[56]/kfileitemaction"));
+  EXPECT_EQ(hosts[4].showConfigKey, "libquoxel-dolphin");
+  EXPECT_TRUE(hosts[4].quitCommand.empty());
 }
 
 }  // namespace

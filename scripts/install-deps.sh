@@ -4,6 +4,7 @@
 # the one this system's archive offers).
 # Usage: scripts/install-deps.sh [build|test|demo|e2e|package|lint]...   (default: build)
 set -euo pipefail
+source "$(dirname "$0")/file-managers.sh"
 
 set_up_archive() {
   export DEBIAN_FRONTEND=noninteractive
@@ -15,20 +16,22 @@ offered() { [[ -n $(apt-cache showpkg "$1" 2>/dev/null | sed -n '/^Versions:/{n;
 set_up_archive
 # Clang's sanitizer runtime comes with the LLVM release that the archive's clang is.
 llvm=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1)
-# Dolphin's plugin: KDE Frameworks 6 on Qt 6 where the archive has them (Plasma 6), else 5.
-if offered libkf6kio-dev; then
-  kde_packages=(qt6-base-dev libkf6coreaddons-dev libkf6kio-dev)
-else
-  kde_packages=(qtbase5-dev libkf5coreaddons-dev libkf5kio-dev)
-fi
+# What each file manager's module builds against, and the file managers themselves (Dolphin's
+# plugin: KDE Frameworks 6 on Qt 6 where the archive has them, Plasma 6, else 5).
+module_packages=()
+file_manager_packages=()
+for id in $(file_managers); do
+  read -ra packages <<<"$(offered_first "$(file_manager "$id" build_packages)")"
+  module_packages+=("${packages[@]}")
+  file_manager_packages+=("$(file_manager "$id" package)")
+done
 
 build_packages=(
   cmake ninja-build g++ git clang "libclang-rt-${llvm:?no clang in the archive}-dev" pkg-config gettext scdoc libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libplist-dev libsimdjson-dev nlohmann-json3-dev liburiparser-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev librsvg2-common libsystemd-dev
-  libgtk-3-dev libgtk-4-dev libnautilus-extension-dev libnemo-extension-dev libcaja-extension-dev
-  libthunarx-3-dev "${kde_packages[@]}" extra-cmake-modules
+  libgtk-3-dev libgtk-4-dev "${module_packages[@]}"
   libadwaita-1-dev libgtksourceview-5-dev
 )
 # Services and tools the tests start themselves.
@@ -43,7 +46,7 @@ test_packages=(
 # The real file managers driven on virtual displays through AT-SPI (scripts/e2e/). gvfs-fuse and
 # xdg-desktop-portal are there so that the runs prove they unmount what a desktop session mounts.
 e2e_packages=(
-  nautilus nemo caja thunar dolphin xvfb xdotool x11-utils imagemagick dbus
+  "${file_manager_packages[@]}" xvfb xdotool x11-utils imagemagick dbus
   at-spi2-core python3-pyatspi gvfs-fuse xdg-desktop-portal fuse3
 )
 # The demo reads menu JSON with python3 and takes pictures of the settings window.

@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 build_packages=true
 if [[ ${1:-} == --built ]]; then build_packages=false; shift; fi
 build=${1:-build/dev}
-packages=(quoxel quoxel-nautilus quoxel-nemo quoxel-caja quoxel-thunar quoxel-dolphin)
+source scripts/file-managers.sh
+packages=(quoxel $(file_managers | sed 's/^/quoxel-/'))
 fail() { echo "package-test: FAILED: $*" >&2; exit 1; }
 step() { echo "package-test: $*"; }
 

@@ -17,7 +17,8 @@ if [[ ${1:-} == --smoke ]]; then smoke=1; shift; fi
 build=$(cd "${1:?usage: file-manager-bench.sh [--smoke] BUILD_DIR [MANAGER...]}" && pwd)
 shift
 managers=("$@")
-((${#managers[@]})) || managers=(nautilus nemo caja thunar dolphin)
+source "$here/../../scripts/file-managers.sh"
+((${#managers[@]})) || read -ra managers <<<"$(file_managers | tr '\n' ' ')"
 if ((smoke)); then
   counts=(10)
   popups=3

@@ -27,11 +27,15 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY DESTDIR
 # What an install could reach outside its prefix: the file managers' extension folders, the
 # shared desktop folders, the usual prefix, root's settings; and the user's (temporary) home.
 system_folders=(/usr/local /usr/share/applications /usr/share/man/man1 /root/.config)
-for module in libnautilus-extension-4:extensiondir libnemo-extension:extensiondir \
-  libcaja-extension:extensiondir thunarx-3:extensionsdir; do
-  folder=$(pkg-config --variable="${module#*:}" "${module%%:*}" 2>/dev/null) && system_folders+=("$folder")
+source "$source/scripts/file-managers.sh"
+for id in $(file_managers); do
+  read -ra where <<<"$(file_manager "$id" extension_dir)"
+  if [[ ${where[0]} == kde-plugins ]]; then
+    for kf in 5 6; do system_folders+=("/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/${where[1]}"); done
+  else
+    folder=$(pkg-config --variable="${where[1]}" "${where[0]}" 2>/dev/null) && system_folders+=("$folder")
+  fi
 done
-for kf in 5 6; do system_folders+=("/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/kfileitemaction"); done
 snapshot() { { find "${system_folders[@]}" -printf '%p %y %s %T@ %l\n' 2>/dev/null || true; } | sort; }
 snapshot >"$root/before"
 unchanged_outside() {

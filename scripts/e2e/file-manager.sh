@@ -37,33 +37,21 @@ shot="$build/e2e-$manager-failure.png"
 skip() { echo "$me: skipped: $*"; exit 77; }
 fail() { echo "$me: FAILED: $*" >&2; exit 1; }
 
-# What each file manager needs, where it loads modules from, how it starts.
-case $manager in
-  nautilus)
-    programs=(nautilus)
-    extensions=$(pkg-config --variable=extensiondir libnautilus-extension-4)
-    start=(nautilus --new-window) ;;
-  nemo)
-    programs=(nemo)
-    extensions=$(pkg-config --variable=extensiondir libnemo-extension)
-    start=(nemo) ;;
-  caja)
-    programs=(caja)
-    extensions=$(pkg-config --variable=extensiondir libcaja-extension)
-    start=(caja --no-desktop) ;;
-  thunar)
-    programs=(thunar)
-    extensions=$(pkg-config --variable=extensionsdir thunarx-3)
-    start=(thunar) ;;
-  dolphin)
-    programs=(dolphin)
-    # A plugin on KDE Frameworks 6 goes where Plasma 6's Dolphin reads, one on 5 where 5's does.
-    kf=5
-    if [[ -f $module && $(readelf -d "$module") == *libKF6* ]]; then kf=6; fi
-    extensions="/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/kfileitemaction"
-    start=(dolphin --new-window) ;;
-  *) fail "unknown file manager '$manager'" ;;
-esac
+# What the file manager needs, where it loads modules from, how it starts (its section of
+# frontends/file-managers.ini).
+source "$here/../file-managers.sh"
+file_managers | grep -qx -e "$manager" || fail "unknown file manager '$manager'"
+programs=("$(file_manager "$manager" program)")
+read -ra start <<<"$(file_manager "$manager" start)"
+read -ra where <<<"$(file_manager "$manager" extension_dir)"
+if [[ ${where[0]} == kde-plugins ]]; then
+  # A plugin on KDE Frameworks 6 goes where Plasma 6's Dolphin reads, one on 5 where 5's does.
+  kf=5
+  if [[ -f $module && $(readelf -d "$module") == *libKF6* ]]; then kf=6; fi
+  extensions="/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/${where[1]}"
+else
+  extensions=$(pkg-config --variable="${where[1]}" "${where[0]}")
+fi
 
 if [[ ${QUOXEL_E2E_INSIDE:-} != 1 ]]; then
   [[ -f $module && -x $quoxel ]] || fail "build $build first"

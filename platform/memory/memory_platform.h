@@ -22,9 +22,10 @@ class MemoryPlatform {
 
   Platform& platform() { return platform_; }
 
-  // The memory implementation of each service X, a MemoryX: MemoryLog& log()...
+  // The memory implementation of each service X, a MemoryX: MemoryLog& log()... (a declaration:
+  // no parentheses around it).
 #define QUOXEL_MEMORY_SERVICE_ACCESSOR(Interface, member) \
-  Memory##Interface& member() { return *member##_; }
+  Memory##Interface& member() { return *member##_; }  // NOLINT(bugprone-macro-parentheses)
   QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_ACCESSOR)
 #undef QUOXEL_MEMORY_SERVICE_ACCESSOR
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/bytes.h"
+#include "base/log_format.h"
 #include "base/url_components.h"
 #include "base/uuid.h"
 #include "commands/application_scripts.h"

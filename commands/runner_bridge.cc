@@ -6,6 +6,7 @@
 
 #include "base/argument_limit.h"
 #include "base/bytes.h"
+#include "base/log_format.h"
 #include "base/text.h"
 #include "base/url_components.h"
 #include "base/uuid.h"

@@ -2,6 +2,7 @@
 
 #include "base/argument_limit.h"
 #include "base/bytes.h"
+#include "base/log_format.h"
 #include "base/uuid.h"
 
 namespace quoxel {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "base/bytes.h"
+#include "base/log_format.h"
 #include "commands/application_scripts.h"
 #include "kit/quoxel_kit.h"
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "bench/bench_support.h"
 #include "extension/quoxel_sync.h"
 #include "model/json_lists.h"
-#include "platform/base64.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_platform.h"

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "base/url.h"
 #include "platform/platform.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

@@ -3,10 +3,10 @@
 
 #include <optional>
 
+#include "base/menu.h"
+#include "base/status.h"
 #include "model/action_model.h"
-#include "platform/menu.h"
 #include "platform/platform.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

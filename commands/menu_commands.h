@@ -1,8 +1,8 @@
 #ifndef QUOXEL_COMMANDS_MENU_COMMANDS_H_
 #define QUOXEL_COMMANDS_MENU_COMMANDS_H_
 
+#include "base/menu.h"
 #include "extension/quoxel_sync.h"
-#include "platform/menu.h"
 
 namespace quoxel {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/url_components.h"
 #include "commands/chosen_action.h"
 #include "commands/error_alert.h"
 #include "commands/menu_commands.h"
 #include "commands/runner_bridge.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/bytes.h"
+#include "base/log_format.h"
+#include "base/url_components.h"
+#include "base/uuid.h"
 #include "commands/application_scripts.h"
 #include "commands/error_alert.h"
 #include "commands/runner_bridge.h"
-#include "platform/bytes.h"
-#include "platform/url_components.h"
-#include "platform/uuid.h"
 
 namespace quoxel {
 namespace {

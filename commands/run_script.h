@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/menu.h"
+#include "base/url.h"
 #include "model/action_model.h"
-#include "platform/menu.h"
 #include "platform/platform.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

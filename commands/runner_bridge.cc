@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/argument_limit.h"
-#include "platform/bytes.h"
-#include "platform/text.h"
-#include "platform/url_components.h"
-#include "platform/uuid.h"
+#include "base/argument_limit.h"
+#include "base/bytes.h"
+#include "base/log_format.h"
+#include "base/text.h"
+#include "base/url_components.h"
+#include "base/uuid.h"
 
 namespace quoxel {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/menu.h"
+#include "base/menu.h"
+#include "base/url.h"
 #include "platform/platform.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

@@ -1,8 +1,9 @@
 #include "commands/script_selection.h"
 
-#include "platform/argument_limit.h"
-#include "platform/bytes.h"
-#include "platform/uuid.h"
+#include "base/argument_limit.h"
+#include "base/bytes.h"
+#include "base/log_format.h"
+#include "base/uuid.h"
 
 namespace quoxel {
 namespace {

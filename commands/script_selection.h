@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/url.h"
 #include "platform/platform.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/url.h"
 #include "model/action_model.h"
 #include "platform/content_types.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

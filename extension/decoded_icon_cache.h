@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/lru_cache.h"
 #include "model/action_model.h"
 #include "platform/image_service.h"
-#include "platform/lru_cache.h"
 #include "platform/platform.h"
 
 namespace quoxel {

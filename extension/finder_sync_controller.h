@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/url.h"
+#include "base/url.h"
 
 namespace quoxel {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "base/log_format.h"
 #include "model/folder_model.h"
 #include "model/shared_setting.h"
 

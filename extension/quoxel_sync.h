@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/menu.h"
 #include "extension/finder_sync_controller.h"
 #include "extension/menu_context.h"
-#include "platform/menu.h"
 #include "platform/platform.h"
 
 namespace quoxel {

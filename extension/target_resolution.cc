@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "extension/action_conditions.h"
 #include "extension/quoxel_sync.h"
 #include "extension/watched_prefixes.h"
-#include "platform/text.h"
 
 namespace quoxel {
 namespace {

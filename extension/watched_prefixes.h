@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "base/text.h"
 #include "extension/finder_sync_controller.h"
 #include "platform/platform.h"
-#include "platform/text.h"
 
 namespace quoxel {
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/url_components.h"
 #include "frontends/runner/core/runner_request.h"
-#include "platform/url_components.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "importers/found_action.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

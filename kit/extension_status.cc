@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "kit/quoxel_kit.h"
-#include "platform/text.h"
 
 namespace quoxel {
 namespace {

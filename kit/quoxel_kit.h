@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+#include "base/url.h"
 #include "platform/platform.h"
-#include "platform/status.h"
-#include "platform/url.h"
 
 namespace quoxel {
 

@@ -1,9 +1,10 @@
 #include <string>
 #include <utility>
 
+#include "base/bytes.h"
+#include "base/log_format.h"
 #include "commands/application_scripts.h"
 #include "kit/quoxel_kit.h"
-#include "platform/bytes.h"
 
 namespace quoxel {
 namespace {

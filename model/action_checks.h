@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "model/action_model.h"
 #include "platform/program_checks.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

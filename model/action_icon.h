@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
+#include "base/image.h"
 #include "model/action_model.h"
 #include "platform/bundle.h"
-#include "platform/image.h"
 #include "platform/image_service.h"
 #include "platform/platform.h"
 

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
+#include "base/uuid.h"
 #include "model/json_fields.h"
 #include "model/record_fields.h"
 #include "model/shared_setting.h"
-#include "platform/text.h"
-#include "platform/uuid.h"
 
 namespace quoxel {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bytes.h"
 #include "model/other_members.h"
-#include "platform/bytes.h"
 
 namespace simdjson::dom {
 class element;

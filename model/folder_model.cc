@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
 #include "model/json_fields.h"
 #include "model/shared_setting.h"
-#include "platform/base64.h"
 
 namespace quoxel {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+#include "base/url.h"
 #include "model/other_members.h"
-#include "platform/bytes.h"
-#include "platform/url.h"
 
 namespace simdjson::dom {
 class element;

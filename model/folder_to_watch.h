@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "model/folder_model.h"
 #include "platform/file_system.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
 #include "model/record_fields.h"
-#include "platform/base64.h"
 
 namespace quoxel::json {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "base/status.h"
 #include "model/action_model.h"
 #include "model/folder_model.h"
 #include "platform/defaults.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

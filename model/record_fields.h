@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/bytes.h"
 #include "model/json_fields.h"
-#include "platform/bytes.h"
 
 namespace quoxel::json {
 

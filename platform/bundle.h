@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/url.h"
+#include "base/image.h"
+#include "base/url.h"
 
 namespace quoxel {
 

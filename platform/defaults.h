@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/plist_value.h"
-#include "platform/status.h"
+#include "base/plist_value.h"
+#include "base/status.h"
 
 namespace quoxel {
 

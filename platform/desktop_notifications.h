@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace quoxel {
 

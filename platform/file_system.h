@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bytes.h"
-#include "platform/status.h"
-#include "platform/url.h"
+#include "base/bytes.h"
+#include "base/status.h"
+#include "base/url.h"
 
 namespace quoxel {
 

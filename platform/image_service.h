@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/image.h"
-#include "platform/status.h"
+#include "base/image.h"
+#include "base/status.h"
 
 namespace quoxel {
 

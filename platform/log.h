@@ -1,8 +1,6 @@
 #ifndef QUOXEL_PLATFORM_LOG_H_
 #define QUOXEL_PLATFORM_LOG_H_
 
-#include <initializer_list>
-#include <string>
 #include <string_view>
 
 namespace quoxel {
@@ -23,10 +21,6 @@ class Log {
   // One line of the unified log at `level`. `message` is data, never a format.
   virtual void log(LogLevel level, std::string_view message) = 0;
 };
-
-// Replaces each "%@" of `format` in turn by the next argument; arguments are inserted as they
-// stand (a "%@" inside an argument is not expanded). Missing arguments leave "(null)".
-std::string formatLogMessage(std::string_view format, std::initializer_list<std::string_view> args);
 
 }  // namespace quoxel
 

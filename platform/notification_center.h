@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace quoxel {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/url.h"
+#include "base/url.h"
 
 namespace quoxel {
 

@@ -21,27 +21,50 @@
 
 namespace quoxel {
 
+// Every service, one row each, in the order the assemblies make them (a later one may use an
+// earlier one): SERVICE(Interface, member).
+#define QUOXEL_PLATFORM_SERVICES(SERVICE)               \
+  SERVICE(Defaults, defaults)                           \
+  SERVICE(ExtensionManagement, extensionManagement)     \
+  SERVICE(ImageService, images)                         \
+  SERVICE(Bundle, mainBundle)                           \
+  SERVICE(DistributedNotificationCenter, notifications) \
+  SERVICE(DesktopNotifications, desktopNotifications)   \
+  SERVICE(Log, log)                                     \
+  SERVICE(Workspace, workspace)                         \
+  SERVICE(FileSystem, files)                            \
+  SERVICE(UserUnixTasks, userTasks)                     \
+  SERVICE(AlertPresenter, alerts)                       \
+  SERVICE(OpenPanel, openPanel)                         \
+  SERVICE(ContentTypes, contentTypes)                   \
+  SERVICE(Terminals, terminals)
+
+#define QUOXEL_SERVICE_REFERENCE(Interface, member) Interface& member;
+#define QUOXEL_SERVICE_POINTER(Interface, member) Interface* member = nullptr;
+
 // Every operating-system service the core uses. The core receives a Platform& and reaches the
 // system only through it; whoever made the services owns them and outlives the core.
 struct Platform {
-  Defaults& defaults;
-  ExtensionManagement& extensionManagement;
-  Bundle& mainBundle;
-  ImageService& images;
-  DistributedNotificationCenter& notifications;
-  Log& log;
-  Workspace& workspace;
-  UserUnixTasks& userTasks;
-  FileSystem& files;
-  AlertPresenter& alerts;
-  OpenPanel& openPanel;
-  DesktopNotifications& desktopNotifications;
-  ContentTypes& contentTypes;
-  Terminals& terminals;
+  QUOXEL_PLATFORM_SERVICES(QUOXEL_SERVICE_REFERENCE)
   // What the core computes once for these services (the Application Scripts folder...); shared
   // by copies of this struct, released with the last of them.
   std::shared_ptr<OnceValues> onceValues = std::make_shared<OnceValues>();
 };
+
+// The services of a platform as pointers, for whoever assembles one: not owned.
+struct ServicePointers {
+  QUOXEL_PLATFORM_SERVICES(QUOXEL_SERVICE_POINTER)
+};
+
+#undef QUOXEL_SERVICE_REFERENCE
+#undef QUOXEL_SERVICE_POINTER
+
+// The platform of `services`, with once-made values of its own. Every pointer must be set, and
+// each service must outlive the platform and its copies.
+Platform makePlatform(const ServicePointers& services);
+
+// The services `platform` reaches.
+ServicePointers pointersOf(const Platform& platform);
 
 }  // namespace quoxel
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace quoxel {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/status.h"
-#include "platform/url.h"
+#include "base/status.h"
+#include "base/url.h"
 
 namespace quoxel {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/url.h"
+#include "base/url_components.h"
 #include "extension/quoxel_sync.h"
 #include "model/action_model.h"
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/url.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/url_components.h"
 #include "commands/menu_commands.h"
 #include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/url_components.h"
 #include "commands/menu_commands.h"
 #include "commands/tests/command_fixture.h"
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_bundle.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_workspace.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/menu.h"
 #include "extension/quoxel_sync.h"
 #include "frontends/cli/cli_context.h"
 #include "model/action_model.h"
 #include "model/folder_model.h"
-#include "platform/menu.h"
 
 namespace quoxel::cli {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/menu.h"
+#include "base/image.h"
+#include "base/menu.h"
 
 namespace quoxel::cli {
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "base/base64.h"
 #include "frontends/cli/commands.h"
 #include "kit/quoxel_kit.h"
 #include "model/action_checks.h"
@@ -15,7 +16,6 @@
 #include "model/json_lists.h"
 #include "model/settings_store.h"
 #include "model/shared_setting.h"
-#include "platform/base64.h"
 #include "platform/linux/linux_program_checks.h"
 #include "platform/linux/linux_workspace.h"
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/log_format.h"
+
 namespace quoxel {
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/image.h"
+#include "base/image.h"
 #include "platform/image_service.h"
 #include "platform/log.h"
 

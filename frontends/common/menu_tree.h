@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/image.h"
+#include "base/menu.h"
 #include "extension/menu_context.h"
-#include "platform/image.h"
-#include "platform/menu.h"
 
 namespace quoxel {
 

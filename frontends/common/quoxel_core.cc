@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "base/log_format.h"
 #include "commands/chosen_action.h"
 #include "commands/error_alert.h"
 #include "commands/menu_commands.h"

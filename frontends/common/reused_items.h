@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/menu.h"
 #include "frontends/common/menu_tree.h"
-#include "platform/menu.h"
 
 namespace quoxel {
 

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/worker_threads.h"
 #include "frontends/settings/core/settings_editor.h"
 #include "frontends/settings/page_context.h"
 #include "frontends/settings/record_list_view.h"
-#include "platform/worker_threads.h"
 
 namespace quoxel::settings {
 

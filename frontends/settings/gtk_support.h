@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/image.h"
+#include "base/image.h"
 
 namespace quoxel::settings {
 

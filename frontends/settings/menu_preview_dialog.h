@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/menu.h"
 #include "frontends/settings/core/menu_preview.h"
-#include "platform/menu.h"
 
 namespace quoxel::settings {
 

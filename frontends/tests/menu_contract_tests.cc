@@ -14,10 +14,10 @@
 #include <map>
 #include <set>
 
+#include "base/menu.h"
 #include "frontends/tests/host_session.h"
 #include "frontends/tests/test_file_info.h"
 #include "model/shared_setting.h"
-#include "platform/menu.h"
 
 namespace quoxel::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/url_components.h"
 #include "commands/menu_commands.h"
 #include "extension/quoxel_sync.h"
 #include "kit/quoxel_kit.h"
@@ -26,7 +27,6 @@
 #include "platform/memory/memory_alert_presenter.h"
 #include "platform/memory/memory_log.h"
 #include "platform/tests/swapped_platform.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 namespace {

@@ -1,9 +1,9 @@
 // The stored forms of the settings, read through the real property-list file suite.
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "model/shared_setting.h"
 #include "model/tests/temp_folder.h"
-#include "platform/base64.h"
 #include "platform/linux/plist_file_defaults.h"
 
 namespace quoxel {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/bytes.h"
+#include "base/bytes.h"
 
 namespace quoxel {
 

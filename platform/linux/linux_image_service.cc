@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/lru_cache.h"
 #include "platform/linux/bounded_read.h"
 #include "platform/linux/file_stamp.h"
 #include "platform/linux/icon_theme.h"
-#include "platform/lru_cache.h"
 
 namespace quoxel {
 namespace {

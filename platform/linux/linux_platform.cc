@@ -1,5 +1,6 @@
 #include "platform/linux/linux_platform.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/linux/dbus_desktop_notifications.h"
@@ -27,6 +28,8 @@ constexpr const char* kDefaultBundleIdentifier = "org.quoxel.Quoxel";
 
 class LinuxPlatformServices final : public LinuxPlatform {
  public:
+  // Each service in list order, from its own factory; the host's alerts and open panel stand
+  // in for ours when it gives them.
   explicit LinuxPlatformServices(const LinuxPlatformOptions& options)
       : defaults_(makePlistFileDefaults(userConfigFolder())),
         extensionManagement_(makeLinuxExtensionManagement()),
@@ -42,25 +45,18 @@ class LinuxPlatformServices final : public LinuxPlatform {
         files_(makeLinuxFileSystem(
             mainBundle_->bundleIdentifier().value_or(kDefaultBundleIdentifier))),
         userTasks_(makeLinuxUserUnixTasks(*files_)),
-        ownAlerts_(options.alerts == nullptr ? makeTerminalAlertPresenter() : nullptr),
-        ownOpenPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
-                                                   : nullptr),
+        alerts_(options.alerts == nullptr ? makeTerminalAlertPresenter() : nullptr),
+        openPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
+                                                : nullptr),
         contentTypes_(makeLinuxContentTypes()),
-        terminals_(makeLinuxTerminals()),
-        platform_{*defaults_,
-                  *extensionManagement_,
-                  *mainBundle_,
-                  *images_,
-                  *notifications_,
-                  *log_,
-                  *workspace_,
-                  *userTasks_,
-                  *files_,
-                  options.alerts != nullptr ? *options.alerts : *ownAlerts_,
-                  options.openPanel != nullptr ? *options.openPanel : *ownOpenPanel_,
-                  *desktopNotifications_,
-                  *contentTypes_,
-                  *terminals_} {}
+        terminals_(makeLinuxTerminals()) {
+#define QUOXEL_LINUX_SERVICE_POINTER(Interface, member) .member = member##_.get(),
+    ServicePointers services{QUOXEL_PLATFORM_SERVICES(QUOXEL_LINUX_SERVICE_POINTER)};
+#undef QUOXEL_LINUX_SERVICE_POINTER
+    if (options.alerts != nullptr) services.alerts = options.alerts;
+    if (options.openPanel != nullptr) services.openPanel = options.openPanel;
+    platform_.emplace(makePlatform(services));
+  }
 
   ~LinuxPlatformServices() override {
     // Completions may still be on their way to services that are about to go.
@@ -68,24 +64,14 @@ class LinuxPlatformServices final : public LinuxPlatform {
     userTasks_->waitForPendingCompletions();
   }
 
-  Platform& platform() override { return platform_; }
+  Platform& platform() override { return *platform_; }
 
  private:
-  std::unique_ptr<Defaults> defaults_;
-  std::unique_ptr<ExtensionManagement> extensionManagement_;
-  std::unique_ptr<ImageService> images_;
-  std::unique_ptr<Bundle> mainBundle_;
-  std::unique_ptr<DistributedNotificationCenter> notifications_;
-  std::unique_ptr<DesktopNotifications> desktopNotifications_;
-  std::unique_ptr<Log> log_;
-  std::unique_ptr<Workspace> workspace_;
-  std::unique_ptr<FileSystem> files_;
-  std::unique_ptr<UserUnixTasks> userTasks_;
-  std::unique_ptr<AlertPresenter> ownAlerts_;
-  std::unique_ptr<OpenPanel> ownOpenPanel_;
-  std::unique_ptr<ContentTypes> contentTypes_;
-  std::unique_ptr<Terminals> terminals_;
-  Platform platform_;
+#define QUOXEL_LINUX_SERVICE_MEMBER(Interface, member) std::unique_ptr<Interface> member##_;
+  QUOXEL_PLATFORM_SERVICES(QUOXEL_LINUX_SERVICE_MEMBER)
+#undef QUOXEL_LINUX_SERVICE_MEMBER
+  // Made last, of the services above (a Platform holds references, so it cannot wait unset).
+  std::optional<Platform> platform_;
 };
 
 }  // namespace

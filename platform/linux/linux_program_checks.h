@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/status.h"
 #include "platform/program_checks.h"
-#include "platform/status.h"
 
 namespace quoxel {
 

@@ -17,12 +17,12 @@
 #include <utility>
 #include <variant>
 
+#include "base/uuid.h"
+#include "base/worker_threads.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/process_environment.h"
 #include "platform/linux/process_io.h"
 #include "platform/linux/process_spawn.h"
-#include "platform/uuid.h"
-#include "platform/worker_threads.h"
 
 namespace quoxel {
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/worker_threads.h"
 #include "platform/linux/process_application.h"
 #include "platform/linux/process_spawn.h"
-#include "platform/worker_threads.h"
 
 namespace quoxel {
 

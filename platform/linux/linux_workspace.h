@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/status.h"
+#include "base/status.h"
 #include "platform/workspace.h"
 
 namespace quoxel {

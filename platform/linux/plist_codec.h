@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/plist_value.h"
-#include "platform/status.h"
+#include "base/plist_value.h"
+#include "base/status.h"
 
 namespace quoxel {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace quoxel {
 

@@ -16,7 +16,7 @@ constexpr char kNoBus[] = "no notification bus is available";
 
 }  // namespace
 
-struct MemoryNotificationCenter::State {
+struct MemoryDistributedNotificationCenter::State {
   struct Subscriber {
     std::string name;
     std::shared_ptr<std::function<void()>> handler;
@@ -60,7 +60,7 @@ struct MemoryNotificationCenter::State {
   std::thread::id deliveryThread;
 };
 
-class MemoryNotificationCenter::MemorySubscription final : public Subscription {
+class MemoryDistributedNotificationCenter::MemorySubscription final : public Subscription {
  public:
   MemorySubscription(std::shared_ptr<State> state, std::uint64_t id)
       : state_(std::move(state)), id_(id) {}
@@ -83,14 +83,15 @@ class MemoryNotificationCenter::MemorySubscription final : public Subscription {
   std::uint64_t id_;
 };
 
-MemoryNotificationCenter::MemoryNotificationCenter() : state_(std::make_shared<State>()) {
+MemoryDistributedNotificationCenter::MemoryDistributedNotificationCenter()
+    : state_(std::make_shared<State>()) {
   std::thread thread(deliverLoop, state_);
   std::lock_guard lock(state_->mutex);
   state_->deliveryThread = thread.get_id();
   thread.detach();
 }
 
-MemoryNotificationCenter::~MemoryNotificationCenter() {
+MemoryDistributedNotificationCenter::~MemoryDistributedNotificationCenter() {
   std::unique_lock lock(state_->mutex);
   state_->stopping = true;
   state_->changed.notify_all();
@@ -99,7 +100,7 @@ MemoryNotificationCenter::~MemoryNotificationCenter() {
   state_->changed.wait(lock, [&] { return state_->deliveryThread == std::thread::id(); });
 }
 
-void MemoryNotificationCenter::deliverLoop(std::shared_ptr<State> state) {
+void MemoryDistributedNotificationCenter::deliverLoop(std::shared_ptr<State> state) {
   using Kind = State::Event::Kind;
   std::unique_lock lock(state->mutex);
   while (true) {
@@ -141,7 +142,7 @@ void MemoryNotificationCenter::deliverLoop(std::shared_ptr<State> state) {
   state->changed.notify_all();
 }
 
-void MemoryNotificationCenter::setAvailable(bool available) {
+void MemoryDistributedNotificationCenter::setAvailable(bool available) {
   std::lock_guard lock(state_->mutex);
   if (state_->available == available) return;
   state_->available = available;
@@ -149,18 +150,18 @@ void MemoryNotificationCenter::setAvailable(bool available) {
   state_->queue({available ? Kind::kLinkBack : Kind::kLinkLost, ""});
 }
 
-std::vector<std::string> MemoryNotificationCenter::postedNames() const {
+std::vector<std::string> MemoryDistributedNotificationCenter::postedNames() const {
   std::lock_guard lock(state_->mutex);
   return state_->posted;
 }
 
-void MemoryNotificationCenter::waitUntilDelivered() const {
+void MemoryDistributedNotificationCenter::waitUntilDelivered() const {
   std::unique_lock lock(state_->mutex);
   state_->changed.wait(
       lock, [&] { return state_->stopping || (state_->events.empty() && !state_->busy); });
 }
 
-Status MemoryNotificationCenter::post(std::string_view name) {
+Status MemoryDistributedNotificationCenter::post(std::string_view name) {
   std::lock_guard lock(state_->mutex);
   if (!state_->available) return Status::Error(kNoBus);
   state_->posted.emplace_back(name);
@@ -168,7 +169,7 @@ Status MemoryNotificationCenter::post(std::string_view name) {
   return Status::Ok();
 }
 
-Result<std::unique_ptr<Subscription>> MemoryNotificationCenter::subscribe(
+Result<std::unique_ptr<Subscription>> MemoryDistributedNotificationCenter::subscribe(
     std::string_view name, std::function<void()> handler, LinkHandler linkChanged) {
   std::lock_guard lock(state_->mutex);
   const std::uint64_t id = state_->nextId++;

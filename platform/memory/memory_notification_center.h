@@ -13,10 +13,10 @@ namespace quoxel {
 // the center's own calls the matching handlers in posting order, and tells subscriptions of
 // their link changing in the same order. A subscription may outlive the center (it then simply
 // ends). Thread-safe.
-class MemoryNotificationCenter final : public DistributedNotificationCenter {
+class MemoryDistributedNotificationCenter final : public DistributedNotificationCenter {
  public:
-  MemoryNotificationCenter();
-  ~MemoryNotificationCenter() override;
+  MemoryDistributedNotificationCenter();
+  ~MemoryDistributedNotificationCenter() override;
 
   // Stands for a session bus going away (false) and coming back (true). While false, posts fail
   // as they do without a bus, and every subscription, also one made meanwhile, is told once that

@@ -17,28 +17,15 @@
 
 namespace quoxel {
 
+// Each service in list order, then the platform of them all.
+#define QUOXEL_MEMORY_SERVICE_MAKE(Interface, member) \
+  member##_(std::make_unique<Memory##Interface>()),
+#define QUOXEL_MEMORY_SERVICE_POINTER(Interface, member) .member = member##_.get(),
 MemoryPlatform::MemoryPlatform()
-    : defaults_(std::make_unique<MemoryDefaults>()),
-      extensionManagement_(std::make_unique<MemoryExtensionManagement>()),
-      mainBundle_(std::make_unique<MemoryBundle>()),
-      images_(std::make_unique<MemoryImageService>()),
-      notifications_(std::make_unique<MemoryNotificationCenter>()),
-      log_(std::make_unique<MemoryLog>()),
-      workspace_(std::make_unique<MemoryWorkspace>()),
-      userTasks_(std::make_unique<MemoryUserUnixTasks>()),
-      files_(std::make_unique<MemoryFileSystem>()),
-      alerts_(std::make_unique<MemoryAlertPresenter>()),
-      openPanel_(std::make_unique<MemoryOpenPanel>()),
-      desktopNotifications_(std::make_unique<MemoryDesktopNotifications>()),
-      contentTypes_(std::make_unique<MemoryContentTypes>()),
-      terminals_(std::make_unique<MemoryTerminals>()),
-      platform_{*defaults_,      *extensionManagement_,
-                *mainBundle_,    *images_,
-                *notifications_, *log_,
-                *workspace_,     *userTasks_,
-                *files_,         *alerts_,
-                *openPanel_,     *desktopNotifications_,
-                *contentTypes_,  *terminals_} {}
+    : QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_MAKE)
+          platform_(makePlatform({QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_POINTER)})) {}
+#undef QUOXEL_MEMORY_SERVICE_MAKE
+#undef QUOXEL_MEMORY_SERVICE_POINTER
 
 MemoryPlatform::~MemoryPlatform() {
   // Completions may still be on their way to services that are about to go.

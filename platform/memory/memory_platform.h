@@ -7,20 +7,9 @@
 
 namespace quoxel {
 
-class MemoryDefaults;
-class MemoryExtensionManagement;
-class MemoryBundle;
-class MemoryImageService;
-class MemoryNotificationCenter;
-class MemoryLog;
-class MemoryWorkspace;
-class MemoryUserUnixTasks;
-class MemoryFileSystem;
-class MemoryAlertPresenter;
-class MemoryOpenPanel;
-class MemoryDesktopNotifications;
-class MemoryContentTypes;
-class MemoryTerminals;
+#define QUOXEL_MEMORY_SERVICE_DECLARATION(Interface, member) class Memory##Interface;
+QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_DECLARATION)
+#undef QUOXEL_MEMORY_SERVICE_DECLARATION
 
 // Every service in memory, for tests: each concrete service is reachable to script its answers
 // and to read what the core did (log lines, alerts shown, URLs opened, tasks started...).
@@ -33,36 +22,18 @@ class MemoryPlatform {
 
   Platform& platform() { return platform_; }
 
-  MemoryDefaults& defaults() { return *defaults_; }
-  MemoryExtensionManagement& extensionManagement() { return *extensionManagement_; }
-  MemoryBundle& mainBundle() { return *mainBundle_; }
-  MemoryImageService& images() { return *images_; }
-  MemoryNotificationCenter& notifications() { return *notifications_; }
-  MemoryLog& log() { return *log_; }
-  MemoryWorkspace& workspace() { return *workspace_; }
-  MemoryUserUnixTasks& userTasks() { return *userTasks_; }
-  MemoryFileSystem& files() { return *files_; }
-  MemoryAlertPresenter& alerts() { return *alerts_; }
-  MemoryOpenPanel& openPanel() { return *openPanel_; }
-  MemoryDesktopNotifications& desktopNotifications() { return *desktopNotifications_; }
-  MemoryContentTypes& contentTypes() { return *contentTypes_; }
-  MemoryTerminals& terminals() { return *terminals_; }
+  // The memory implementation of each service X, a MemoryX: MemoryLog& log()... (a declaration:
+  // no parentheses around it).
+#define QUOXEL_MEMORY_SERVICE_ACCESSOR(Interface, member) \
+  Memory##Interface& member() { return *member##_; }  // NOLINT(bugprone-macro-parentheses)
+  QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_ACCESSOR)
+#undef QUOXEL_MEMORY_SERVICE_ACCESSOR
 
  private:
-  std::unique_ptr<MemoryDefaults> defaults_;
-  std::unique_ptr<MemoryExtensionManagement> extensionManagement_;
-  std::unique_ptr<MemoryBundle> mainBundle_;
-  std::unique_ptr<MemoryImageService> images_;
-  std::unique_ptr<MemoryNotificationCenter> notifications_;
-  std::unique_ptr<MemoryLog> log_;
-  std::unique_ptr<MemoryWorkspace> workspace_;
-  std::unique_ptr<MemoryUserUnixTasks> userTasks_;
-  std::unique_ptr<MemoryFileSystem> files_;
-  std::unique_ptr<MemoryAlertPresenter> alerts_;
-  std::unique_ptr<MemoryOpenPanel> openPanel_;
-  std::unique_ptr<MemoryDesktopNotifications> desktopNotifications_;
-  std::unique_ptr<MemoryContentTypes> contentTypes_;
-  std::unique_ptr<MemoryTerminals> terminals_;
+#define QUOXEL_MEMORY_SERVICE_MEMBER(Interface, member) \
+  std::unique_ptr<Memory##Interface> member##_;
+  QUOXEL_PLATFORM_SERVICES(QUOXEL_MEMORY_SERVICE_MEMBER)
+#undef QUOXEL_MEMORY_SERVICE_MEMBER
   Platform platform_;
 };
 

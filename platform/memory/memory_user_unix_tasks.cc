@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/argument_limit.h"
+#include "base/argument_limit.h"
 
 namespace quoxel {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/worker_threads.h"
 #include "platform/user_unix_task.h"
-#include "platform/worker_threads.h"
 
 namespace quoxel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/worker_threads.h"
+#include "base/worker_threads.h"
 #include "platform/workspace.h"
 
 namespace quoxel {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bytes.h"
+#include "base/bytes.h"
 #include "platform/notification_center.h"
 #include "platform/tests/private_bus.h"
 #include "platform/tests/scoped_environment.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/memory_alert_presenter.h"
+#include "platform/memory/memory_open_panel.h"
 #include "platform/tests/defaults_test_folder.h"
 #include "platform/tests/desktop_test_support.h"
 
@@ -22,14 +23,17 @@ TEST(LinuxPlatformTest, WiresTheServicesToTheBundleAndTheHostsAlerts) {
             "</dict></plist>\n");
 
   MemoryAlertPresenter alerts;
+  MemoryOpenPanel panel;
   LinuxPlatformOptions options;
   options.bundlePath = bundle;
   options.alerts = &alerts;
+  options.openPanel = &panel;
   std::unique_ptr<LinuxPlatform> linux = LinuxPlatform::create(options);
   Platform& platform = linux->platform();
 
   EXPECT_EQ(platform.mainBundle.bundlePath(), bundle);
   EXPECT_EQ(&platform.alerts, &alerts);
+  EXPECT_EQ(&platform.openPanel, &panel);
   std::vector<Url> scripts = platform.files.URLsForDirectory(
       SearchPathDirectory::kApplicationScripts, SearchPathDomain::kUser);
   ASSERT_EQ(scripts.size(), 1u);

@@ -20,7 +20,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/argument_limit.h"
+#include "base/argument_limit.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_terminals.h"
 #include "platform/tests/defaults_test_folder.h"

@@ -9,7 +9,7 @@ namespace quoxel {
 namespace {
 
 TEST(MemoryNotificationCenterTest, UnavailableCenterFailsLikeAMissingBus) {
-  MemoryNotificationCenter center;
+  MemoryDistributedNotificationCenter center;
   int calls = 0;
   auto subscription = center.subscribe("FolderDidUpdate", [&] { ++calls; }, {});
   ASSERT_TRUE(subscription.ok());

@@ -10,6 +10,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
+#include "platform/tests/swapped_platform.h"
 
 namespace quoxel {
 namespace {
@@ -171,6 +172,18 @@ TEST(MemoryPlatformTest, ThePlatformReachesTheServicesTheTestScripts) {
   // A completion still under way when the platform goes must not outlive it.
   memory.workspace().openApplicationAtURL(Url::fileURLWithPath("/Host.app"),
                                           [&](auto, auto) { platform.files.temporaryDirectory(); });
+}
+
+TEST(MemoryPlatformTest, ASwappedServiceTakesItsPlaceAndTheRestStay) {
+  MemoryPlatform memory;
+  MemoryLog log;
+  Platform swapped = withServices(memory.platform(), {.log = &log});
+  EXPECT_EQ(&swapped.log, &log);
+  EXPECT_EQ(&swapped.files, &memory.files());
+  EXPECT_EQ(&swapped.alerts, &memory.alerts());
+  EXPECT_EQ(&swapped.workspace, &memory.workspace());
+  // What the core computed for the memory log's platform may not hold for this one.
+  EXPECT_NE(swapped.onceValues, memory.platform().onceValues);
 }
 
 }  // namespace

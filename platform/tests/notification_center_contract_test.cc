@@ -19,9 +19,9 @@ namespace quoxel {
 namespace {
 
 struct MemoryKind {
-  MemoryNotificationCenter* center = nullptr;
+  MemoryDistributedNotificationCenter* center = nullptr;
   std::unique_ptr<DistributedNotificationCenter> make() {
-    auto made = std::make_unique<MemoryNotificationCenter>();
+    auto made = std::make_unique<MemoryDistributedNotificationCenter>();
     center = made.get();
     return made;
   }

@@ -47,8 +47,8 @@ class HeldHandler {
 };
 
 TEST(CoalescingNotificationCenterTest, AFloodIsOneCallRunningAndOneOwed) {
-  auto memory = std::make_unique<MemoryNotificationCenter>();
-  MemoryNotificationCenter& inner = *memory;
+  auto memory = std::make_unique<MemoryDistributedNotificationCenter>();
+  MemoryDistributedNotificationCenter& inner = *memory;
   std::unique_ptr<DistributedNotificationCenter> center =
       makeCoalescingNotificationCenter(std::move(memory));
   HeldHandler handler;
@@ -88,8 +88,8 @@ TEST(CoalescingNotificationCenterTest, AFloodIsOneCallRunningAndOneOwed) {
 // The extension reloads its folders both on a posting and when the link comes back: both must
 // run on the one thread, or an older read could be applied after a newer one.
 TEST(CoalescingNotificationCenterTest, LinkChangesWaitForTheRunningCallOnItsThread) {
-  auto memory = std::make_unique<MemoryNotificationCenter>();
-  MemoryNotificationCenter& inner = *memory;
+  auto memory = std::make_unique<MemoryDistributedNotificationCenter>();
+  MemoryDistributedNotificationCenter& inner = *memory;
   std::unique_ptr<DistributedNotificationCenter> center =
       makeCoalescingNotificationCenter(std::move(memory));
   HeldHandler handler;

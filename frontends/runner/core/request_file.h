@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/status.h"
+#include "base/status.h"
 
 namespace quoxel {
 

@@ -4,6 +4,7 @@
 #include <future>
 #include <iostream>
 
+#include "base/log_format.h"
 #include "frontends/runner/core/request_file.h"
 #include "frontends/runner/core/request_proof.h"
 #include "model/folder_model.h"

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "platform/url.h"
-#include "platform/url_components.h"
+#include "base/url.h"
+#include "base/url_components.h"
 
 namespace quoxel {
 namespace {

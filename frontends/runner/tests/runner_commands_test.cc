@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/url_components.h"
 #include "model/folder_model.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
@@ -13,7 +14,6 @@
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/memory_workspace.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 namespace {

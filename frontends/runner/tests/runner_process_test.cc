@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/url_components.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/url_components.h"
 
 namespace quoxel {
 namespace {

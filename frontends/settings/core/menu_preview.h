@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
+#include "base/menu.h"
 #include "platform/platform.h"
 
 namespace quoxel::settings {

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_LRU_CACHE_H_
-#define QUOXEL_PLATFORM_LRU_CACHE_H_
+#ifndef QUOXEL_BASE_LRU_CACHE_H_
+#define QUOXEL_BASE_LRU_CACHE_H_
 
 #include <cstddef>
 #include <functional>
@@ -88,4 +88,4 @@ class LruCache {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_LRU_CACHE_H_
+#endif  // QUOXEL_BASE_LRU_CACHE_H_

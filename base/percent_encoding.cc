@@ -1,4 +1,4 @@
-#include "platform/percent_encoding.h"
+#include "base/percent_encoding.h"
 
 namespace quoxel {
 namespace {

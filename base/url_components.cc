@@ -1,6 +1,6 @@
-#include "platform/url_components.h"
+#include "base/url_components.h"
 
-#include "platform/percent_encoding.h"
+#include "base/percent_encoding.h"
 
 namespace quoxel {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_TEXT_H_
-#define QUOXEL_PLATFORM_TEXT_H_
+#ifndef QUOXEL_BASE_TEXT_H_
+#define QUOXEL_BASE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -53,4 +53,4 @@ class PrefixSet {
 
 }  // namespace quoxel::text
 
-#endif  // QUOXEL_PLATFORM_TEXT_H_
+#endif  // QUOXEL_BASE_TEXT_H_

@@ -1,9 +1,9 @@
-#ifndef QUOXEL_PLATFORM_IMAGE_H_
-#define QUOXEL_PLATFORM_IMAGE_H_
+#ifndef QUOXEL_BASE_IMAGE_H_
+#define QUOXEL_BASE_IMAGE_H_
 
 #include <string>
 
-#include "platform/bytes.h"
+#include "base/bytes.h"
 
 namespace quoxel {
 
@@ -31,4 +31,4 @@ struct Image {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_IMAGE_H_
+#endif  // QUOXEL_BASE_IMAGE_H_

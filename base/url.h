@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_URL_H_
-#define QUOXEL_PLATFORM_URL_H_
+#ifndef QUOXEL_BASE_URL_H_
+#define QUOXEL_BASE_URL_H_
 
 #include <cstddef>
 #include <optional>
@@ -57,4 +57,4 @@ struct UrlHash {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_URL_H_
+#endif  // QUOXEL_BASE_URL_H_

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "base/log_format.h"
 
-#include "platform/log.h"
+#include <gtest/gtest.h>
 
 namespace quoxel {
 namespace {

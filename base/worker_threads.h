@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_WORKER_THREADS_H_
-#define QUOXEL_PLATFORM_WORKER_THREADS_H_
+#ifndef QUOXEL_BASE_WORKER_THREADS_H_
+#define QUOXEL_BASE_WORKER_THREADS_H_
 
 #include <atomic>
 #include <functional>
@@ -39,4 +39,4 @@ class WorkerThreads {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_WORKER_THREADS_H_
+#endif  // QUOXEL_BASE_WORKER_THREADS_H_

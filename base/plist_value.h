@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_PLIST_VALUE_H_
-#define QUOXEL_PLATFORM_PLIST_VALUE_H_
+#ifndef QUOXEL_BASE_PLIST_VALUE_H_
+#define QUOXEL_BASE_PLIST_VALUE_H_
 
 #include <cstdint>
 #include <map>
@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/bytes.h"
+#include "base/bytes.h"
 
 namespace quoxel {
 
@@ -65,4 +65,4 @@ class PlistValue {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_PLIST_VALUE_H_
+#endif  // QUOXEL_BASE_PLIST_VALUE_H_

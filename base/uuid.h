@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_UUID_H_
-#define QUOXEL_PLATFORM_UUID_H_
+#ifndef QUOXEL_BASE_UUID_H_
+#define QUOXEL_BASE_UUID_H_
 
 #include <string>
 
@@ -11,4 +11,4 @@ std::string makeUuidString();
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_UUID_H_
+#endif  // QUOXEL_BASE_UUID_H_

@@ -1,4 +1,4 @@
-#include "platform/worker_threads.h"
+#include "base/worker_threads.h"
 
 #include <algorithm>
 #include <utility>

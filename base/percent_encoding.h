@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_PERCENT_ENCODING_H_
-#define QUOXEL_PLATFORM_PERCENT_ENCODING_H_
+#ifndef QUOXEL_BASE_PERCENT_ENCODING_H_
+#define QUOXEL_BASE_PERCENT_ENCODING_H_
 
 #include <string>
 #include <string_view>
@@ -33,4 +33,4 @@ bool isUnreservedUrlByte(unsigned char c);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_PERCENT_ENCODING_H_
+#endif  // QUOXEL_BASE_PERCENT_ENCODING_H_

@@ -1,4 +1,4 @@
-#include "platform/url_components.h"
+#include "base/url_components.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_BYTES_H_
-#define QUOXEL_PLATFORM_BYTES_H_
+#ifndef QUOXEL_BASE_BYTES_H_
+#define QUOXEL_BASE_BYTES_H_
 
 #include <cstdint>
 #include <memory>
@@ -19,4 +19,4 @@ inline std::string_view textView(const Bytes& bytes) {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_BYTES_H_
+#endif  // QUOXEL_BASE_BYTES_H_

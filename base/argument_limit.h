@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_ARGUMENT_LIMIT_H_
-#define QUOXEL_PLATFORM_ARGUMENT_LIMIT_H_
+#ifndef QUOXEL_BASE_ARGUMENT_LIMIT_H_
+#define QUOXEL_BASE_ARGUMENT_LIMIT_H_
 
 #include <cstddef>
 
@@ -16,4 +16,4 @@ inline bool fitsInOneArgument(std::size_t length) { return length < kMaxArgument
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_ARGUMENT_LIMIT_H_
+#endif  // QUOXEL_BASE_ARGUMENT_LIMIT_H_

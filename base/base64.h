@@ -1,11 +1,11 @@
-#ifndef QUOXEL_PLATFORM_BASE64_H_
-#define QUOXEL_PLATFORM_BASE64_H_
+#ifndef QUOXEL_BASE_BASE64_H_
+#define QUOXEL_BASE_BASE64_H_
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/bytes.h"
+#include "base/bytes.h"
 
 namespace quoxel {
 
@@ -17,4 +17,4 @@ std::optional<Bytes> base64Decode(std::string_view text);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_BASE64_H_
+#endif  // QUOXEL_BASE_BASE64_H_

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_MENU_H_
-#define QUOXEL_PLATFORM_MENU_H_
+#ifndef QUOXEL_BASE_MENU_H_
+#define QUOXEL_BASE_MENU_H_
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image.h"
+#include "base/image.h"
 
 namespace quoxel {
 
@@ -108,4 +108,4 @@ enum class MenuKind : unsigned {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_MENU_H_
+#endif  // QUOXEL_BASE_MENU_H_

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_STATUS_H_
-#define QUOXEL_PLATFORM_STATUS_H_
+#ifndef QUOXEL_BASE_STATUS_H_
+#define QUOXEL_BASE_STATUS_H_
 
 #include <string>
 #include <utility>
@@ -48,4 +48,4 @@ class Result {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_STATUS_H_
+#endif  // QUOXEL_BASE_STATUS_H_

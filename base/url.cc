@@ -1,8 +1,8 @@
-#include "platform/url.h"
+#include "base/url.h"
 
 #include <uriparser/Uri.h>
 
-#include "platform/percent_encoding.h"
+#include "base/percent_encoding.h"
 
 namespace quoxel {
 namespace {

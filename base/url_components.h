@@ -1,12 +1,12 @@
-#ifndef QUOXEL_PLATFORM_URL_COMPONENTS_H_
-#define QUOXEL_PLATFORM_URL_COMPONENTS_H_
+#ifndef QUOXEL_BASE_URL_COMPONENTS_H_
+#define QUOXEL_BASE_URL_COMPONENTS_H_
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/url.h"
+#include "base/url.h"
 
 namespace quoxel {
 
@@ -37,4 +37,4 @@ std::string percentEncodeQueryComponent(std::string_view text);
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_URL_COMPONENTS_H_
+#endif  // QUOXEL_BASE_URL_COMPONENTS_H_

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "frontends/runner/runner_display.h"
+
 namespace quoxel {
 namespace {
 
@@ -30,8 +32,7 @@ void quitLoop(GtkWidget*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoo
 }  // namespace
 
 bool showOutputWindow(const ScriptOutputView& view) {
-  static const bool hasDisplay = gtk_init_check();
-  if (!hasDisplay) return false;
+  if (!runnerHasDisplay()) return false;
   GtkWidget* window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(window), view.windowTitle.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), 720, 480);

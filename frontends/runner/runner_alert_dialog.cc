@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "frontends/common/gtk_message_dialog.h"
+#include "frontends/runner/runner_display.h"
 
 namespace quoxel {
 namespace {
@@ -15,8 +16,7 @@ void destroy(GtkWidget* dialog) { gtk_window_destroy(GTK_WINDOW(dialog)); }
 }  // namespace
 
 bool showRunnerAlertDialog(const Alert& alert, AlertDismissed dismissed) {
-  static const bool hasDisplay = gtk_init_check();
-  if (!hasDisplay) return false;
+  if (!runnerHasDisplay()) return false;
   return gtk_dialog::show<noParent, present, destroy>(alert, std::move(dismissed));
 }
 

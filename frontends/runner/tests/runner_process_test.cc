@@ -338,7 +338,7 @@ TEST_F(RunnerProcessTest, ARequestFileIsReadOnceFromThePrivateFolderOnly) {
   };
   for (const auto& c : refused) {
     Outcome outcome = run(c.argument);
-    EXPECT_EQ(outcome.exitCode, 2) << c.argument;
+    EXPECT_EQ(outcome.exitCode, 2) << c.argument << outcome.err;
     EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
   }
   EXPECT_TRUE(std::filesystem::exists(outside));

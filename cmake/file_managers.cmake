@@ -9,7 +9,7 @@
 #                                        for laying a module link under an install prefix
 # (ID is the id in upper case). The module of id is libquoxel-<id>.so.
 set(QUOXEL_FILE_MANAGER_KEYS title program package build_packages pkg_config extension_dir
-    extension_path start quit disabled_list show_config settings_hint menu_icons)
+    extension_path start quit disabled_list show_config settings_hint package_note)
 set(QUOXEL_FILE_MANAGERS)
 file(STRINGS ${PROJECT_SOURCE_DIR}/frontends/file-managers.ini descriptor_lines)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -95,3 +95,14 @@ foreach(id IN LISTS QUOXEL_FILE_MANAGERS)
     quoxel_pkg_config_extension_dir(${id} ${kind} ${where})
   endif()
 endforeach()
+
+# For the test scripts, which take a build folder: each file manager's extension folder as this
+# build found it, a line "ID FOLDER" each.
+set(folders "")
+foreach(id IN LISTS QUOXEL_FILE_MANAGERS)
+  string(TOUPPER ${id} ID)
+  string(APPEND folders "${id} ${QUOXEL_${ID}_SYSTEM_EXTENSION_DIR}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/file-manager-folders.new "${folders}")
+configure_file(${CMAKE_BINARY_DIR}/file-manager-folders.new ${CMAKE_BINARY_DIR}/file-manager-folders
+               COPYONLY)

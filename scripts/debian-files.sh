@@ -14,19 +14,27 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 bundle_module_dir='usr/lib/*/quoxel/Quoxel.app/Contents/PlugIns/QuoxelSync.appex/Contents/Linux'
 
-# "a b | c d" -> "a | c" and "b | d": a package set's alternatives, position by position.
+# "a b | c d" -> "a | c" and "b | d": a package set's alternatives, position by position, so the
+# sets must name their packages in the same order.
 build_depends() {
-  local -a sets first
-  local at set
-  IFS='|' read -ra sets <<<"$1"
+  local -a sets first packages alternatives
+  local at set line
+  IFS='|' read -ra sets <<<"$2"
   read -ra first <<<"${sets[0]}"
+  for set in "${sets[@]}"; do
+    read -ra packages <<<"$set"
+    if ((${#packages[@]} != ${#first[@]})); then
+      echo "debian-files: [$1] build_packages: every set must name as many packages" >&2
+      return 1
+    fi
+  done
   for at in "${!first[@]}"; do
-    local -a alternatives=()
+    alternatives=()
     for set in "${sets[@]}"; do
       read -ra packages <<<"$set"
       [[ " ${alternatives[*]} " == *" ${packages[at]} "* ]] || alternatives+=("${packages[at]}")
     done
-    local line=${alternatives[*]}
+    line=${alternatives[*]}
     echo " ${line// / | },"
   done
 }
@@ -35,12 +43,13 @@ build_depends() {
 template_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control.in)
 for id in $(file_managers); do
   title=$(file_manager "$id" title)
+  depends=$(build_depends "$id" "$(file_manager "$id" build_packages)")
   while IFS= read -r line; do
     # Once each, and not again what the template lists already.
     if ! grep -qxF -- "$line" "$out/build-depends" && ! grep -qxF -- "$line" <<<"$template_depends"; then
       echo "$line" >>"$out/build-depends"
     fi
-  done < <(build_depends "$(file_manager "$id" build_packages)")
+  done <<<"$depends"
   echo " quoxel-$id," >>"$out/packages"
   echo "   quoxel-$id for $title" >>"$out/package-list"
   cat >>"$out/stanzas" <<STANZA
@@ -58,7 +67,7 @@ Description: your own actions in the file manager's context menus - $title
  selected items with an application you chose, or run a shell script on
  them, for items inside the folders you chose to watch.
  .
-$(fold -s -w 71 <<<"This package holds the $title extension. $(file_manager "$id" settings_hint)" | sed 's/ *$//; s/^/ /')
+$(fold -s -w 71 <<<"This package holds the $title extension. $(file_manager "$id" package_note)" | sed 's/ *$//; s/^/ /')
 STANZA
   read -ra where <<<"$(file_manager "$id" extension_dir)"
   {
@@ -72,6 +81,10 @@ STANZA
   } >"$out/quoxel-$id.install"
 done
 
+for placeholder in @MODULE_BUILD_DEPENDS@ @MODULE_PACKAGES@ @MODULE_PACKAGE_LIST@ @MODULE_STANZAS@; do
+  grep -qx "$placeholder" debian/control.in ||
+    { echo "debian-files: debian/control.in has no line $placeholder" >&2; exit 1; }
+done
 {
   echo "# Written by scripts/debian-files.sh from debian/control.in and frontends/file-managers.ini."
   while IFS= read -r line; do

@@ -25,6 +25,8 @@ class ExtensionManagement {
     // Quits the running host so that its next start loads the module afresh (argv, the program
     // looked up in PATH); empty when the host has no such command.
     std::vector<std::string> quitCommand = {};
+    // Its name for people ("Nautilus"); "" when only its id is known.
+    std::string title = {};
   };
   // One entry per file manager present on the system, in a fixed order. Never fails: what
   // cannot be read counts as not installed.

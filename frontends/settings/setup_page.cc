@@ -12,11 +12,8 @@
 namespace quoxel::settings {
 namespace {
 
-// "nautilus" -> "Nautilus".
-std::string displayName(const std::string& host) {
-  std::string name = host;
-  if (!name.empty()) name[0] = static_cast<char>(g_ascii_toupper(name[0]));
-  return name;
+std::string displayName(const ExtensionManagement::HostStatus& host) {
+  return host.title.empty() ? host.host : host.title;
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -180,7 +177,7 @@ void SetupPage::showFileManagers() {
     gtk_list_box_remove(GTK_LIST_BOX(managers_), GTK_WIDGET(row));
   }
   for (const FileManagerSetup& setup : fileManagerSetup(context_.platform)) {
-    const std::string name = displayName(setup.host.host);
+    const std::string name = displayName(setup.host);
     GtkWidget* row = adw_action_row_new();
     adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(row), FALSE);
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(row), name.c_str());

@@ -88,6 +88,7 @@ class LinuxExtensionManagement final : public ExtensionManagement {
       if (!isOnPath(host.program)) continue;
       HostStatus status;
       status.host = host.name;
+      status.title = host.title;
       status.installed = isInstalled(host);
       status.enabled =
           status.installed && !isDisabledInSettings(host) && !isSwitchedOffInShowConfig(host);
@@ -184,6 +185,7 @@ std::vector<FileManagerHost> defaultFileManagerHosts() {
   for (const FileManagerDescriptor& descriptor : kFileManagers) {
     FileManagerHost host;
     host.name = descriptor.id;
+    host.title = descriptor.title;
     host.program = descriptor.program;
     if (const char* more = std::getenv(descriptor.extensionPathVariable)) {
       const std::string subdir = descriptor.extensionPathSubdir;

@@ -12,6 +12,7 @@ namespace quoxel {
 // A file manager that can load our module.
 struct FileManagerHost {
   std::string name;                        // its id: "nautilus", "nemo", "caja"...
+  std::string title;                       // its name for people: "Nautilus"
   std::string program;                     // found on PATH when the file manager is present
   std::vector<std::string> extensionDirs;  // where the host loads modules from
   std::string moduleFileName;              // our module's file name in those folders

@@ -170,6 +170,7 @@ TEST(DefaultFileManagerHostsTest, NautilusHasNoSwitchAndCajaAndDolphinTakeExtraF
   const std::vector<FileManagerHost> hosts = defaultFileManagerHosts();
   ASSERT_EQ(hosts.size(), 5u);
   EXPECT_EQ(hosts[0].name, "nautilus");
+  EXPECT_EQ(hosts[0].title, "Nautilus");
   EXPECT_EQ(hosts[0].disabledListSchema, "");
   EXPECT_EQ(hosts[0].settingsHint,
             "Nautilus has no extension settings: Quoxel is enabled when its module is installed "

@@ -61,20 +61,20 @@ std::optional<Request> parse(int argc, char** argv) {
   return request;
 }
 
-void print(const std::vector<ReceivedItem>& items, const std::string& indent) {
+void print(const std::vector<ReceivedItem>& items, const std::string& indent, bool showsIcons) {
   for (const ReceivedItem& item : items) {
     std::cout << indent << '"' << item.label << "\"  " << item.name;
-    if (QUOXEL_PREVIEW_SHOWS_ICONS)
-      std::cout << "  icon: " << (item.icon.empty() ? "none" : item.icon);
+    if (showsIcons) std::cout << "  icon: " << (item.icon.empty() ? "none" : item.icon);
     std::cout << '\n';
-    print(item.children, indent + "    ");
+    print(item.children, indent + "    ", showsIcons);
   }
 }
 
-void printMenu(const std::string& title, const std::vector<ReceivedItem>& items) {
+void printMenu(const FileManagerHost& host, const std::string& title,
+               const std::vector<ReceivedItem>& items) {
   std::cout << QUOXEL_PREVIEW_TITLE << ", " << title << ":\n";
   if (items.empty()) std::cout << "  (no items)\n";
-  print(items, "  ");
+  print(items, "  ", host.showsIcons());
 }
 
 const ReceivedItem* find(const std::vector<ReceivedItem>& items, const std::string& name) {
@@ -125,14 +125,14 @@ int preview(const Request& request) {
     for (const std::string& path : request.paths)
       selection += (selection.empty() ? "" : ", ") + path;
     menus.push_back(host->fileItems(request.paths));
-    printMenu("file items for " + selection, menus.back());
+    printMenu(*host, "file items for " + selection, menus.back());
   }
   if (request.folder) {
     menus.push_back(host->backgroundItems(*request.folder));
-    printMenu("background items of " + *request.folder, menus.back());
+    printMenu(*host, "background items of " + *request.folder, menus.back());
     if (std::optional<std::vector<ReceivedItem>> toolbar = host->toolbarItems(*request.folder)) {
       menus.push_back(std::move(*toolbar));
-      printMenu("toolbar items of " + *request.folder, menus.back());
+      printMenu(*host, "toolbar items of " + *request.folder, menus.back());
     }
   }
   if (!request.activate) return 0;

@@ -27,15 +27,7 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY DESTDIR
 # What an install could reach outside its prefix: the file managers' extension folders, the
 # shared desktop folders, the usual prefix, root's settings; and the user's (temporary) home.
 system_folders=(/usr/local /usr/share/applications /usr/share/man/man1 /root/.config)
-source "$source/scripts/file-managers.sh"
-for id in $(file_managers); do
-  read -ra where <<<"$(file_manager "$id" extension_dir)"
-  if [[ ${where[0]} == kde-plugins ]]; then
-    for kf in 5 6; do system_folders+=("/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/${where[1]}"); done
-  else
-    folder=$(pkg-config --variable="${where[1]}" "${where[0]}" 2>/dev/null) && system_folders+=("$folder")
-  fi
-done
+while read -r id folder; do system_folders+=("$folder"); done <"$build/file-manager-folders"
 snapshot() { { find "${system_folders[@]}" -printf '%p %y %s %T@ %l\n' 2>/dev/null || true; } | sort; }
 snapshot >"$root/before"
 unchanged_outside() {
@@ -79,9 +71,14 @@ for module in "$extension"/Contents/Linux/libquoxel-*.so; do
   [[ $(readlink "$link") != /* ]] || fail "$link is absolute"
 done
 [[ -n ${module:-} ]] || fail "no module installed"
-if [[ -f $extension/Contents/Linux/libquoxel-dolphin.so ]]; then
-  [[ -f $prefix/share/icons/hicolor/scalable/apps/quoxel-dolphin.svg ]] || fail "no theme icon for Dolphin"
-fi
+# A KDE plugin is shown with the theme icon named after it.
+source "$source/scripts/file-managers.sh"
+for id in $(file_managers); do
+  [[ $(file_manager "$id" extension_dir) == kde-plugins* ]] || continue
+  if [[ -f $extension/Contents/Linux/libquoxel-$id.so ]]; then
+    [[ -f $prefix/share/icons/hicolor/scalable/apps/quoxel-$id.svg ]] || fail "no theme icon for $id"
+  fi
+done
 desktop="$prefix/share/applications/quoxelrunner.desktop"
 grep -qx "Exec=\"$runner_program\" %u" "$desktop" || fail "Exec line of $desktop"
 grep -qx 'MimeType=x-scheme-handler/quoxelrunner;' "$desktop" || fail "MimeType of $desktop"

@@ -15,7 +15,7 @@
 # checked.
 # Exit 0 passed, 1 failed (a screenshot is kept in BUILD_DIR), 77 skipped (packages missing and
 # not root, no namespaces, or a sanitizer build the file manager cannot load).
-# Usage: scripts/e2e/file-manager.sh nautilus|nemo|caja|thunar|dolphin BUILD_DIR
+# Usage: scripts/e2e/file-manager.sh MANAGER BUILD_DIR   (MANAGER: an id of frontends/file-managers.ini)
 #   QUOXEL_E2E_SCREENSHOT=FILE keeps a picture of the context menu with Quoxel's items.
 #   QUOXEL_E2E_CASE=script-outcomes runs the case of how script actions end instead: a failing
 #   script's standard error reaches the session's notification server (the tests' recorder), and
@@ -43,15 +43,8 @@ source "$here/../file-managers.sh"
 file_managers | grep -qx -e "$manager" || fail "unknown file manager '$manager'"
 programs=("$(file_manager "$manager" program)")
 read -ra start <<<"$(file_manager "$manager" start)"
-read -ra where <<<"$(file_manager "$manager" extension_dir)"
-if [[ ${where[0]} == kde-plugins ]]; then
-  # A plugin on KDE Frameworks 6 goes where Plasma 6's Dolphin reads, one on 5 where 5's does.
-  kf=5
-  if [[ -f $module && $(readelf -d "$module") == *libKF6* ]]; then kf=6; fi
-  extensions="/usr/lib/$(uname -m)-linux-gnu/qt$kf/plugins/kf$kf/${where[1]}"
-else
-  extensions=$(pkg-config --variable="${where[1]}" "${where[0]}")
-fi
+# Where the file manager loads modules from, as this build's configure found it.
+extensions=$(awk -v id="$manager" '$1 == id { print $2 }' "$build/file-manager-folders")
 
 if [[ ${QUOXEL_E2E_INSIDE:-} != 1 ]]; then
   [[ -f $module && -x $quoxel ]] || fail "build $build first"

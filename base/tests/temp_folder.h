@@ -1,5 +1,5 @@
-#ifndef QUOXEL_MODEL_TESTS_TEMP_FOLDER_H_
-#define QUOXEL_MODEL_TESTS_TEMP_FOLDER_H_
+#ifndef QUOXEL_BASE_TESTS_TEMP_FOLDER_H_
+#define QUOXEL_BASE_TESTS_TEMP_FOLDER_H_
 
 #include <stdlib.h>
 
@@ -15,7 +15,7 @@ namespace quoxel {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quoxel-model-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quoxel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -44,4 +44,4 @@ inline std::string readFile(const std::filesystem::path& path) {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_MODEL_TESTS_TEMP_FOLDER_H_
+#endif  // QUOXEL_BASE_TESTS_TEMP_FOLDER_H_

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/tests/temp_folder.h"
 #include "importers/found_action.h"
-#include "model/tests/temp_folder.h"
 
 extern char** environ;
 

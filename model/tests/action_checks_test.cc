@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "model/tests/temp_folder.h"
+#include "base/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
 
 namespace quoxel {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
+#include "base/tests/temp_folder.h"
 #include "model/shared_setting.h"
-#include "model/tests/temp_folder.h"
 #include "platform/linux/plist_file_defaults.h"
 
 namespace quoxel {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "model/tests/temp_folder.h"
+#include "base/tests/temp_folder.h"
 #include "platform/tests/scoped_environment.h"
 
 namespace quoxel {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "base/tests/temp_folder.h"
 #include "frontends/cli/tests/cli_process.h"
 #include "frontends/settings/core/settings_editor.h"
-#include "model/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
 #include "platform/memory/memory_platform.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/temp_folder.h"
 #include "frontends/cli/tests/cli_process.h"
-#include "model/tests/temp_folder.h"
 
 namespace quoxel {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "model/tests/temp_folder.h"
+#include "base/tests/temp_folder.h"
 
 namespace quoxel {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/temp_folder.h"
 #include "frontends/cli/tests/cli_home_test.h"
-#include "model/tests/temp_folder.h"
 
 namespace quoxel {
 namespace {

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/tests/temp_folder.h"
 #include "base/url_components.h"
 #include "frontends/cli/tests/cli_process.h"
-#include "model/tests/temp_folder.h"
 
 namespace quoxel {
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/tests/temp_folder.h"
 #include "frontends/cli/tests/cli_process.h"
-#include "model/tests/temp_folder.h"
 
 namespace quoxel {
 namespace {

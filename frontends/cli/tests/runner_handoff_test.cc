@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/tests/temp_folder.h"
+#include "base/tests/temp_folder.h"
 #include "platform/tests/private_bus.h"
 
 namespace quoxel {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "base/tests/temp_folder.h"
 #include "frontends/cli/tests/cli_process.h"
 #include "model/json_lists.h"
-#include "model/tests/temp_folder.h"
 #include "platform/linux/dbus_notification_center.h"
 #include "platform/tests/private_bus.h"
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 
+#include "base/tests/temp_folder.h"
 #include "model/json_lists.h"
 #include "model/shared_setting.h"
-#include "model/tests/temp_folder.h"
 #include "platform/linux/linux_program_checks.h"
 #include "platform/linux/plist_file_defaults.h"
 #include "platform/memory/memory_file_system.h"

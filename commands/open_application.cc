@@ -14,10 +14,14 @@ namespace quoxel {
 
 void requestRunApp(QuoxelSync& sync, const MenuContext& context, std::string_view applicationPath,
                    bool hidesOthers, CommandCompletion done) {
-  std::vector<QueryItem> items = {{"path", std::string(applicationPath)},
-                                  {"hidesOthers", hidesOthers ? "true" : "false"}};
-  for (const Url& target : sync.targetURLs(context)) items.push_back({"item", target.path()});
-  std::optional<Url> request = UrlComponents{"quoxelrunner", "runApp", std::move(items)}.url();
+  using namespace runner_request;
+  std::vector<QueryItem> items = {{std::string(kPath), std::string(applicationPath)},
+                                  {std::string(kHidesOthers), hidesOthers ? "true" : "false"}};
+  for (const Url& target : sync.targetURLs(context)) {
+    items.push_back({std::string(kItem), target.path()});
+  }
+  std::optional<Url> request =
+      UrlComponents{std::string(kRunnerScheme), std::string(kRunApp), std::move(items)}.url();
   if (!request) return complete(done, "no request URL can be formed");
   Platform& platform = sync.platform();
   sendToRunner(

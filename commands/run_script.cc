@@ -145,13 +145,13 @@ void showOutput(Platform& platform, const ScriptRun& run, const TaskOutcome& out
   if (!files.createFileAtPath(file.path(), bytesFromText(outcome.output), 0600)) {
     return unshown(files.temporaryDirectory().path() + " cannot hold the output");
   }
-  std::optional<Url> request = UrlComponents{
-      "quoxelrunner", "showOutput",
-      std::vector<QueryItem>{
-          {"title", run.actionName},
-          {"status", outcome.errorDescription.value_or("")},
-          {"cut", outcome.outputCut ? "true" : "false"},
-          {"file", file.path()}}}.url();
+  using namespace runner_request;
+  std::vector<QueryItem> items = {{std::string(kTitle), run.actionName},
+                                  {std::string(kStatus), outcome.errorDescription.value_or("")},
+                                  {std::string(kCut), outcome.outputCut ? "true" : "false"},
+                                  {std::string(kFile), file.path()}};
+  std::optional<Url> request =
+      UrlComponents{std::string(kRunnerScheme), std::string(kShowOutput), std::move(items)}.url();
   if (!request) {
     files.removeItemAtURL(file);
     return unshown("no request URL can be formed");

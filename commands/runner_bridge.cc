@@ -14,7 +14,6 @@
 namespace quoxel {
 namespace {
 
-constexpr std::string_view kRunnerScheme = "quoxelrunner";
 constexpr std::string_view kRunnerPathInHost = "Contents/Applications/QuoxelRunner.app";
 
 // Whole characters: the "." must start a character of its own, as it does in "Host.app".
@@ -141,7 +140,8 @@ void sendToRunner(Platform& platform, const Url& request, RunnerFailureStep fail
 
 void requestAddFolder(Platform& platform, const std::optional<Url>& folder,
                       CommandCompletion done) {
-  UrlComponents components{std::string(kRunnerScheme), "addFolder", std::nullopt};
+  UrlComponents components{std::string(kRunnerScheme), std::string(runner_request::kAddFolder),
+                           std::nullopt};
   if (folder) components.queryItems = std::vector<QueryItem>{{"folder", folder->path()}};
   std::optional<Url> request = components.url();
   if (!request) return complete(done, "no request URL can be formed");

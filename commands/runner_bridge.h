@@ -28,6 +28,23 @@ Url runnerAppURL(const Bundle& mainBundle);
 inline constexpr std::string_view kRunnerProofItem = "proof";
 inline constexpr std::string_view kRunnerProofFilePrefix = "runner-proof-";
 
+// What the runner serves, as the senders write it and the runner reads it:
+// quoxelrunner://REQUEST?ITEM=VALUE&..., with these requests and query items.
+inline constexpr std::string_view kRunnerScheme = "quoxelrunner";
+namespace runner_request {
+inline constexpr std::string_view kRunApp = "runApp";          // path, hidesOthers, item...
+inline constexpr std::string_view kAddFolder = "addFolder";    // folder
+inline constexpr std::string_view kShowOutput = "showOutput";  // title, status, cut, file
+inline constexpr std::string_view kPath = "path";
+inline constexpr std::string_view kHidesOthers = "hidesOthers";
+inline constexpr std::string_view kItem = "item";
+inline constexpr std::string_view kFolder = "folder";
+inline constexpr std::string_view kTitle = "title";
+inline constexpr std::string_view kStatus = "status";
+inline constexpr std::string_view kCut = "cut";
+inline constexpr std::string_view kFile = "file";
+}  // namespace runner_request
+
 // Runs on the workspace's worker thread with the description of a failed runner launch; the
 // error line is logged after it returns.
 using RunnerFailureStep = std::function<void(const std::string& errorDescription)>;

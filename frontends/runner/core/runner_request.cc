@@ -4,9 +4,12 @@
 
 #include "base/url.h"
 #include "base/url_components.h"
+#include "commands/runner_bridge.h"
 
 namespace quoxel {
 namespace {
+
+using namespace runner_request;
 
 bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
@@ -40,20 +43,20 @@ Status readBoolean(std::string_view name, const std::string& text, bool& value) 
 }
 
 Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
-  for (std::string_view name : {"path", "hidesOthers"}) {
+  for (std::string_view name : {kPath, kHidesOthers}) {
     Status once = checkOnce(query, name);
     if (!once.ok()) return once;
   }
   RunAppRequest request;
   bool hasPath = false;
   for (const QueryItem& item : query) {
-    if (item.name == "path") {
+    if (item.name == kPath) {
       request.applicationPath = item.value;
       hasPath = true;
-    } else if (item.name == "hidesOthers") {
+    } else if (item.name == kHidesOthers) {
       Status read = readBoolean(item.name, item.value, request.hidesOthers);
       if (!read.ok()) return read;
-    } else if (item.name == "item") {
+    } else if (item.name == kItem) {
       Status checked = checkPath("an item", item.value);
       if (!checked.ok()) return checked;
       request.items.push_back(item.value);
@@ -66,11 +69,11 @@ Result<RunnerRequest> parseRunApp(const std::vector<QueryItem>& query) {
 }
 
 Result<RunnerRequest> parseAddFolder(const std::vector<QueryItem>& query) {
-  Status once = checkOnce(query, "folder");
+  Status once = checkOnce(query, kFolder);
   if (!once.ok()) return once;
   AddFolderRequest request;
   for (const QueryItem& item : query) {
-    if (item.name != "folder") continue;
+    if (item.name != kFolder) continue;
     Status checked = checkPath("the folder", item.value);
     if (!checked.ok()) return checked;
     request.folder = item.value;
@@ -79,21 +82,21 @@ Result<RunnerRequest> parseAddFolder(const std::vector<QueryItem>& query) {
 }
 
 Result<RunnerRequest> parseShowOutput(const std::vector<QueryItem>& query) {
-  for (std::string_view name : {"title", "status", "cut", "file"}) {
+  for (std::string_view name : {kTitle, kStatus, kCut, kFile}) {
     Status once = checkOnce(query, name);
     if (!once.ok()) return once;
   }
   ShowOutputRequest request;
   bool hasFile = false;
   for (const QueryItem& item : query) {
-    if (item.name == "title") {
+    if (item.name == kTitle) {
       request.title = item.value;
-    } else if (item.name == "status") {
+    } else if (item.name == kStatus) {
       request.status = item.value;
-    } else if (item.name == "cut") {
+    } else if (item.name == kCut) {
       Status read = readBoolean(item.name, item.value, request.cut);
       if (!read.ok()) return read;
-    } else if (item.name == "file") {
+    } else if (item.name == kFile) {
       request.file = item.value;
       hasFile = true;
     }
@@ -109,15 +112,18 @@ Result<RunnerRequest> parseShowOutput(const std::vector<QueryItem>& query) {
 Result<RunnerRequest> parseRunnerRequest(std::string_view text) {
   std::optional<Url> url = Url::parse(text);
   if (!url) return Status::Error("not a URL: \"" + std::string(text) + "\"");
-  if (url->scheme() != "quoxelrunner") {
+  if (url->scheme() != kRunnerScheme) {
     return Status::Error("not a quoxelrunner request: \"" + std::string(text) + "\"");
   }
   std::vector<QueryItem> query = decodeQuery(url->query().value_or(""));
   // Host names are case-insensitive in URLs.
   const std::string host = url->host();
-  if (strcasecmp(host.c_str(), "runApp") == 0) return parseRunApp(query);
-  if (strcasecmp(host.c_str(), "addFolder") == 0) return parseAddFolder(query);
-  if (strcasecmp(host.c_str(), "showOutput") == 0) return parseShowOutput(query);
+  auto is = [&host](std::string_view name) {
+    return strcasecmp(host.c_str(), std::string(name).c_str()) == 0;
+  };
+  if (is(kRunApp)) return parseRunApp(query);
+  if (is(kAddFolder)) return parseAddFolder(query);
+  if (is(kShowOutput)) return parseShowOutput(query);
   return Status::Error("unknown request \"" + host +
                        "\" (expected runApp, addFolder or showOutput)");
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/once_values.h"
 #include "platform/alert.h"
 #include "platform/bundle.h"
 #include "platform/content_types.h"
@@ -13,7 +14,6 @@
 #include "platform/image_service.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
-#include "platform/once_values.h"
 #include "platform/open_panel.h"
 #include "platform/terminals.h"
 #include "platform/user_unix_task.h"

@@ -1,5 +1,5 @@
-#ifndef QUOXEL_PLATFORM_ONCE_VALUES_H_
-#define QUOXEL_PLATFORM_ONCE_VALUES_H_
+#ifndef QUOXEL_BASE_ONCE_VALUES_H_
+#define QUOXEL_BASE_ONCE_VALUES_H_
 
 #include <map>
 #include <memory>
@@ -45,4 +45,4 @@ class OnceValues {
 
 }  // namespace quoxel
 
-#endif  // QUOXEL_PLATFORM_ONCE_VALUES_H_
+#endif  // QUOXEL_BASE_ONCE_VALUES_H_

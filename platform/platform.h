@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/notification_center.h"
 #include "platform/open_panel.h"
+#include "platform/program_checks.h"
 #include "platform/terminals.h"
 #include "platform/user_unix_task.h"
 #include "platform/workspace.h"
@@ -37,7 +38,8 @@ namespace quoxel {
   SERVICE(AlertPresenter, alerts)                       \
   SERVICE(OpenPanel, openPanel)                         \
   SERVICE(ContentTypes, contentTypes)                   \
-  SERVICE(Terminals, terminals)
+  SERVICE(Terminals, terminals)                         \
+  SERVICE(ProgramChecks, programs)
 
 #define QUOXEL_SERVICE_REFERENCE(Interface, member) Interface& member;
 #define QUOXEL_SERVICE_POINTER(Interface, member) Interface* member = nullptr;

@@ -16,7 +16,6 @@
 #include "model/json_lists.h"
 #include "model/settings_store.h"
 #include "model/shared_setting.h"
-#include "platform/linux/linux_program_checks.h"
 #include "platform/linux/linux_workspace.h"
 
 namespace quoxel::cli {
@@ -273,13 +272,12 @@ bool takeIcon(CliContext& context, ActionModel& action) {
 // The store's rule for `action`: kExitSuccess when it may be stored (its warnings printed),
 // else the exit code after saying why. What cannot run now is stored only with --force: the
 // command shows no list where the warning would stay in sight.
-int checkAction(const ParsedArguments& args, const ActionModel& action) {
+int checkAction(CliContext& context, const ActionModel& action) {
   if (Status refused = checkActionToStore(action); !refused.ok()) {
     return fail(refused.message(), kExitUsage);
   }
-  std::unique_ptr<ProgramChecks> programs = makeLinuxProgramChecks();
-  std::vector<std::string> warnings = actionWarnings(action, *programs);
-  if (!warnings.empty() && !args.has("force")) {
+  std::vector<std::string> warnings = actionWarnings(action, context.platform().programs);
+  if (!warnings.empty() && !context.arguments().has("force")) {
     std::string why;
     for (const std::string& warning : warnings) why += (why.empty() ? "" : "; ") + warning;
     return fail(why + " (--force stores it anyway)", kExitNo);
@@ -412,7 +410,7 @@ int takeFitOptions(const ParsedArguments& args, ActionModel& action) {
 int addAction(CliContext& context, ActionModel action) {
   if (int fit = takeFitOptions(context.arguments(), action); fit != kExitSuccess) return fit;
   if (!takeIcon(context, action)) return kExitNo;
-  if (int checked = checkAction(context.arguments(), action); checked != kExitSuccess) {
+  if (int checked = checkAction(context, action); checked != kExitSuccess) {
     return checked;
   }
   int outcome = editStoredActions(context, [&](std::vector<ActionModel>& actions) {
@@ -604,7 +602,7 @@ int actionsEditCommand(CliContext& context) {
   if (auto app = args.value("app")) edited.applicationPath = absolutePath(*app);
   if (int fit = takeFitOptions(args, edited); fit != kExitSuccess) return fit;
   if (!takeIcon(context, edited)) return kExitNo;
-  if (int checked = checkAction(args, edited); checked != kExitSuccess) return checked;
+  if (int checked = checkAction(context, edited); checked != kExitSuccess) return checked;
   return editStoredActions(context, [&](std::vector<ActionModel>& actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       if (actions[i].uuid() != edited.uuid()) continue;

@@ -33,7 +33,7 @@ SettingsWindow* SettingsWindow::open(AdwApplication* application, WindowServices
 SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices services)
     : services_(std::move(services)),
       extension_(makeExtensionPlatform(services_.extensionBundle)),
-      editor_(services_.platform, *programs_) {
+      editor_(services_.platform, services_.platform.programs) {
   window_ = adw_application_window_new(GTK_APPLICATION(application));
   gtk_window_set_title(GTK_WINDOW(window_), _("Quoxel"));
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
@@ -43,7 +43,7 @@ SettingsWindow::SettingsWindow(AdwApplication* application, WindowServices servi
       .parent = GTK_WINDOW(window_),
       .platform = services_.platform,
       .extension = extension_->platform(),
-      .programs = *programs_,
+      .programs = services_.platform.programs,
       .report = [this](const EditResult& result, const std::string& done) { report(result, done); },
       .toast = [this](const std::string& text) { toast(text); },
   });

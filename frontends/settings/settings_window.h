@@ -10,7 +10,6 @@
 #include "frontends/settings/page_context.h"
 #include "frontends/settings/settings_watch.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/linux/linux_program_checks.h"
 #include "platform/platform.h"
 
 namespace quoxel::settings {
@@ -57,8 +56,6 @@ class SettingsWindow {
 
   WindowServices services_;
   std::unique_ptr<LinuxPlatform> extension_;  // the extension bundle's (PageContext::extension)
-  // Asked by the editor and the pages (PageContext::programs); they outlive the pages.
-  std::unique_ptr<ProgramChecks> programs_ = makeLinuxProgramChecks();
   SettingsEditor editor_;
   GtkWidget* window_ = nullptr;
   // What the pages and their dialogs use of the window; made with the window, before the pages.

@@ -11,6 +11,7 @@
 #include "platform/linux/linux_extension_management.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_image_service.h"
+#include "platform/linux/linux_program_checks.h"
 #include "platform/linux/linux_terminals.h"
 #include "platform/linux/linux_user_unix_tasks.h"
 #include "platform/linux/linux_workspace.h"
@@ -49,7 +50,8 @@ class LinuxPlatformServices final : public LinuxPlatform {
         openPanel_(options.openPanel == nullptr ? makeTerminalOpenPanel(options.panelFolder)
                                                 : nullptr),
         contentTypes_(makeLinuxContentTypes()),
-        terminals_(makeLinuxTerminals()) {
+        terminals_(makeLinuxTerminals()),
+        programs_(makeLinuxProgramChecks()) {
 #define QUOXEL_LINUX_SERVICE_POINTER(Interface, member) .member = member##_.get(),
     ServicePointers services{QUOXEL_PLATFORM_SERVICES(QUOXEL_LINUX_SERVICE_POINTER)};
 #undef QUOXEL_LINUX_SERVICE_POINTER

@@ -11,6 +11,7 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_notification_center.h"
 #include "platform/memory/memory_open_panel.h"
+#include "platform/memory/memory_program_checks.h"
 #include "platform/memory/memory_terminals.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"

@@ -8,6 +8,7 @@
 #include "platform/memory/memory_log.h"
 #include "platform/memory/memory_open_panel.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/memory/memory_program_checks.h"
 #include "platform/memory/memory_user_unix_tasks.h"
 #include "platform/memory/memory_workspace.h"
 #include "platform/tests/swapped_platform.h"
@@ -158,6 +159,23 @@ TEST(MemoryFileSystemTest, ScriptedFailuresAndTheMissingScriptsFolder) {
   EXPECT_FALSE(
       files.URLForDirectory(SearchPathDirectory::kApplicationScripts, SearchPathDomain::kUser, true)
           .ok());
+}
+
+TEST(MemoryProgramChecksTest, EverythingRunsAndParsesUntilTheTestSaysOtherwise) {
+  MemoryPlatform memory;
+  ProgramChecks& programs = memory.platform().programs;
+  EXPECT_TRUE(programs.checkApplication("/usr/bin/gimp").ok());
+  EXPECT_TRUE(programs.checkShell("zsh").ok());
+  EXPECT_EQ(programs.checkScriptSyntax("/bin/sh", "if"), std::nullopt);
+
+  memory.programs().setApplicationStatus("/usr/bin/gimp", Status::Error("cannot start gimp"));
+  memory.programs().setShellStatus("zsh", Status::Error("no zsh"));
+  memory.programs().setSyntaxError("/bin/sh", "if", "sh: 1: Syntax error: end of file");
+  EXPECT_EQ(programs.checkApplication("/usr/bin/gimp").message(), "cannot start gimp");
+  EXPECT_TRUE(programs.checkApplication("/usr/bin/eog").ok());
+  EXPECT_EQ(programs.checkShell("zsh").message(), "no zsh");
+  EXPECT_EQ(programs.checkScriptSyntax("/bin/sh", "if"), "sh: 1: Syntax error: end of file");
+  EXPECT_EQ(programs.checkScriptSyntax("/bin/sh", "if true; then :; fi"), std::nullopt);
 }
 
 TEST(MemoryPlatformTest, ThePlatformReachesTheServicesTheTestScripts) {

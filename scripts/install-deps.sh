@@ -13,6 +13,18 @@ set_up_archive() {
   fi
 }
 offered() { [[ -n $(apt-cache showpkg "$1" 2>/dev/null | sed -n '/^Versions:/{n;/./p}') ]]; }
+# The first of "SET | SET" the archive offers whole (the first when none is).
+offered_first() {
+  local set package whole
+  local -a sets
+  IFS='|' read -ra sets <<<"$1"
+  for set in "${sets[@]}"; do
+    whole=1
+    for package in $set; do offered "$package" || whole=0; done
+    if ((whole)); then echo $set; return; fi
+  done
+  echo ${sets[0]}
+}
 set_up_archive
 # Clang's sanitizer runtime comes with the LLVM release that the archive's clang is.
 llvm=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1)
